@@ -1,0 +1,48 @@
+#pragma once
+// A file opened by path, read and written at a position. Errors are thrown as
+// CFileException. The operations are virtual so that tests can stand in a file that
+// counts its calls or fails on purpose.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/file_exception.h"
+#include "model/cell.h"
+
+class CFile {
+ public:
+  enum OpenFlags : unsigned {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    modeCreate = 0x1000,  // create, or truncate an existing file to zero length
+  };
+  enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+  CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+  virtual ~CFile();  // closes an open file, swallowing errors
+
+  // Opens path; on failure returns 0 and, when error is given, fills in the cause.
+  virtual BOOL Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
+  virtual void Close();
+
+  // Reads up to count bytes at the current position; returns how many (0 at the end).
+  virtual unsigned Read(void* buffer, unsigned count);
+  // Writes all count bytes at the current position, or throws.
+  virtual void Write(const void* buffer, unsigned count);
+
+  virtual std::uint64_t GetPosition() const;
+  virtual std::uint64_t GetLength() const;
+  virtual std::uint64_t Seek(std::int64_t offset, SeekPosition from);
+
+  bool IsOpen() const { return m_fd >= 0; }
+  const std::string& GetFilePath() const { return m_strFileName; }
+
+ protected:
+  [[noreturn]] void ThrowErrno(int osError) const;
+
+  int m_fd = -1;
+  std::string m_strFileName;
+};

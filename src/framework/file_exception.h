@@ -1,0 +1,36 @@
+#pragma once
+// File errors as the document's message table knows them. Thrown by CFile.
+
+#include <string>
+
+class CFileException {
+ public:
+  // The causes, numbered as the document's message table numbers them.
+  enum Cause {
+    none = 0,
+    genericException = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    removeCurrentDir = 7,
+    directoryFull = 8,
+    badSeek = 9,
+    hardIO = 10,
+    sharingViolation = 11,
+    lockViolation = 12,
+    diskFull = 13,
+    endOfFile = 14,
+  };
+
+  CFileException(int cause = none, int osError = 0, std::string fileName = {});
+  virtual ~CFileException() = default;
+
+  // The cause that an errno value stands for.
+  static int CauseFromErrno(int osError);
+
+  int m_cause;
+  int m_lOsError;
+  std::string m_strFileName;
+};
