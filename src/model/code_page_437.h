@@ -1,0 +1,10 @@
+#pragma once
+// Conversions between Unicode characters and code-page-437 character codes.
+
+// The code-page-437 code of c (0..255), or -1 when c has no code-page-437 form. ASCII
+// 0..127 maps to itself; the graphic forms of codes 1..31 and 127 map to those codes too.
+int UnicodeToCp437(char32_t c);
+
+// The Unicode character that code 0..255 shows, with the usual graphic forms for 1..31
+// and 127 (code 0 stays U+0000). U+FFFD for a code outside 0..255.
+char32_t Cp437ToUnicode(int code);

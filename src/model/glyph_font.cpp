@@ -1,0 +1,47 @@
+#include "model/glyph_font.h"
+
+#include <algorithm>
+
+#include "framework/file.h"
+
+CGlyphFont::CGlyphFont(int width, int height, int count) { Allocate(width, height, count); }
+
+CGlyphFont::~CGlyphFont() = default;
+
+BOOL CGlyphFont::Allocate(int width, int height, int count) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  count = std::max(count, 0);
+  pixelRows.clear();
+  glyphWidth = width;
+  glyphHeight = height;
+  glyphCount = count;
+  bytesPerRow = (width + 7) / 8;
+  rowsPerGlyph = height * bytesPerRow;
+  // Zeroed, so a glyph that no file sets shows as background.
+  pixelRows.resize(static_cast<size_t>(count) * static_cast<size_t>(rowsPerGlyph));
+  for (auto& row : pixelRows) row = std::make_unique<std::int32_t[]>(static_cast<size_t>(width));
+  m_blankRow.assign(static_cast<size_t>(width), 0);
+  return 1;
+}
+
+const std::int32_t* CGlyphFont::GetPixelRow(int glyph, int row) const {
+  if (static_cast<unsigned>(glyph) >= static_cast<unsigned>(glyphCount) ||
+      static_cast<unsigned>(row) >= static_cast<unsigned>(rowsPerGlyph)) {
+    return m_blankRow.data();
+  }
+  return pixelRows[static_cast<size_t>(glyph) * rowsPerGlyph + row].get();
+}
+
+BOOL CGlyphFont::LoadFromFile(CFile& file) {
+  std::vector<std::uint8_t> bytes(pixelRows.size());
+  const unsigned got =
+      bytes.empty() ? 0 : file.Read(bytes.data(), static_cast<unsigned>(bytes.size()));
+  if (got == 0) return 0;
+  const int bits = std::min(glyphWidth, 8);
+  for (size_t i = 0; i < std::min<size_t>(got, bytes.size()); ++i) {
+    std::int32_t* pixels = pixelRows[i].get();
+    for (int j = 0; j < bits; ++j) pixels[j] = (bytes[i] & (0x80 >> j)) ? 1 : 0;
+  }
+  return 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The glyph bitmaps, expanded to one value per pixel (1 foreground, 0 background) so the
+// renderer decides a pixel with one array access.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/cell.h"
+
+class CFile;
+
+class CGlyphFont {
+ public:
+  CGlyphFont(int width, int height, int count);
+  CGlyphFont(const CGlyphFont&) = delete;
+  CGlyphFont& operator=(const CGlyphFont&) = delete;
+  virtual ~CGlyphFont();
+
+  // Replaces the bitmap storage; every pixel starts as background. Always 1.
+  BOOL Allocate(int width, int height, int count);
+  // The glyphWidth pixels of one pixel row (0 at the top) of one glyph. Outside the
+  // font it answers a background row rather than reading past the storage.
+  const std::int32_t* GetPixelRow(int glyph, int row) const;
+  // One read of glyphCount x rowsPerGlyph bytes from the file's position, a byte per
+  // pixel row, bit 7 the leftmost pixel. A short file fills as far as it goes. Returns
+  // 0, leaving the bitmap unchanged, when the read yields nothing. Lets CFileException
+  // through.
+  BOOL LoadFromFile(CFile& file);
+
+  // Entry glyph x rowsPerGlyph + row is one pixel row of glyphWidth values.
+  std::vector<std::unique_ptr<std::int32_t[]>> pixelRows;
+  std::int32_t glyphWidth = 0;
+  std::int32_t glyphHeight = 0;
+  std::int32_t glyphCount = 0;
+  std::int32_t bytesPerRow = 0;
+  std::int32_t rowsPerGlyph = 0;
+
+ private:
+  std::vector<std::int32_t> m_blankRow;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One picture: its cells, its font and its palette, all owned.
+
+#include <memory>
+#include <string>
+
+#include "model/cell_grid.h"
+#include "model/glyph_font.h"
+#include "model/text_palette.h"
+
+class CScreenMode;
+
+class CPicture {
+ public:
+  // width and height give the grid size; when both are 0 the screen mode's default size
+  // is used. The font comes from font.fnt beside the executable; a missing or unreadable
+  // file is not reported and leaves every glyph empty.
+  CPicture(CScreenMode& screenMode, int width, int height);
+  CPicture(const CPicture&) = delete;
+  CPicture& operator=(const CPicture&) = delete;
+  virtual ~CPicture();
+
+  // font.fnt in the directory of the running executable; empty if that is unknown.
+  static std::string FontFilePath();
+  // Fills font from the file at path. 0, leaving the font as it was, when the file does
+  // not open, cannot be read or is empty.
+  static BOOL LoadFont(CGlyphFont& font, const std::string& path);
+
+  // The destructor releases grid, then font, then palette.
+  std::unique_ptr<CCellGrid> grid;
+  std::unique_ptr<CGlyphFont> font;
+  std::unique_ptr<CTextPalette> palette;
+};

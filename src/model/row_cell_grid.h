@@ -1,0 +1,31 @@
+#pragma once
+// The one concrete cell grid: one heap buffer per row, cell x at bytes 2x (attribute)
+// and 2x+1 (character), so a row reads like little-endian cell values.
+// Coordinates outside the grid are ignored on writes and read as the blank cell.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/cell_grid.h"
+
+class CRowCellGrid : public CCellGrid {
+ public:
+  // A blank grid of that size (negative counts as 0).
+  CRowCellGrid(int width, int height);
+  ~CRowCellGrid() override;
+
+  BOOL Resize(int width, int height) override;
+  void StoreAttribute(int x, int y, int attr) override;
+  void StoreCharacter(int x, int y, int ch) override;
+  void StoreForeground(int x, int y, int fg) override;
+  void StoreBackground(int x, int y, int bg) override;
+  std::uint8_t GetAttribute(int x, int y) const override;
+  std::uint8_t GetCharacter(int x, int y) const override;
+  // Moves row buffers instead of copying every cell below.
+  void InsertRow(int row) override;
+  std::unique_ptr<CCellGrid> CreateGrid(int width, int height) const override;
+
+  // Exactly height entries, each 2 x width bytes.
+  std::vector<std::unique_ptr<std::uint8_t[]>> rows;
+};

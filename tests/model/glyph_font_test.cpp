@@ -1,0 +1,110 @@
+// Expanding the font file into per-pixel values.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/file.h"
+#include "model/glyph_font.h"
+#include "temp_dir.h"
+
+namespace {
+
+class GlyphFontTest : public testing::Test {
+ protected:
+  BOOL Load(CGlyphFont& font, const std::vector<unsigned char>& bytes) {
+    CFile file;
+    EXPECT_EQ(file.Open(dir.Write("font.fnt", bytes), CFile::modeRead), 1);
+    return font.LoadFromFile(file);
+  }
+
+  static std::vector<int> Row(const CGlyphFont& font, int glyph, int row) {
+    const std::int32_t* p = font.GetPixelRow(glyph, row);
+    return std::vector<int>(p, p + font.glyphWidth);
+  }
+
+  static bool AllBackground(const CGlyphFont& font) {
+    for (int g = 0; g < font.glyphCount; ++g) {
+      for (int r = 0; r < font.rowsPerGlyph; ++r) {
+        for (int j = 0; j < font.glyphWidth; ++j) {
+          if (font.GetPixelRow(g, r)[j] != 0) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(GlyphFontTest, NewFontHasTheGeometryAndOnlyBackground) {
+  CGlyphFont font(8, 16, 256);
+  EXPECT_EQ(font.glyphWidth, 8);
+  EXPECT_EQ(font.glyphHeight, 16);
+  EXPECT_EQ(font.glyphCount, 256);
+  EXPECT_EQ(font.bytesPerRow, 1);
+  EXPECT_EQ(font.rowsPerGlyph, 16);
+  EXPECT_EQ(font.pixelRows.size(), 4096u);
+  EXPECT_TRUE(AllBackground(font));
+}
+
+TEST_F(GlyphFontTest, ByteBecomesOnePixelRowLeftmostBitFirst) {
+  std::vector<unsigned char> bytes(4096, 0);
+  bytes[16 * 65 + 3] = 0x81;
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, bytes), 1);
+  EXPECT_EQ(Row(font, 65, 3), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(Row(font, 65, 2), std::vector<int>(8, 0));
+  EXPECT_EQ(Row(font, 65, 4), std::vector<int>(8, 0));
+  EXPECT_EQ(Row(font, 66, 3), std::vector<int>(8, 0));
+}
+
+TEST_F(GlyphFontTest, EveryByteLandsInItsGlyphAndRow) {
+  std::vector<unsigned char> bytes(4096);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, bytes), 1);
+  for (int i = 0; i < 4096; ++i) {
+    const std::int32_t* row = font.GetPixelRow(i / 16, i % 16);
+    for (int j = 0; j < 8; ++j) {
+      ASSERT_EQ(row[j], (bytes[i] >> (7 - j)) & 1) << "byte " << i << " pixel " << j;
+    }
+  }
+}
+
+TEST_F(GlyphFontTest, EmptyFileLoadsNothingAndKeepsTheBitmap) {
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, std::vector<unsigned char>(4096, 0xFF)), 1);
+  EXPECT_EQ(Load(font, {}), 0);
+  EXPECT_EQ(Row(font, 255, 15), std::vector<int>(8, 1));
+}
+
+TEST_F(GlyphFontTest, ShortFileLeavesTheRestBackground) {
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, std::vector<unsigned char>(20, 0xFF)), 1);
+  EXPECT_EQ(Row(font, 0, 15), std::vector<int>(8, 1));
+  EXPECT_EQ(Row(font, 1, 3), std::vector<int>(8, 1));
+  EXPECT_EQ(Row(font, 1, 4), std::vector<int>(8, 0));
+  EXPECT_EQ(Row(font, 255, 15), std::vector<int>(8, 0));
+}
+
+TEST_F(GlyphFontTest, AllocateReplacesTheBitmapWithBackground) {
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, std::vector<unsigned char>(4096, 0xFF)), 1);
+  EXPECT_EQ(font.Allocate(8, 8, 128), 1);
+  EXPECT_EQ(font.rowsPerGlyph, 8);
+  EXPECT_EQ(font.pixelRows.size(), 1024u);
+  EXPECT_TRUE(AllBackground(font));
+}
+
+TEST_F(GlyphFontTest, PixelRowsOutsideTheFontReadAsBackground) {
+  CGlyphFont font(8, 16, 256);
+  ASSERT_EQ(Load(font, std::vector<unsigned char>(4096, 0xFF)), 1);
+  for (auto [glyph, row] : std::vector<std::pair<int, int>>{{256, 0}, {-1, 0}, {0, 16}, {0, -1}}) {
+    SCOPED_TRACE(testing::Message() << glyph << "/" << row);
+    EXPECT_EQ(Row(font, glyph, row), std::vector<int>(8, 0));
+  }
+}
+
+}  // namespace
