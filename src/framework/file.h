@@ -25,16 +25,21 @@ class CFile {
   virtual ~CFile();  // closes an open file, swallowing errors
 
   // Opens path; on failure returns 0 and, when error is given, fills in the cause.
+  // A directory is refused (accessDenied). An open file is closed first.
   virtual BOOL Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
+  // Closes the file; the file counts as closed even when the system reports an error,
+  // which is then thrown (it can be the late report of a failed write).
   virtual void Close();
 
   // Reads up to count bytes at the current position; returns how many (0 at the end).
+  // Fewer than count only at the end of the file.
   virtual unsigned Read(void* buffer, unsigned count);
   // Writes all count bytes at the current position, or throws.
   virtual void Write(const void* buffer, unsigned count);
 
   virtual std::uint64_t GetPosition() const;
   virtual std::uint64_t GetLength() const;
+  // Returns the new position; a target before the start throws badSeek.
   virtual std::uint64_t Seek(std::int64_t offset, SeekPosition from);
 
   bool IsOpen() const { return m_fd >= 0; }

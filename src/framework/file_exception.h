@@ -34,3 +34,7 @@ class CFileException {
   int m_lOsError;
   std::string m_strFileName;
 };
+
+// The user-visible text for a cause, with the path in place of %1 ("an unnamed file"
+// when the path is empty). An unknown cause reads as the generic error.
+std::string FileErrorMessage(int cause, const std::string& path);

@@ -1,0 +1,37 @@
+// Any bytes as a binary picture file, loaded at a width and into a grid size taken from
+// the first bytes, so that wrapping, dropping and cutting all get exercised.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "formats/binary_format.h"
+#include "memory_file.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  CScreenMode mode;
+  mode.binaryWidth = 1 + ((data[0] | (data[1] << 8)) % 300);
+  const int gridWidth = data[2] % 100;
+  const int gridHeight = data[3] % 100;
+  CMemoryFile file(std::vector<std::uint8_t>(data + 4, data + size));
+
+  std::vector<CPicture*> pictures;
+  std::unique_ptr<CPicture> owned;
+  if (gridWidth || gridHeight) {
+    owned = std::make_unique<CPicture>(mode, gridWidth, gridHeight);
+    pictures.push_back(owned.get());
+  }
+  CBinaryFormat format;
+  format.Load(file, pictures, mode);
+  if (!owned) owned.reset(pictures.front());  // the format appended it
+  // Writing it back must give a file of exactly two bytes per cell.
+  CMemoryFile out;
+  format.Save(out, pictures, mode);
+  const auto cells = static_cast<std::size_t>(owned->grid->width) * owned->grid->height;
+  if (out.data.size() != 2 * cells) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,81 @@
+#include "formats/binary_format.h"
+
+#include <memory>
+
+#include "formats/byte_stream.h"
+#include "formats/width_prompt.h"
+#include "framework/file.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+
+namespace {
+constexpr int kBufferSize = 4096;
+constexpr int kAskEveryTime = -1;
+}  // namespace
+
+std::int32_t CBinaryFormat::lastBinaryWidth = 80;
+
+CBinaryFormat::CBinaryFormat(CWidthPrompt* prompt) : CFileFormat("Ansi", 4), m_pPrompt(prompt) {}
+
+CBinaryFormat::~CBinaryFormat() = default;
+
+BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
+  CByteStream stream(file, kBufferSize);
+  if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
+  const CCellGrid& grid = *pictures.front()->grid;
+  for (int y = 0; y < grid.height; ++y) {
+    for (int x = 0; x < grid.width; ++x) {
+      const cell v = grid.GetCell(x, y);
+      if (!stream.WriteByte(static_cast<std::uint8_t>(CellCharacter(v))) ||
+          !stream.WriteByte(static_cast<std::uint8_t>(CellAttribute(v))))
+        return 0;
+    }
+  }
+  // The last buffer is written here rather than by the destructor, so that its failure
+  // reaches the caller instead of passing for success.
+  stream.Sync();
+  return 1;
+}
+
+void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
+  if (screenMode.binaryWidth != kAskEveryTime) {
+    lastBinaryWidth = screenMode.binaryWidth;
+    return;
+  }
+  if (!m_pPrompt) return;  // no one to ask: as if cancelled
+  const WidthAnswer answer = m_pPrompt->AskWidth(lastBinaryWidth);
+  if (!answer.ok) return;  // Cancel keeps the previous width and still loads
+  lastBinaryWidth = answer.width;
+  screenMode.binaryWidth = answer.doNotAskAgain ? answer.width : kAskEveryTime;
+}
+
+BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) {
+  CByteStream stream(file, kBufferSize);
+  ChooseWidth(screenMode);
+
+  if (pictures.empty()) {
+    auto picture = std::make_unique<CPicture>(screenMode, 0, 0);
+    pictures.push_back(picture.get());
+    picture.release();
+  }
+  if (!pictures.front() || !pictures.front()->grid) return 1;
+  CCellGrid& grid = *pictures.front()->grid;
+
+  const int rowLength = lastBinaryWidth;
+  int x = 0;
+  int y = 0;
+  while (!stream.endOfData && y < grid.height) {
+    const std::uint8_t character = stream.ReadByte();
+    // A pair cut short by the end of the file (or an empty file) has no attribute in
+    // the file; storing it would invent one.
+    if (stream.endOfData) break;
+    const std::uint8_t attribute = stream.ReadByte();
+    if (x < grid.width) grid.SetCell(x, y, MakeCell(attribute, character));
+    if (++x >= rowLength) {
+      x = 0;
+      ++y;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The cells of the current picture as raw bytes, character then attribute per cell, row
+// after row, with no header. The file does not record the width, so Load asks for it
+// unless the screen mode already holds a width to use.
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/file_format.h"
+
+class CWidthPrompt;
+
+class CBinaryFormat : public CFileFormat {
+ public:
+  // Without a prompt every question is answered with Cancel.
+  explicit CBinaryFormat(CWidthPrompt* prompt = nullptr);
+  ~CBinaryFormat() override;
+
+  // Writes every cell of the first picture. 0 when there is no picture or a full buffer
+  // could not be written. A failure writing the last, partly filled buffer is thrown as
+  // the file's CFileException, so that the caller can report its cause.
+  BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+  // Reads the file into the first picture (appending a new one when the list is empty),
+  // W cells per file row, without resizing the grid: columns beyond the grid are
+  // dropped and the load stops after the grid's last row. A trailing odd byte and an
+  // empty file store nothing. Always 1.
+  BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+
+  // The width of the previous binary load in this run; it pre-fills the question.
+  static std::int32_t lastBinaryWidth;
+
+ private:
+  // Settles lastBinaryWidth (and screenMode.binaryWidth) for one load.
+  void ChooseWidth(CScreenMode& screenMode);
+
+  CWidthPrompt* m_pPrompt;
+};

@@ -1,0 +1,121 @@
+#include "formats/byte_stream.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// File positions beyond what the 32-bit fields hold are pinned to the largest value, so
+// a huge file reads as one that ends there instead of wrapping into nonsense.
+std::int32_t Clamp32(std::uint64_t value) {
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+  return static_cast<std::int32_t>(std::min(value, kMax));
+}
+
+}  // namespace
+
+CByteStream::CByteStream(CFile& theFile, int size, CFileException* syncFailure)
+    : file(&theFile),
+      bufferStart(0),
+      position(0),
+      filled(0),
+      bufferSize(std::max(size, 1)),
+      startOffset(Clamp32(theFile.GetPosition())),
+      dataEnd(0),
+      endOfData(0),
+      direction(none),
+      buffer(new std::uint8_t[static_cast<std::size_t>(bufferSize)]()),
+      m_pSyncFailure(syncFailure) {
+  std::uint64_t length = theFile.GetLength();
+  std::uint64_t start = static_cast<std::uint64_t>(startOffset);
+  dataEnd = length > start ? Clamp32(length - start) : 0;
+}
+
+CByteStream::~CByteStream() {
+  try {
+    Sync();
+  } catch (const CFileException& e) {
+    if (m_pSyncFailure) *m_pSyncFailure = e;
+  }
+}
+
+std::uint8_t CByteStream::ReadByteAtBufferEdge() {
+  if (direction != reading) {
+    Sync();
+    direction = reading;
+  }
+  Refill();
+  std::uint8_t b = 0;
+  if (position < filled) b = buffer[static_cast<std::size_t>(position++)];
+  Refill();  // look ahead, so endOfData rises together with the last byte
+  return b;
+}
+
+BOOL CByteStream::Refill() {
+  if (position < filled) return 1;
+  // Once the data have ended the file is not asked again: nothing after the end counts.
+  if (endOfData || std::int64_t{bufferStart} + position >= dataEnd) {
+    endOfData = 1;
+    filled = 0;
+    position = 0;
+    return 1;
+  }
+  try {
+    bufferStart = Clamp32(file->GetPosition());
+    std::int64_t got = file->Read(buffer.get(), static_cast<unsigned>(bufferSize));
+    std::int64_t room = std::max<std::int64_t>(std::int64_t{dataEnd} - bufferStart, 0);
+    filled = static_cast<std::int32_t>(std::min(got, room));
+    position = 0;
+    if (filled == 0) endOfData = 1;
+    return 1;
+  } catch (const CFileException&) {
+    // Nothing of this buffer can be trusted, so the data end here.
+    endOfData = 1;
+    filled = 0;
+    position = 0;
+    return 0;
+  }
+}
+
+BOOL CByteStream::WriteByteAtBufferEdge(std::uint8_t byte) {
+  if (direction != writing) {
+    Sync();
+    direction = writing;
+  }
+  if (position >= bufferSize && !WriteFullBuffer()) return 0;
+  buffer[static_cast<std::size_t>(position)] = byte;
+  ++position;
+  ++filled;
+  return 1;
+}
+
+BOOL CByteStream::WriteFullBuffer() {
+  try {
+    file->Write(buffer.get(), static_cast<unsigned>(bufferSize));
+    bufferStart = Clamp32(file->GetPosition());
+    filled = 0;
+    position = 0;
+    return 1;
+  } catch (const CFileException&) {
+    // Part of the buffer may be in the file already; writing it again later would
+    // repeat those bytes, so the failed buffer is dropped.
+    filled = 0;
+    position = 0;
+    return 0;
+  }
+}
+
+BOOL CByteStream::Sync() {
+  // The state is reset before the file is touched, so that a failure here is not met
+  // again (and the bytes not written twice) by a later Sync or the destructor.
+  const int was = direction;
+  const std::int32_t waiting = position;
+  const std::int64_t handedOut = std::int64_t{bufferStart} + position;
+  position = 0;
+  filled = 0;
+  direction = none;
+  if (was == reading && waiting > 0) file->Seek(handedOut, CFile::begin);
+  if (was == writing && waiting > 0) file->Write(buffer.get(), static_cast<unsigned>(waiting));
+  bufferStart = Clamp32(file->GetPosition());
+  return 1;
+}

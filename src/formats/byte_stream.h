@@ -1,0 +1,69 @@
+#pragma once
+// Reads or writes an open file one byte at a time through a buffer, so that the file is
+// touched once per buffer. The stream neither opens nor closes the file.
+//
+// Reading looks one byte ahead: endOfData turns to 1 in the call that hands out the last
+// byte, so a reader tests it after each byte. Bytes asked for past the end read as 0.
+//
+// Writing keeps a full buffer until the next byte arrives. The destructor writes what is
+// still waiting, but it cannot report a failure; a writer calls Sync itself before the
+// stream goes, and a CFileException thrown by Sync tells it that the last bytes failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "framework/file.h"
+#include "framework/file_exception.h"
+#include "model/cell.h"
+
+class CByteStream {
+ public:
+  enum Direction { none = 0, reading = 1, writing = 2 };
+
+  // syncFailure, when given, receives a file error that the destructor's Sync met.
+  CByteStream(CFile& file, int bufferSize, CFileException* syncFailure = nullptr);
+  CByteStream(const CByteStream&) = delete;
+  CByteStream& operator=(const CByteStream&) = delete;
+  virtual ~CByteStream();
+
+  // The next byte of the data; 0 once no byte is left. A read error ends the data.
+  std::uint8_t ReadByte() {
+    // Inside the buffer, with a byte left behind the one taken, neither refill would
+    // do anything: the common case stays one compare and an index.
+    if (direction == reading && position + 1 < filled)
+      return buffer[static_cast<std::size_t>(position++)];
+    return ReadByteAtBufferEdge();
+  }
+  // 1 when the byte is in the buffer, 0 when writing the full buffer failed.
+  BOOL WriteByte(std::uint8_t byte) {
+    if (direction == writing && position < bufferSize) {
+      buffer[static_cast<std::size_t>(position++)] = byte;
+      ++filled;
+      return 1;
+    }
+    return WriteByteAtBufferEdge(byte);
+  }
+  // Ends the current direction: writes the waiting bytes, or puts the file back just
+  // after the last byte handed out. File errors are thrown to the caller.
+  BOOL Sync();
+
+  CFile* file;              // not owned
+  std::int32_t bufferStart;  // file position of buffer byte 0
+  std::int32_t position;     // reading: next byte to hand out; writing: bytes waiting
+  std::int32_t filled;       // reading: valid bytes in the buffer; writing: bytes waiting
+  std::int32_t bufferSize;
+  std::int32_t startOffset;  // the file's position when the stream was made
+  std::int32_t dataEnd;      // where the data end, counted from startOffset
+  BOOL endOfData;            // 1 once no byte is left to read; never cleared
+  int direction;             // a Direction
+  std::unique_ptr<std::uint8_t[]> buffer;
+
+ private:
+  std::uint8_t ReadByteAtBufferEdge();
+  BOOL WriteByteAtBufferEdge(std::uint8_t byte);
+  BOOL Refill();
+  BOOL WriteFullBuffer();
+
+  CFileException* m_pSyncFailure;
+};

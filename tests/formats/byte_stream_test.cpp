@@ -1,0 +1,180 @@
+#include "formats/byte_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "memory_file.h"
+
+namespace {
+
+constexpr int kBuffer = 4096;
+
+std::vector<std::uint8_t> Pattern(std::size_t n) {
+  std::vector<std::uint8_t> bytes(n);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  return bytes;
+}
+
+struct ReadCase {
+  std::size_t size;
+  int reads;  // refills that reach the file
+};
+
+class ByteStreamReading : public ::testing::TestWithParam<ReadCase> {};
+
+// Every byte comes back in order, endOfData rises together with the last one, and the
+// file is asked once per buffer and never once more to find the end.
+TEST_P(ByteStreamReading, RaisesEndOfDataWithTheLastByte) {
+  const auto bytes = Pattern(GetParam().size);
+  CMemoryFile file(bytes);
+  CByteStream stream(file, kBuffer);
+  EXPECT_EQ(stream.dataEnd, static_cast<std::int32_t>(bytes.size()));
+  EXPECT_EQ(stream.endOfData, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    ASSERT_EQ(stream.endOfData, 0) << "before byte " << i;
+    ASSERT_EQ(stream.ReadByte(), bytes[i]) << "byte " << i;
+  }
+  EXPECT_EQ(stream.endOfData, bytes.empty() ? 0 : 1);
+  EXPECT_EQ(file.readCalls, GetParam().reads);
+
+  // Past the end: zeros, and the end stays.
+  EXPECT_EQ(stream.ReadByte(), 0);
+  EXPECT_EQ(stream.ReadByte(), 0);
+  EXPECT_EQ(stream.endOfData, 1);
+  EXPECT_EQ(file.readCalls, GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ByteStreamReading,
+                         ::testing::Values(ReadCase{0, 0}, ReadCase{1, 1}, ReadCase{2, 1},
+                                           ReadCase{4095, 1}, ReadCase{4096, 1},
+                                           ReadCase{4097, 2}, ReadCase{8192, 2},
+                                           ReadCase{10000, 3}));
+
+TEST(ByteStream, TwoByteFileEndsOnTheSecondByte) {
+  CMemoryFile file({0x41, 0x42});
+  CByteStream stream(file, kBuffer);
+  EXPECT_EQ(stream.ReadByte(), 0x41);
+  EXPECT_EQ(stream.endOfData, 0);
+  EXPECT_EQ(stream.ReadByte(), 0x42);
+  EXPECT_EQ(stream.endOfData, 1);
+}
+
+TEST(ByteStream, ReadErrorEndsTheDataKeepingWhatWasRead) {
+  const auto bytes = Pattern(10000);
+  CMemoryFile file(bytes);
+  file.failReadAt = 2;  // the refill after the first buffer
+  CByteStream stream(file, kBuffer);
+  std::vector<std::uint8_t> got;
+  while (!stream.endOfData) got.push_back(stream.ReadByte());
+  // The 4096th byte is the last, valid one: the failing look-ahead ends the data.
+  ASSERT_EQ(got.size(), 4096u);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin()));
+  EXPECT_EQ(stream.ReadByte(), 0);
+}
+
+TEST(ByteStream, ReadErrorOnTheFirstRefillGivesNoByte) {
+  CMemoryFile file(Pattern(10));
+  file.failReadAt = 1;
+  CByteStream stream(file, kBuffer);
+  EXPECT_EQ(stream.ReadByte(), 0);
+  EXPECT_EQ(stream.endOfData, 1);
+}
+
+TEST(ByteStream, SyncAfterReadingUndoesTheLookAhead) {
+  CMemoryFile file(Pattern(10));
+  {
+    CByteStream stream(file, kBuffer);
+    for (int i = 0; i < 3; ++i) stream.ReadByte();
+    EXPECT_EQ(file.pos, 10u);  // the whole buffer was taken
+    EXPECT_EQ(stream.Sync(), 1);
+    EXPECT_EQ(file.pos, 3u);
+    // Turning to writing lands just after the last byte handed out.
+    EXPECT_EQ(stream.WriteByte(0xEE), 1);
+  }
+  auto expected = Pattern(10);
+  expected[3] = 0xEE;
+  EXPECT_EQ(file.data, expected);
+}
+
+TEST(ByteStream, FullBufferIsWrittenWhenTheNextByteArrives) {
+  CMemoryFile file;
+  const auto bytes = Pattern(kBuffer + 5);
+  {
+    CByteStream stream(file, kBuffer);
+    for (int i = 0; i < kBuffer; ++i) ASSERT_EQ(stream.WriteByte(bytes[i]), 1);
+    EXPECT_EQ(file.writeCalls, 0);
+    EXPECT_EQ(stream.position, kBuffer);
+    ASSERT_EQ(stream.WriteByte(bytes[kBuffer]), 1);
+    EXPECT_EQ(file.writeCalls, 1);
+    EXPECT_EQ(file.data.size(), static_cast<std::size_t>(kBuffer));
+    EXPECT_EQ(stream.bufferStart, kBuffer);
+    for (int i = kBuffer + 1; i < kBuffer + 5; ++i) stream.WriteByte(bytes[i]);
+  }
+  // The destructor wrote the rest in one call.
+  EXPECT_EQ(file.writeCalls, 2);
+  EXPECT_EQ(file.data, bytes);
+}
+
+TEST(ByteStream, TouchesTheFileOncePerBuffer) {
+  CMemoryFile file;
+  const auto bytes = Pattern(10 * kBuffer);
+  {
+    CByteStream stream(file, kBuffer);
+    for (auto b : bytes) stream.WriteByte(b);
+  }
+  EXPECT_EQ(file.writeCalls, 10);
+  file.pos = 0;
+  CByteStream stream(file, kBuffer);
+  while (!stream.endOfData) stream.ReadByte();
+  EXPECT_EQ(file.readCalls, 10);
+}
+
+TEST(ByteStream, UnusedStreamTouchesNothing) {
+  CMemoryFile file(Pattern(100));
+  { CByteStream stream(file, kBuffer); }
+  EXPECT_EQ(file.readCalls + file.writeCalls + file.seekCalls, 0);
+  EXPECT_EQ(file.data, Pattern(100));
+}
+
+TEST(ByteStream, FailedFullBufferWriteRefusesTheByteAndIsNotRepeated) {
+  CMemoryFile file;
+  file.failWriteAt = 1;
+  {
+    CByteStream stream(file, kBuffer);
+    for (int i = 0; i < kBuffer; ++i) ASSERT_EQ(stream.WriteByte(1), 1);
+    EXPECT_EQ(stream.WriteByte(2), 0);
+  }
+  // The failed buffer is not written a second time by the destructor.
+  EXPECT_EQ(file.writeCalls, 1);
+  EXPECT_TRUE(file.data.empty());
+}
+
+TEST(ByteStream, ExplicitSyncReportsAFailedLastBuffer) {
+  CMemoryFile file;
+  file.failWriteAt = 1;
+  CFileException fromDestructor;
+  {
+    CByteStream stream(file, kBuffer, &fromDestructor);
+    stream.WriteByte(1);
+    EXPECT_THROW(stream.Sync(), CFileException);
+  }
+  // Nothing was waiting any more, so the destructor had nothing to fail on.
+  EXPECT_EQ(file.writeCalls, 1);
+  EXPECT_EQ(fromDestructor.m_cause, CFileException::none);
+}
+
+TEST(ByteStream, DestructorKeepsItsSyncFailureInsteadOfThrowing) {
+  CMemoryFile file;
+  file.failWriteAt = 1;
+  CFileException fromDestructor;
+  {
+    CByteStream stream(file, kBuffer, &fromDestructor);
+    stream.WriteByte(1);
+  }
+  EXPECT_EQ(fromDestructor.m_cause, CFileException::diskFull);
+}
+
+}  // namespace
