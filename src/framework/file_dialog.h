@@ -1,0 +1,41 @@
+#pragma once
+// An open or save file chooser. The filter string holds pairs "description|patterns|"
+// ending with "||"; the first pair is preselected. DoModal goes through the modal
+// service.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr unsigned OFN_READONLY = 0x00000001;
+constexpr unsigned OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr unsigned OFN_HIDEREADONLY = 0x00000004;
+constexpr unsigned OFN_NOCHANGEDIR = 0x00000008;
+constexpr unsigned OFN_PATHMUSTEXIST = 0x00000800;
+constexpr unsigned OFN_FILEMUSTEXIST = 0x00001000;
+constexpr unsigned OFN_NOREADONLYRETURN = 0x00008000;
+constexpr unsigned OFN_EXPLORER = 0x00080000;
+constexpr unsigned OFN_ENABLESIZING = 0x00800000;
+
+class CFileDialog {
+ public:
+  CFileDialog(bool openFileDialog, const std::string& defExt = {},
+              const std::string& fileName = {}, unsigned flags = 0,
+              const std::string& filter = {});
+
+  int DoModal();  // IDOK or IDCANCEL
+  std::string GetPathName() const { return m_strPathName; }
+
+  // (description, patterns) pairs of the filter string, in order.
+  std::vector<std::pair<std::string, std::string>> GetFilters() const;
+  // The same as Qt name filters: "Ansi Files (*.ans)", patterns separated by spaces.
+  std::vector<std::string> GetQtFilters() const;
+
+  bool m_bOpenFileDialog;
+  std::string m_strDefExt;
+  std::string m_strFileName;  // proposed name
+  unsigned m_nFlags;
+  std::string m_strFilter;
+  std::string m_strTitle;     // empty: "Open" or "Save As"
+  std::string m_strPathName;  // the answer
+};

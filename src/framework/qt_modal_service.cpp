@@ -1,0 +1,116 @@
+#include "framework/qt_modal_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "framework/command_ids.h"
+#include "framework/dialog.h"
+#include "framework/file_dialog.h"
+#include "framework/view.h"
+
+namespace {
+
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+QMessageBox::Icon IconFor(unsigned type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int CQtModalService::MessageBox(const std::string& text, const std::string& caption,
+                                unsigned type) {
+  QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::NoButton, Owner());
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MB_YESNOCANCEL:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return IDOK;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    default:
+      // Closing a box without a Cancel button counts as its only or its negative answer.
+      return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : ((type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
+  }
+}
+
+int CQtModalService::RunFileDialog(CFileDialog& dlg) {
+  QFileDialog fd(Owner());
+  fd.setWindowTitle(QString::fromStdString(
+      !dlg.m_strTitle.empty() ? dlg.m_strTitle : (dlg.m_bOpenFileDialog ? "Open" : "Save As")));
+  fd.setAcceptMode(dlg.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // The open dialog does not insist that the file exists; the document reports it.
+  fd.setFileMode(dlg.m_bOpenFileDialog && (dlg.m_nFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                             : QFileDialog::AnyFile);
+  QFileDialog::Options options;
+  if (!(dlg.m_nFlags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
+  fd.setOptions(options);
+  QStringList filters;
+  for (const std::string& f : dlg.GetQtFilters()) filters << QString::fromStdString(f);
+  if (!filters.isEmpty()) {
+    fd.setNameFilters(filters);
+    fd.selectNameFilter(filters.front());
+  }
+  if (!dlg.m_strDefExt.empty()) fd.setDefaultSuffix(QString::fromStdString(dlg.m_strDefExt));
+  if (!dlg.m_strFileName.empty()) fd.selectFile(QString::fromStdString(dlg.m_strFileName));
+  if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return IDCANCEL;
+  dlg.m_strPathName = fd.selectedFiles().front().toStdString();
+  return IDOK;
+}
+
+int CQtModalService::RunDialog(CDialog& dlg) {
+  dlg.EnsureCreated();
+  dlg.OnInitDialog();
+  dlg.exec();
+  return dlg.GetResult();
+}
+
+int CQtModalService::RunPrintDialog(QPrinter& printer) {
+  QPrintDialog dialog(&printer, Owner());
+  return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int CQtModalService::RunPrintSetup(QPrinter& printer) {
+  QPageSetupDialog dialog(&printer, Owner());
+  return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int CQtModalService::RunPrintPreview(CView& view, QPrinter& printer) {
+  QPrintPreviewDialog dialog(&printer, Owner());
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view,
+                   [&view](QPrinter* p) { view.PrintTo(p, true); });
+  return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}

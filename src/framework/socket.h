@@ -1,0 +1,67 @@
+#pragma once
+// A connected TCP stream socket on Qt's event loop. Notifications arrive as the virtual
+// OnReceive / OnClose on the thread that created or attached the socket. Nothing here ever
+// waits for the peer to read: writes go to Qt's own buffer and the event loop sends them,
+// so a connection keeps being read while it has bytes to send.
+
+#include <cstdint>
+#include <string>
+
+#include "model/cell.h"
+
+class QObject;
+class QTcpSocket;
+
+class CSocket {
+ public:
+  // How long Connect waits for the connection to be made or refused.
+  static constexpr int kConnectTimeoutMs = 10000;
+  // How long a released socket may go on sending what is still queued before it is cut.
+  static constexpr int kLingerMs = 5000;
+
+  CSocket();
+  CSocket(const CSocket&) = delete;
+  CSocket& operator=(const CSocket&) = delete;
+  // Closes the socket. Bytes already written are still sent, for at most kLingerMs: on the
+  // UI thread by the event loop, on any other thread (whose loop may be ending) before
+  // the destructor returns. Safe from inside one of this socket's own notifications.
+  // A socket is created or attached, used and destroyed on one thread.
+  virtual ~CSocket();
+
+  // A fresh TCP socket, not yet connected. Answers 1.
+  BOOL Create();
+  // Connects to a dotted IPv4 address or a host name (resolved to IPv4) and waits, at
+  // most kConnectTimeoutMs, until the connection is made or has failed. 1 on success.
+  BOOL Connect(const std::string& address, unsigned port);
+  // Takes over an already connected socket descriptor (an accepted connection), on the
+  // calling thread. 1 on success; on failure the descriptor is closed.
+  BOOL Attach(std::intptr_t descriptor);
+  // Closes as the destructor does; later notifications are not delivered.
+  void Close();
+
+  // Data can be read. Runs on the socket's thread, never inside another call of it.
+  virtual void OnReceive(int errorCode);
+  // The peer closed the connection or it failed. Delivered once, from the event loop.
+  virtual void OnClose(int errorCode);
+
+  bool IsConnected() const;
+  // The native descriptor, or -1 when there is none.
+  std::intptr_t GetSocketHandle() const;
+  // The underlying socket; null before Create / Attach and after Close.
+  QTcpSocket* GetQtSocket() const { return m_pSocket; }
+
+ private:
+  void MakeSocket();
+  void Wire();
+  void Release();
+  void DeliverClose(int errorCode);
+
+  QTcpSocket* m_pSocket = nullptr;
+  // Context of our signal connections: deleting it drops every pending notification.
+  QObject* m_pContext = nullptr;
+  // Depth of notifications on the stack: a socket cannot be deleted inside its own signal.
+  int m_nDispatching = 0;
+  bool m_bCloseDelivered = false;
+  // Set by the destructor so that a notification on the stack knows to touch nothing.
+  bool* m_pDestroyedFlag = nullptr;
+};
