@@ -1,0 +1,200 @@
+#include "doc/quorvel_doc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "formats/ansi_format.h"
+#include "formats/binary_format.h"
+#include "framework/cmd_ui.h"
+#include "framework/command_ids.h"
+#include "framework/file.h"
+#include "framework/file_dialog.h"
+#include "framework/modal_service.h"
+#include "framework/view.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+#include "net/client_socket.h"
+
+namespace {
+
+CWidthPrompt* g_widthPrompt = nullptr;
+
+const char* const kPictureFilter =
+    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
+    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
+
+// The permissions a newly created file gets from this process.
+QFile::Permissions DefaultPermissions() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t mode = 0666 & ~mask;
+  QFile::Permissions p;
+  if (mode & S_IRUSR) p |= QFile::ReadOwner | QFile::ReadUser;
+  if (mode & S_IWUSR) p |= QFile::WriteOwner | QFile::WriteUser;
+  if (mode & S_IRGRP) p |= QFile::ReadGroup;
+  if (mode & S_IWGRP) p |= QFile::WriteGroup;
+  if (mode & S_IROTH) p |= QFile::ReadOther;
+  if (mode & S_IWOTH) p |= QFile::WriteOther;
+  return p;
+}
+
+}  // namespace
+
+CQuorvelDoc::CQuorvelDoc() {
+  m_formats.push_back(new CAnsiFormat());
+  OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnection(); });
+  OnUpdateCommand(ID_BREAK_CONNECTION, [this](CCmdUI* ui) { ui->Enable(m_pClientSocket != nullptr); });
+}
+
+CQuorvelDoc::~CQuorvelDoc() {
+  // Normally OnCloseDocument has released pictures and connections already; a document
+  // abandoned before it was ever shown still owns them.
+  CloseClientSocket();
+  for (CPicture* p : m_pictures) delete p;
+  m_pictures.clear();
+  for (CFileFormat* f : m_formats) delete f;
+  m_formats.clear();
+}
+
+void CQuorvelDoc::SetWidthPrompt(CWidthPrompt* prompt) { g_widthPrompt = prompt; }
+
+CWidthPrompt* CQuorvelDoc::GetWidthPrompt() { return g_widthPrompt; }
+
+CPicture* CQuorvelDoc::GetPicture() const { return m_pictures.empty() ? nullptr : m_pictures.front(); }
+
+BOOL CQuorvelDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return 0;
+  m_pictures.push_back(new CPicture(TheScreenMode(), 0, 0));
+  return 1;
+}
+
+BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
+  if (!CDocument::OnOpenDocument(path)) return 0;
+  if (!LoadPicture(path)) {
+    AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return 1;
+}
+
+int CQuorvelDoc::LoadPicture(const std::string& path) {
+  CBinaryFormat format(g_widthPrompt);
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return 0;
+  try {
+    format.Load(file, m_pictures, TheScreenMode());
+  } catch (const CFileException&) {
+    // A read error ends the load; the cells read so far stay.
+  }
+  try {
+    file.Close();
+  } catch (const CFileException&) {
+  }
+  UpdateAllViews(nullptr, 0, nullptr);
+  return 1;
+}
+
+BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
+  // Write beside the real file (through a symbolic link to where it points), so that the
+  // final rename stays within one file system.
+  QFileInfo target(QString::fromStdString(path));
+  const QString finalPath = target.exists() && !target.canonicalFilePath().isEmpty()
+                                ? target.canonicalFilePath()
+                                : target.absoluteFilePath();
+  const QFileInfo finalInfo(finalPath);
+
+  QString tempPath;
+  {
+    QTemporaryFile temp(finalInfo.absolutePath() + "/." + finalInfo.fileName() + ".XXXXXX");
+    temp.setAutoRemove(false);
+    if (temp.open()) tempPath = temp.fileName();
+  }
+
+  CFile file;
+  CFileException error;
+  const bool inPlace = tempPath.isEmpty();
+  // A folder that refuses new files but holds a writable target: write the target itself.
+  const std::string writePath = inPlace ? path : tempPath.toStdString();
+  if (!file.Open(writePath, CFile::modeWrite | CFile::modeCreate, &error)) {
+    if (!inPlace) QFile::remove(tempPath);
+    CFileException shown(error.m_cause, error.m_lOsError, path);
+    ReportSaveLoadException(path, &shown, true, "Failed to save document.");
+    return 0;
+  }
+
+  CBinaryFormat format(g_widthPrompt);
+  BOOL saved = 0;
+  try {
+    saved = format.Save(file, m_pictures, TheScreenMode());
+    file.Close();
+  } catch (const CFileException& e) {
+    try {
+      file.Close();
+    } catch (const CFileException&) {
+    }
+    if (!inPlace) QFile::remove(tempPath);
+    AfxMessageBox(FileErrorMessage(e.m_cause, path), MB_OK | MB_ICONSTOP);
+    return 0;
+  }
+  if (!saved) {
+    if (!inPlace) QFile::remove(tempPath);
+    AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (!inPlace) {
+    QFile::setPermissions(tempPath, finalInfo.exists() ? QFile::permissions(finalPath)
+                                                       : DefaultPermissions());
+    if (std::rename(tempPath.toLocal8Bit().constData(), finalPath.toLocal8Bit().constData()) != 0) {
+      const int osError = errno;
+      QFile::remove(tempPath);
+      CFileException e(CFileException::CauseFromErrno(osError), osError, path);
+      ReportSaveLoadException(path, &e, true, "Failed to save document.");
+      return 0;
+    }
+  }
+  SetModifiedFlag(false);
+  return 1;
+}
+
+void CQuorvelDoc::OnFileSaveAs() {
+  CFileDialog dlg(false, {}, {},
+                  OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
+                  kPictureFilter);
+  if (dlg.DoModal() != IDOK) return;
+  // A copy under another name: path, title and recent files stay as they are.
+  OnSaveDocument(dlg.GetPathName());
+}
+
+void CQuorvelDoc::OnCloseDocument() {
+  while (!m_pictures.empty()) {
+    CPicture* p = m_pictures.front();
+    m_pictures.erase(m_pictures.begin());
+    delete p;
+  }
+  OnBreakConnection();
+  CDocument::OnCloseDocument();
+}
+
+void CQuorvelDoc::InvalidateCells(CellRect& rect) {
+  POSITION pos = GetFirstViewPosition();
+  while (pos != 0) {
+    if (CView* v = GetNextView(pos)) v->OnInvalidateCells(rect);
+  }
+}
+
+void CQuorvelDoc::CloseClientSocket() {
+  if (m_pClientSocket == nullptr) return;
+  // Through the socket base's virtual destructor, so that the document needs no more of
+  // the connection than its declaration.
+  CSocket* socket = m_pClientSocket;
+  m_pClientSocket = nullptr;  // cleared first: the socket's farewell must not find itself
+  delete socket;
+}
+
+void CQuorvelDoc::OnBreakConnection() { CloseClientSocket(); }

@@ -1,0 +1,59 @@
+#pragma once
+// A document as the template makes it, with the modal seam and the width question
+// scripted, and a temporary folder for its files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "doc/quorvel_doc.h"
+#include "formats/binary_format.h"
+#include "formats/width_prompt.h"
+#include "framework/scripted_modal_service.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+
+class CScriptedWidth : public CWidthPrompt {
+ public:
+  WidthAnswer AskWidth(int initialWidth) override {
+    asked.push_back(initialWidth);
+    if (answers.empty()) return {false, initialWidth, false};
+    WidthAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::deque<WidthAnswer> answers;
+  std::vector<int> asked;
+};
+
+class DocTest : public ::testing::Test {
+ protected:
+  DocTest() {
+    CQuorvelDoc::SetWidthPrompt(&width);
+    TheScreenMode().binaryWidth = -1;
+    CBinaryFormat::lastBinaryWidth = 80;
+    doc.m_bAutoDelete = false;
+  }
+  ~DocTest() override { CQuorvelDoc::SetWidthPrompt(nullptr); }
+
+  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+  static QByteArray Read(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  static void Write(const std::string& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  CCellGrid& Grid() { return *doc.GetPicture()->grid; }
+
+  QTemporaryDir dir;
+  CScriptedModalService modal;
+  CScriptedWidth width;
+  CQuorvelDoc doc;
+};

@@ -1,0 +1,47 @@
+// The recent-file list: at most its size, most recent first, kept in the settings.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "framework/command_line_info.h"
+#include "framework/recent_file_list.h"
+
+namespace {
+
+TEST(RecentFileList, KeepsTheNewestFourWithoutRepeats) {
+  CRecentFileList list("Recent File List", 4);
+  for (const char* p : {"/a", "/b", "/c", "/d", "/e"}) list.Add(p);
+  EXPECT_EQ(list.GetEntries(), (std::vector<std::string>{"/e", "/d", "/c", "/b"}));
+  list.Add("/c");
+  EXPECT_EQ(list.GetEntries(), (std::vector<std::string>{"/c", "/e", "/d", "/b"}));
+  EXPECT_EQ(list.GetDisplayName(0), "&1 c");
+}
+
+TEST(RecentFileList, SurvivesAWriteAndARead) {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+  CRecentFileList out("Recent File List", 4);
+  out.Add("/x/one.bin");
+  out.Add("/x/a&b.bin");
+  out.WriteList(settings);
+  CRecentFileList in("Recent File List", 4);
+  in.ReadList(settings);
+  EXPECT_EQ(in.GetEntries(), out.GetEntries());
+  EXPECT_EQ(in.GetDisplayName(0), "&1 a&&b.bin");
+}
+
+TEST(CommandLine, NoArgumentIsNewAndOnePathIsOpen) {
+  CCommandLineInfo info;
+  info.Parse({});
+  EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
+  info.Parse({"pic.bin"});
+  EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+  EXPECT_EQ(info.m_strFileName, "pic.bin");
+  info.Parse({"--", "-odd.bin"});
+  EXPECT_EQ(info.m_strFileName, "-odd.bin");
+  EXPECT_TRUE(info.m_switches.empty());
+}
+
+}  // namespace
