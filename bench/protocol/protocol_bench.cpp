@@ -1,0 +1,104 @@
+// Encoding and incremental decoding of REC_CELLS records, beside a plain copy of the
+// same bytes, and applying a whole-picture record to a grid.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/row_cell_grid.h"
+#include "net/record_applier.h"
+#include "net/record_decoder.h"
+#include "net/record_encoder.h"
+#include "net/record_handler.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// 1 cell, or a whole 80 x 200 picture.
+CellRect RectFor(std::int64_t cells) {
+  return cells == 1 ? CellRect{5, 2, 6, 3} : CellRect{0, 0, 80, 200};
+}
+
+Bytes Encode(const CellRect& rect) {
+  Bytes out;
+  CRecordEncoder::AppendCells(out, rect, [](int x, int y) { return static_cast<cell>(x + y); });
+  return out;
+}
+
+// The cheapest handler that still looks at every cell.
+class CSumHandler : public CRecordHandler {
+ public:
+  void OnSize(std::int32_t, std::int32_t) override {}
+  void OnCellsBegin(const CellRect&) override {}
+  void OnCell(int, int, cell value) override { sum += value; }
+  void OnCellsEnd(const CellRect&) override { ++records; }
+  void OnInsertRow(std::int32_t) override {}
+  void OnTerminate() override {}
+  void OnUnknownTag(std::int32_t) override {}
+  std::uint64_t sum = 0;
+  std::uint64_t records = 0;
+};
+
+void SetCounters(benchmark::State& state, std::size_t recordBytes) {
+  state.SetItemsProcessed(state.iterations());  // records
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(recordBytes));
+}
+
+void BM_EncodeCells(benchmark::State& state) {
+  const CellRect rect = RectFor(state.range(0));
+  CRowCellGrid grid(80, 200);
+  Bytes out;
+  for (auto _ : state) {
+    out.clear();
+    CRecordEncoder::AppendCells(out, rect, [&grid](int x, int y) { return grid.GetCell(x, y); });
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetCounters(state, out.size());
+}
+BENCHMARK(BM_EncodeCells)->Arg(1)->Arg(16000);
+
+// Fed in 4096-byte pieces, as the load archive hands them over.
+void BM_DecodeCells(benchmark::State& state) {
+  const Bytes bytes = Encode(RectFor(state.range(0)));
+  CSumHandler handler;
+  CRecordDecoder decoder(handler, CRecordDecoder::Role::kClient);
+  for (auto _ : state) {
+    for (std::size_t pos = 0; pos < bytes.size(); pos += 4096)
+      decoder.Feed(bytes.data() + pos, std::min<std::size_t>(4096, bytes.size() - pos));
+  }
+  benchmark::DoNotOptimize(handler.sum);
+  SetCounters(state, bytes.size());
+}
+BENCHMARK(BM_DecodeCells)->Arg(1)->Arg(16000);
+
+void BM_MemcpySameBytes(benchmark::State& state) {
+  const Bytes bytes = Encode(RectFor(state.range(0)));
+  Bytes copy(bytes.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::ClobberMemory();
+  }
+  SetCounters(state, bytes.size());
+}
+BENCHMARK(BM_MemcpySameBytes)->Arg(1)->Arg(16000);
+
+// Decoding a whole-picture record into a grid, as a client applies a greeting.
+void BM_ApplyWholePicture(benchmark::State& state) {
+  const Bytes bytes = Encode(CellRect{0, 0, 80, 200});
+  CRowCellGrid grid(80, 200);
+  int repaints = 0;
+  CRecordApplier applier([&repaints](CellRect&) { ++repaints; });
+  applier.SetGrid(&grid);
+  CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
+  for (auto _ : state) {
+    for (std::size_t pos = 0; pos < bytes.size(); pos += 4096)
+      decoder.Feed(bytes.data() + pos, std::min<std::size_t>(4096, bytes.size() - pos));
+  }
+  benchmark::DoNotOptimize(repaints);
+  SetCounters(state, bytes.size());
+}
+BENCHMARK(BM_ApplyWholePicture);
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "net/client_socket.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "doc/quorvel_doc.h"
+#include "framework/archive.h"
+#include "framework/modal_service.h"
+#include "framework/socket_file.h"
+#include "model/picture.h"
+#include "net/record_decoder.h"
+#include "net/record_encoder.h"
+#include "net/record_applier.h"
+#include "net/records.h"
+
+namespace {
+
+constexpr const char* kTerminatedText = "Connection Terminated";
+constexpr const char* kBadSizeText =
+    "The server sent a picture size that cannot be used. The connection has been closed.";
+
+}  // namespace
+
+CClientSocket::CClientSocket(CQuorvelDoc* pDoc)
+    : m_pDoc(pDoc),
+      m_pApplier(std::make_unique<CRecordApplier>([pDoc](CellRect& rect) {
+        if (pDoc != nullptr) pDoc->InvalidateCells(rect);
+      })),
+      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)) {}
+
+CClientSocket::~CClientSocket() {
+  if (m_pArchiveOut != nullptr) {
+    // Deleting a store archive flushes it: the terminate record and anything still
+    // buffered go out. On a connection that is gone the bytes are simply dropped.
+    *m_pArchiveOut << REC_TERMINATE;
+    delete m_pArchiveOut;
+    m_pArchiveOut = nullptr;
+  }
+  delete m_pArchiveIn;
+  m_pArchiveIn = nullptr;
+  delete m_pFile;
+  m_pFile = nullptr;
+}
+
+void CClientSocket::Init() {
+  if (m_pFile != nullptr) return;
+  m_pFile = new CSocketFile(this, 1);
+  m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
+  m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
+}
+
+void CClientSocket::SendCells(CCellGrid* grid, int left, int top, int right, int bottom) {
+  if (m_pArchiveOut == nullptr || grid == nullptr) return;
+  std::vector<std::uint8_t> bytes;
+  CRecordEncoder::AppendCells(bytes, CellRect{left, top, right, bottom},
+                              [grid](int x, int y) { return grid->GetCell(x, y); });
+  m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+  m_pArchiveOut->Flush();
+}
+
+void CClientSocket::SendInsertRow(int row) {
+  if (m_pArchiveOut == nullptr) return;
+  *m_pArchiveOut << REC_INSERT_ROW << static_cast<std::int32_t>(row);
+  m_pArchiveOut->Flush();
+}
+
+void CClientSocket::OnReceive(int errorCode) {
+  CSocket::OnReceive(errorCode);
+  DrainArrived();
+}
+
+void CClientSocket::OnClose(int errorCode) {
+  CSocket::OnClose(errorCode);
+  // Records that came before the close still count.
+  if (!DrainArrived()) return;
+  EndConversation(kTerminatedText);
+}
+
+bool CClientSocket::DrainArrived() {
+  if (m_pArchiveIn == nullptr) return true;
+  CPicture* picture = m_pDoc != nullptr ? m_pDoc->GetPicture() : nullptr;
+  m_pApplier->SetGrid(picture != nullptr ? picture->grid.get() : nullptr);
+  std::uint8_t chunk[CArchive::kDefaultBufferSize];
+  for (;;) {
+    const unsigned count = m_pArchiveIn->Read(chunk, sizeof chunk);
+    if (count == 0) return true;
+    const CRecordDecoder::Result result = m_pDecoder->Feed(chunk, count);
+    // What follows a terminate in the same burst goes with the connection.
+    if (result.status == CRecordDecoder::Status::kTerminated) {
+      EndConversation(kTerminatedText);
+      return false;
+    }
+    if (result.status == CRecordDecoder::Status::kProtocolError) {
+      EndConversation(kBadSizeText);
+      return false;
+    }
+  }
+}
+
+void CClientSocket::EndConversation(const char* message) {
+  CQuorvelDoc* pDoc = m_pDoc;
+  // The document deletes this connection; from here on nothing of it may be touched.
+  if (pDoc != nullptr) pDoc->CloseClientSocket();
+  AfxMessageBox(message, MB_OK);
+}

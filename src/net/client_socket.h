@@ -1,0 +1,56 @@
+#pragma once
+// One document's connection to a server: sends the document's own changes as records and
+// applies the records the server relays from the other participants to the document's
+// first picture. Lives on the UI thread; the document owns it and alone deletes it.
+
+#include <memory>
+
+#include "framework/socket.h"
+#include "model/cell.h"
+
+class CArchive;
+class CCellGrid;
+class CQuorvelDoc;
+class CRecordApplier;
+class CRecordDecoder;
+class CSocketFile;
+
+class CClientSocket : public CSocket {
+ public:
+  explicit CClientSocket(CQuorvelDoc* pDoc);
+  // Sends REC_TERMINATE when Init has run, even if the peer is gone; never blocks.
+  ~CClientSocket() override;
+
+  // Create() and Connect(address, port) are CSocket's: a TCP socket, then a bounded wait
+  // for the connection to a dotted IPv4 address or a host name.
+
+  // Sets up the socket file and the two archives; called once after a successful Connect.
+  void Init();
+
+  // One REC_CELLS with the cells of grid in the rectangle (normalised, right and bottom
+  // exclusive), flushed at once.
+  void SendCells(CCellGrid* grid, int left, int top, int right, int bottom);
+  // One REC_INSERT_ROW, flushed at once.
+  void SendInsertRow(int row);
+
+  // Feeds whatever has arrived to the record decoder; acts on every complete field.
+  void OnReceive(int errorCode) override;
+  // The server went away without REC_TERMINATE: the document becomes alone again.
+  void OnClose(int errorCode) override;
+
+  CQuorvelDoc* m_pDoc = nullptr;
+  CSocketFile* m_pFile = nullptr;
+  CArchive* m_pArchiveIn = nullptr;
+  CArchive* m_pArchiveOut = nullptr;
+
+ private:
+  // Releases the connection through the document and tells the user why; after it returns
+  // this object may already be gone.
+  void EndConversation(const char* message);
+  // Feeds what has arrived to the decoder; false when the conversation ended (this
+  // object may then be gone).
+  bool DrainArrived();
+
+  std::unique_ptr<CRecordApplier> m_pApplier;
+  std::unique_ptr<CRecordDecoder> m_pDecoder;
+};

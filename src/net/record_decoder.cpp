@@ -1,0 +1,136 @@
+#include "net/record_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "net/record_handler.h"
+#include "net/records.h"
+
+CRecordDecoder::CRecordDecoder(CRecordHandler& handler, Role role)
+    : m_handler(handler), m_role(role) {}
+
+bool CRecordDecoder::Gather(const std::uint8_t* data, std::size_t size, std::size_t& pos,
+                            unsigned need) {
+  const std::size_t part = std::min<std::size_t>(need - m_nHave, size - pos);
+  std::memcpy(m_field + m_nHave, data + pos, part);
+  m_nHave += static_cast<unsigned>(part);
+  pos += part;
+  if (m_nHave < need) return false;
+  m_nHave = 0;
+  return true;
+}
+
+std::int32_t CRecordDecoder::FieldInt(unsigned index) const {
+  const std::uint8_t* b = m_field + 4 * index;
+  const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
+                          (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+  return static_cast<std::int32_t>(u);
+}
+
+bool CRecordDecoder::StartRecord(std::int32_t tag, Status* stop) {
+  switch (tag) {
+    case REC_TERMINATE:
+      m_handler.OnTerminate();
+      *stop = Status::kTerminated;
+      return false;
+    case REC_SIZE:
+      if (m_role == Role::kClient) {
+        m_state = State::kSize;
+        return true;
+      }
+      break;
+    case REC_CELLS:
+      m_state = State::kRect;
+      return true;
+    case REC_INSERT_ROW:
+      m_state = State::kInsertRow;
+      return true;
+    default:
+      break;
+  }
+  m_handler.OnUnknownTag(tag);
+  return true;
+}
+
+void CRecordDecoder::StartCells() {
+  m_rect = CellRect{FieldInt(0), FieldInt(1), FieldInt(2), FieldInt(3)};
+  m_handler.OnCellsBegin(m_rect);
+  // A rectangle the wrong way round carries no cells, like an empty one.
+  if (m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top) {
+    EndCells();
+    return;
+  }
+  m_x = m_rect.left;
+  m_y = m_rect.top;
+  m_state = State::kCells;
+}
+
+void CRecordDecoder::EndCells() {
+  m_state = State::kTag;
+  m_handler.OnCellsEnd(m_rect);
+}
+
+void CRecordDecoder::DeliverCell(cell value) {
+  m_handler.OnCell(static_cast<int>(m_x), static_cast<int>(m_y), value);
+  if (++m_x == m_rect.right) {
+    m_x = m_rect.left;
+    if (++m_y == m_rect.bottom) EndCells();
+  }
+}
+
+void CRecordDecoder::ReadCells(const std::uint8_t* data, std::size_t size, std::size_t& pos) {
+  // A cell cut in two by the last arrival is completed first.
+  if (m_nHave != 0) {
+    if (!Gather(data, size, pos, kCellBytes)) return;
+    DeliverCell(static_cast<cell>(m_field[0] | (m_field[1] << 8)));
+  }
+  while (m_state == State::kCells && size - pos >= kCellBytes) {
+    DeliverCell(static_cast<cell>(data[pos] | (data[pos + 1] << 8)));
+    pos += kCellBytes;
+  }
+  if (m_state == State::kCells && pos < size) Gather(data, size, pos, kCellBytes);
+}
+
+CRecordDecoder::Result CRecordDecoder::Feed(const std::uint8_t* data, std::size_t size) {
+  if (m_state == State::kFailed) return {Status::kProtocolError, 0};
+  std::size_t pos = 0;
+  while (pos < size) {
+    switch (m_state) {
+      case State::kTag: {
+        if (!Gather(data, size, pos, kTagBytes)) break;
+        Status stop = Status::kContinue;
+        if (!StartRecord(FieldInt(0), &stop)) return {stop, pos};
+        break;
+      }
+      case State::kSize: {
+        if (!Gather(data, size, pos, 2 * kIntBytes)) break;
+        const std::int32_t width = FieldInt(0);
+        const std::int32_t height = FieldInt(1);
+        // Checked in 64 bits: no product of two 32-bit sides can wrap there.
+        if (width < 0 || height < 0 || width > kMaxGridCells || height > kMaxGridCells ||
+            std::int64_t{width} * height > kMaxGridCells) {
+          m_state = State::kFailed;
+          return {Status::kProtocolError, pos};
+        }
+        m_state = State::kTag;
+        m_handler.OnSize(width, height);
+        break;
+      }
+      case State::kRect:
+        if (Gather(data, size, pos, 4 * kIntBytes)) StartCells();
+        break;
+      case State::kCells:
+        ReadCells(data, size, pos);
+        break;
+      case State::kInsertRow:
+        if (Gather(data, size, pos, kIntBytes)) {
+          m_state = State::kTag;
+          m_handler.OnInsertRow(FieldInt(0));
+        }
+        break;
+      case State::kFailed:
+        return {Status::kProtocolError, pos};
+    }
+  }
+  return {Status::kContinue, pos};
+}

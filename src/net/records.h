@@ -1,0 +1,23 @@
+#pragma once
+// The record stream both directions of a connection carry: a 32-bit little-endian tag,
+// then the fields of that record; the length follows from the tag (and, for REC_CELLS,
+// from its rectangle). Tag 3 and tags above 4 are not assigned.
+
+#include <cstdint>
+
+constexpr std::int32_t REC_TERMINATE = 0;   // no fields
+constexpr std::int32_t REC_SIZE = 1;        // width, height
+constexpr std::int32_t REC_CELLS = 2;       // left, top, right, bottom, then the cells
+constexpr std::int32_t REC_INSERT_ROW = 4;  // row
+
+constexpr unsigned kTagBytes = 4;
+constexpr unsigned kIntBytes = 4;
+constexpr unsigned kCellBytes = 2;
+constexpr unsigned kSizeRecordBytes = kTagBytes + 2 * kIntBytes;
+constexpr unsigned kCellsHeaderBytes = kTagBytes + 4 * kIntBytes;
+constexpr unsigned kInsertRowRecordBytes = kTagBytes + kIntBytes;
+
+// The largest picture a peer may announce, in cells and along either side. Far above
+// anything a user can make (a 65535-column picture still gets 1024 rows), yet its
+// 128 MiB of cells are always allocatable.
+constexpr std::int64_t kMaxGridCells = std::int64_t{64} * 1024 * 1024;

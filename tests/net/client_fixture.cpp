@@ -1,0 +1,39 @@
+#include "client_fixture.h"
+
+#include <QTcpSocket>
+#include <ostream>
+
+void CCountingClientSocket::OnReceive(int errorCode) {
+  ++m_pStats->notifications;
+  m_pStats->bytes += static_cast<std::size_t>(GetQtSocket()->bytesAvailable());
+  CClientSocket::OnReceive(errorCode);  // may delete this
+}
+
+void ClientFixture::SetUp() {
+  doc.m_bAutoDelete = false;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.AddView(&view);
+  auto* socket = new CCountingClientSocket(&doc, &stats);
+  doc.m_pClientSocket = socket;
+  ASSERT_TRUE(socket->Create());
+  ASSERT_TRUE(socket->Connect("127.0.0.1", peer.Port()));
+  socket->Init();
+  ASSERT_TRUE(peer.Accept());
+}
+
+void ClientFixture::TearDown() {
+  doc.CloseClientSocket();
+  PumpBriefly();
+}
+
+bool ClientFixture::WaitUntilAlone() {
+  return PumpUntil([this] { return doc.m_pClientSocket == nullptr; });
+}
+
+bool operator==(const CellRect& a, const CellRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void PrintTo(const CellRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}

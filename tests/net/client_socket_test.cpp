@@ -1,0 +1,242 @@
+// CClientSocket against a real socket: what it applies from the records the server
+// sends, what it sends for local changes, and how it ends.
+
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+#include <climits>
+
+#include "client_fixture.h"
+#include "net/record_encoder.h"
+#include "net/records.h"
+
+namespace {
+
+Bytes Size(int w, int h) {
+  Bytes b;
+  CRecordEncoder::AppendSize(b, w, h);
+  return b;
+}
+
+// The cells of rect numbered from first, row by row.
+Bytes Cells(CellRect rect, cell first) {
+  Bytes b;
+  cell next = first;
+  CRecordEncoder::AppendCells(b, rect, [&next](int, int) { return next++; });
+  return b;
+}
+
+Bytes Insert(int row) {
+  Bytes b;
+  CRecordEncoder::AppendInsertRow(b, row);
+  return b;
+}
+
+Bytes Tag(std::int32_t tag) {
+  Bytes b;
+  CRecordEncoder::AppendInt(b, tag);
+  return b;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<cell> Cells(CCellGrid& g) {
+  std::vector<cell> out;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) out.push_back(g.GetCell(x, y));
+  return out;
+}
+
+const Bytes kTerminate = {0, 0, 0, 0};
+const char* const kTerminated = "Connection Terminated";
+
+using ClientSocket = ClientFixture;
+
+// A 3 x 2 greeting, a relayed cell, an inserted row, unassigned tags and one more cell:
+// wherever the stream is cut, the client ends in the same state, having acted on every
+// cell that was complete before the cut.
+TEST_F(ClientSocket, RecordsSplitAnywhereApplyTheSame) {
+  const cell b = 0x1100;
+  const Bytes stream = Concat({Size(3, 2), Cells({0, 0, 3, 2}, b), Cells({1, 1, 2, 2}, 0x4E41),
+                               Insert(0), Tag(3), Tag(5), Cells({0, 0, 1, 1}, 0x1F42)});
+  const std::vector<cell> finalCells = {0x1F42,    kBlankCell, kBlankCell,
+                                        b,         cell(b + 1), cell(b + 2)};
+  const std::vector<CellRect> finalRects = {{0, 0, 3, 2}, {1, 1, 2, 2}, {0, 0, 3, 2}, {0, 0, 1, 1}};
+  const std::size_t greetingCells = kSizeRecordBytes + kCellsHeaderBytes;
+
+  std::size_t sent = 0;
+  for (std::size_t split = 1; split < stream.size(); ++split) {
+    SCOPED_TRACE("split at " + std::to_string(split));
+    view.rects.clear();
+    peer.Send(Bytes(stream.begin(), stream.begin() + static_cast<long>(split)));
+    sent += split;
+    ASSERT_TRUE(PumpUntil([&] { return stats.bytes >= sent; }));
+    // Until the greeting is complete, its cells are the only ones the grid has seen.
+    if (split >= kSizeRecordBytes && split <= greetingCells + 6 * kCellBytes) {
+      ASSERT_EQ(Grid().width, 3);
+      ASSERT_EQ(Grid().height, 2);
+      const std::size_t done = split <= greetingCells ? 0 : (split - greetingCells) / 2;
+      for (std::size_t i = 0; i < done; ++i)
+        EXPECT_EQ(Grid().GetCell(int(i % 3), int(i / 3)), cell(b + i)) << "cell " << i;
+    }
+    peer.Send(Bytes(stream.begin() + static_cast<long>(split), stream.end()));
+    sent += stream.size() - split;
+    ASSERT_TRUE(PumpUntil([&] { return stats.bytes >= sent; }));
+    EXPECT_EQ(Cells(Grid()), finalCells);
+    // The size record alone repaints nothing; the cells that follow do.
+    EXPECT_EQ(view.rects, finalRects);
+  }
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
+TEST_F(ClientSocket, BurstIsHandledInOneNotification) {
+  const Bytes burst = Concat({Size(4, 3), Cells({0, 0, 4, 3}, 0x0700), Insert(1),
+                              Cells({3, 2, 4, 3}, 0x2F41), Insert(2)});
+  peer.Send(burst);
+  ASSERT_TRUE(PumpUntil([&] { return stats.bytes >= burst.size(); }));
+  EXPECT_EQ(stats.notifications, 1);
+  EXPECT_EQ(Cells(Grid()),
+            (std::vector<cell>{0x0700, 0x0701, 0x0702, 0x0703, kBlankCell, kBlankCell,
+                               kBlankCell, kBlankCell, kBlankCell, kBlankCell, kBlankCell,
+                               kBlankCell}));
+  EXPECT_EQ(view.rects.size(), 4u);
+}
+
+// A typed character is one 22-byte REC_CELLS; an inserted row one 8-byte record.
+TEST_F(ClientSocket, SendsOneRecordPerChange) {
+  Grid().SetCell(5, 2, MakeCell(0x1F, 0x41));
+  Client()->SendCells(&Grid(), 5, 2, 6, 3);
+  Client()->SendCells(&Grid(), 6, 3, 5, 2);  // handed over the wrong way round
+  Client()->SendInsertRow(10);
+  const Bytes cellRecord = {0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x02, 0, 0, 0,
+                            0x06, 0, 0, 0, 0x03, 0, 0, 0, 0x1F, 0x41};
+  const Bytes expected = Concat({cellRecord, cellRecord, {0x04, 0, 0, 0, 0x0A, 0, 0, 0}});
+  ASSERT_TRUE(peer.WaitForReceived(expected.size()));
+  PumpBriefly();
+  EXPECT_EQ(peer.Received(), expected);
+}
+
+TEST_F(ClientSocket, BreakingSendsTerminateThenCloses) {
+  doc.CloseClientSocket();
+  EXPECT_EQ(doc.m_pClientSocket, nullptr);
+  ASSERT_TRUE(peer.WaitForClientClose());
+  EXPECT_EQ(peer.Received(), kTerminate);
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
+// The rest of a burst after REC_TERMINATE goes with the connection.
+TEST_F(ClientSocket, TerminateAnswersAndDropsWhatFollows) {
+  peer.Send(Concat({Cells({0, 0, 1, 1}, 0x1F41), kTerminate, Cells({1, 0, 2, 1}, 0x1F42)}));
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
+  EXPECT_EQ(Grid().GetCell(1, 0), kBlankCell);
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kTerminated});
+  ASSERT_TRUE(peer.WaitForClientClose());
+  EXPECT_EQ(peer.Received(), kTerminate);
+}
+
+// A server that just closes is noticed: records before the close still count, the
+// document is alone again and the user is told.
+TEST_F(ClientSocket, ServerClosingWithoutTerminateIsNoticed) {
+  peer.Send(Cells({2, 2, 3, 3}, 0x1F43));
+  peer.Connection()->disconnectFromHost();
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(Grid().GetCell(2, 2), 0x1F43);
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kTerminated});
+}
+
+// Sends on a connection that has gone away neither crash nor block, and the connection
+// can be deleted at once, before anything noticed the loss.
+TEST_F(ClientSocket, SendingToAGoneServerIsHarmless) {
+  peer.Connection()->abort();
+  for (int i = 0; i < 3; ++i) {
+    Client()->SendCells(&Grid(), 0, 0, Grid().width, Grid().height);
+    Client()->SendInsertRow(0);
+  }
+  doc.CloseClientSocket();
+  EXPECT_EQ(doc.m_pClientSocket, nullptr);
+  PumpBriefly();
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
+TEST_F(ClientSocket, SendingToAGoneServerIsNoticedLater) {
+  peer.Connection()->abort();
+  Client()->SendCells(&Grid(), 0, 0, 1, 1);
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kTerminated});
+}
+
+// Cells outside the grid are read and dropped, rows outside it insert nothing, and the
+// stream stays in step for the record after them.
+TEST_F(ClientSocket, OutsideTheGridChangesNothing) {
+  const Bytes stream =
+      Concat({Size(3, 2), Cells({0, 0, 3, 2}, 0x0500), Cells({-1, -1, 2, 2}, 0x0A00),
+              Insert(2), Insert(-1), Insert(INT_MAX), Cells({2, 1, 3, 2}, 0x0B00)});
+  peer.Send(stream);
+  ASSERT_TRUE(PumpUntil([&] { return stats.bytes >= stream.size(); }));
+  EXPECT_EQ(Cells(Grid()),
+            (std::vector<cell>{0x0A04, 0x0A05, 0x0502, 0x0A07, 0x0A08, 0x0B00}));
+  EXPECT_EQ(view.rects, (std::vector<CellRect>{{0, 0, 3, 2}, {0, 0, 2, 2}, {2, 1, 3, 2}}));
+  EXPECT_NE(doc.m_pClientSocket, nullptr);
+}
+
+TEST_F(ClientSocket, InsertedRowKeepsTheHeightAndRepaintsAll) {
+  peer.Send(Concat({Size(2, 3), Cells({0, 0, 2, 3}, 0x0100), Insert(1)}));
+  ASSERT_TRUE(PumpUntil([&] { return view.rects.size() == 2; }));
+  EXPECT_EQ(Grid().height, 3);
+  EXPECT_EQ(Cells(Grid()),
+            (std::vector<cell>{0x0100, 0x0101, kBlankCell, kBlankCell, 0x0102, 0x0103}));
+  EXPECT_EQ(view.rects.back(), (CellRect{0, 0, 2, 3}));
+}
+
+class ClientSocketBadSize : public ClientFixture,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// An impossible picture size ends the connection; the picture stays as it was.
+TEST_P(ClientSocketBadSize, IsAProtocolError) {
+  Grid().SetCell(1, 1, 0x1F41);
+  const auto [w, h] = GetParam();
+  peer.Send(Concat({Size(w, h), Cells({0, 0, 1, 1}, 0x1F42)}));
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(Grid().width, 80);
+  EXPECT_EQ(Grid().height, 200);
+  EXPECT_EQ(Grid().GetCell(1, 1), 0x1F41);
+  EXPECT_EQ(Grid().GetCell(0, 0), kBlankCell);
+  ASSERT_EQ(modal.MessageTexts().size(), 1u);
+  EXPECT_NE(modal.MessageTexts()[0].find("picture size"), std::string::npos);
+  ASSERT_TRUE(peer.WaitForClientClose());
+  EXPECT_EQ(peer.Received(), kTerminate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ClientSocketBadSize,
+                         ::testing::Values(std::pair{-1, 200}, std::pair{80, -1},
+                                           std::pair{65536, 65536},
+                                           std::pair{INT_MAX, 0}));
+
+TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
+  CScriptedModalService modal;
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const unsigned port = probe.serverPort();
+  probe.close();
+  auto* socket = new CClientSocket(nullptr);
+  ASSERT_TRUE(socket->Create());
+  EXPECT_FALSE(socket->Connect("127.0.0.1", port));
+  delete socket;  // nothing to send before Init
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
+TEST(ClientSocketConnect, ReachesAServerByHostName) {
+  CLoopbackPeer peer;
+  CClientSocket socket(nullptr);
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.Connect("localhost", peer.Port()));
+  socket.Init();
+  ASSERT_TRUE(peer.Accept());
+}
+
+}  // namespace

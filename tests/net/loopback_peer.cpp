@@ -1,0 +1,67 @@
+#include "loopback_peer.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+
+bool PumpUntil(const std::function<bool()>& cond, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!cond()) {
+    if (deadline.hasExpired()) return cond();
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void PumpBriefly() {
+  for (int i = 0; i < 5; ++i) {
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+CLoopbackPeer::CLoopbackPeer() { m_server.listen(QHostAddress::LocalHost, 0); }
+
+CLoopbackPeer::~CLoopbackPeer() {
+  if (m_pConnection != nullptr) QObject::disconnect(m_pConnection, nullptr, nullptr, nullptr);
+  delete m_pConnection;
+}
+
+bool CLoopbackPeer::Accept() {
+  if (!PumpUntil([this] { return m_server.hasPendingConnections(); })) return false;
+  m_pConnection = m_server.nextPendingConnection();
+  m_pConnection->setParent(nullptr);
+  m_pConnection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  QObject::connect(m_pConnection, &QIODevice::readyRead, [this] { Collect(); });
+  QObject::connect(m_pConnection, &QAbstractSocket::disconnected, [this] {
+    Collect();
+    m_bClosed = true;
+  });
+  return true;
+}
+
+void CLoopbackPeer::Collect() {
+  if (!m_pConnection->isOpen()) return;
+  const QByteArray data = m_pConnection->readAll();
+  m_received.insert(m_received.end(), data.begin(), data.end());
+}
+
+void CLoopbackPeer::Send(const Bytes& bytes) {
+  m_pConnection->write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+  m_pConnection->flush();
+}
+
+bool CLoopbackPeer::WaitForReceived(std::size_t count) {
+  return PumpUntil([&] { return m_received.size() >= count; });
+}
+
+bool CLoopbackPeer::ClientClosed() const { return m_bClosed; }
+
+bool CLoopbackPeer::WaitForClientClose() {
+  return PumpUntil([this] { return m_bClosed; });
+}
