@@ -1,0 +1,80 @@
+// quorvel: an editor for text-mode pictures.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/quorvel_app.h"
+#include "app/start_probe.h"
+
+#ifndef QUORVEL_VERSION
+#define QUORVEL_VERSION "0.0.0"
+#endif
+
+namespace {
+
+void PrintUsage() {
+  std::printf(
+      "Usage: quorvel [OPTION]... [FILE]\n"
+      "Edit text-mode pictures: cells of code-page-437 characters in 16 colours.\n"
+      "With no FILE, start with a new picture; with FILE, open it.\n"
+      "\n"
+      "  -h, --help     display this help and exit\n"
+      "      --version  output version information and exit\n"
+      "\n"
+      "Qt's own options (for example -platform offscreen) are accepted as well.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Answer these before any window system is needed.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      PrintUsage();
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("quorvel %s\n", QUORVEL_VERSION);
+      return 0;
+    }
+  }
+
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName("Quorvel");
+  QApplication::setOrganizationName("Quorvel");
+  QApplication::setApplicationVersion(QUORVEL_VERSION);
+
+  // Qt has taken its own options out; what is left is ours.
+  const QStringList all = QApplication::arguments();
+  std::vector<std::string> args;
+  bool quitAfterStart = false;
+  std::string screenshot;
+  bool onlyFiles = false;
+  for (int i = 1; i < all.size(); ++i) {
+    const std::string a = all[i].toStdString();
+    if (!onlyFiles && a == "--") {
+      onlyFiles = true;
+      args.push_back(a);
+    } else if (!onlyFiles && a == "--quit-after-start") {
+      quitAfterStart = true;
+    } else if (!onlyFiles && a == "--screenshot" && i + 1 < all.size()) {
+      screenshot = all[++i].toStdString();
+    } else if (!onlyFiles && a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "quorvel: unrecognized option '%s'\nTry 'quorvel --help' for more information.\n",
+                   a.c_str());
+      return 2;
+    } else {
+      args.push_back(a);
+    }
+  }
+
+  CQuorvelApp app;
+  app.SetArguments(args);
+  CStartProbe probe;
+  probe.Arm(quitAfterStart, screenshot);
+  return app.Run();
+}

@@ -1,0 +1,72 @@
+#include "app/quorvel_app.h"
+
+#include "app/about_dlg.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/resources.h"
+#include "doc/quorvel_doc.h"
+#include "framework/command_ids.h"
+#include "framework/doc_template.h"
+#include "framework/file_dialog.h"
+#include "framework/key_dispatcher.h"
+#include "framework/modal_service.h"
+#include "model/code_page_437.h"
+#include "view/canvas_view.h"
+
+CQuorvelApp::CQuorvelApp() {
+  LoadQuorvelResources(m_resources);
+  // The program's own Open replaces the framework's (a later handler wins).
+  OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CQuorvelApp::~CQuorvelApp() {
+  if (CQuorvelDoc::GetWidthPrompt() == &m_widthPrompt) CQuorvelDoc::SetWidthPrompt(nullptr);
+}
+
+BOOL CQuorvelApp::InitSockets() { return AfxSocketInit(); }
+
+BOOL CQuorvelApp::InitInstance() {
+  if (!InitSockets()) {
+    AfxMessageBox("Socket initialization failed!", MB_OK);
+    return 0;
+  }
+  SetRegistryKey("Quorvel");
+  LoadStdProfileSettings(4);
+
+  CQuorvelDoc::SetWidthPrompt(&m_widthPrompt);
+  CKeyDispatcher::SetTextEncoder(&UnicodeToCp437);
+
+  AddDocTemplate(new CMultiDocTemplate(
+      IDR_ANSITYPE, [] { return new CQuorvelDoc(); }, [] { return new CChildFrame(); },
+      [] { return new CCanvasView(); }));
+
+  auto* frame = new CMainFrame();
+  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    delete frame;
+    return 0;
+  }
+  m_pMainWnd = frame;
+
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  if (!ProcessShellCommand(info)) return 0;
+
+  frame->show();
+  frame->update();
+  return 1;
+}
+
+int CQuorvelApp::ExitInstance() { return CWinApp::ExitInstance(); }
+
+void CQuorvelApp::OnFileOpen() {
+  // Every file opens through the binary format, whichever type is chosen, and the dialog
+  // does not insist that the file exists: the document reports a missing one.
+  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, kQuorvelFileFilter);
+  if (dlg.DoModal() == IDOK) OpenDocumentFile(dlg.GetPathName());
+}
+
+void CQuorvelApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}

@@ -1,0 +1,171 @@
+#include "app/resources.h"
+
+#include <QPixmap>
+
+#include "app/icons.h"
+#include "framework/command_ids.h"
+
+const char* const kQuorvelFileFilter =
+    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
+    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
+
+namespace {
+
+using K = QKeyCombination;
+constexpr Qt::KeyboardModifier kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifier kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
+
+MenuItemDef Item(const char* text, unsigned id) { return MenuItemDef{text, id, {}}; }
+MenuItemDef Separator() { return MenuItemDef{}; }
+MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
+  return MenuItemDef{text, 0, std::move(items)};
+}
+
+MenuItemDef ViewMenu() {
+  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR)});
+}
+
+MenuItemDef HelpMenu() { return Popup("&Help", {Item("&About Quorvel...", ID_APP_ABOUT)}); }
+
+// Menu 128: while no picture is open.
+MenuDef MainMenu() {
+  return {
+      Popup("&File", {Item("&New\tCtrl+N", ID_FILE_NEW), Item("&Open...\tCtrl+O", ID_FILE_OPEN),
+                      Separator(), Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
+                      Item("Recent File", ID_FILE_MRU_FILE1), Separator(),
+                      Item("E&xit", ID_APP_EXIT)}),
+      ViewMenu(),
+      HelpMenu(),
+  };
+}
+
+// Menu 132: while a picture is active.
+MenuDef CanvasMenu() {
+  return {
+      Popup("&File",
+            {Item("&New\tCtrl+N", ID_FILE_NEW), Item("Load...\tCtrl+L", ID_LOAD_PICTURE),
+             Item("&Open...\tCtrl+O", ID_FILE_OPEN), Item("&Close", ID_FILE_CLOSE),
+             Item("&Save\tCtrl+S", ID_FILE_SAVE), Item("Save &As...", ID_FILE_SAVE_AS), Separator(),
+             Item("&Print...\tCtrl+P", ID_FILE_PRINT), Item("Print Pre&view", ID_FILE_PRINT_PREVIEW),
+             Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
+             Item("Sen&d...", ID_FILE_SEND_MAIL), Separator(), Item("Recent File", ID_FILE_MRU_FILE1),
+             Separator(), Item("E&xit", ID_APP_EXIT)}),
+      Popup("&Canvas", {Separator(), Item("&Start Server...", ID_START_SERVER),
+                        Item("&Connect to Server...", ID_CONNECT_TO_SERVER),
+                        Item("&Break Connection", ID_BREAK_CONNECTION)}),
+      ViewMenu(),
+      Popup("&Window", {Item("&New Window", ID_WINDOW_NEW), Item("&Cascade", ID_WINDOW_CASCADE),
+                        Item("&Tile", ID_WINDOW_TILE_HORZ), Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
+      HelpMenu(),
+  };
+}
+
+// Key table 128: every window.
+AcceleratorTableDef MainKeys() {
+  return {
+      {K(kCtrl, Qt::Key_N), ID_FILE_NEW},          {K(kCtrl, Qt::Key_O), ID_FILE_OPEN},
+      {K(kCtrl, Qt::Key_S), ID_FILE_SAVE},         {K(kCtrl, Qt::Key_P), ID_FILE_PRINT},
+      {K(kCtrl, Qt::Key_Z), ID_EDIT_UNDO},         {K(kCtrl, Qt::Key_X), ID_EDIT_CUT},
+      {K(kCtrl, Qt::Key_C), ID_EDIT_COPY},         {K(kCtrl, Qt::Key_V), ID_EDIT_PASTE},
+      {K(kAlt, Qt::Key_Backspace), ID_EDIT_UNDO},  {K(kShift, Qt::Key_Delete), ID_EDIT_CUT},
+      {K(kCtrl, Qt::Key_Insert), ID_EDIT_COPY},    {K(kShift, Qt::Key_Insert), ID_EDIT_PASTE},
+      {K(kNone, Qt::Key_F6), ID_NEXT_PANE},        {K(kShift, Qt::Key_F6), ID_PREV_PANE},
+  };
+}
+
+// Key table 132: canvas windows, tried before table 128.
+AcceleratorTableDef CanvasKeys() {
+  AcceleratorTableDef t = {
+      {K(kNone, Qt::Key_Up), ID_CURSOR_UP},
+      {K(kNone, Qt::Key_Down), ID_CURSOR_DOWN},
+      {K(kNone, Qt::Key_Left), ID_CURSOR_LEFT},
+      {K(kNone, Qt::Key_Right), ID_CURSOR_RIGHT},
+      {K(kNone, Qt::Key_Home), ID_ROW_START},
+      {K(kNone, Qt::Key_End), ID_ROW_END},
+      {K(kCtrl, Qt::Key_PageDown), ID_LAST_ROW},
+      {K(kCtrl, Qt::Key_PageUp), ID_FIRST_ROW},
+      {K(kNone, Qt::Key_PageDown), ID_PAGE_DOWN},
+      {K(kNone, Qt::Key_PageUp), ID_PAGE_UP},
+      {K(kNone, Qt::Key_Backspace), ID_BACKSPACE},
+      {K(kNone, Qt::Key_Delete), ID_DELETE_CHAR},
+      {K(kNone, Qt::Key_Return), ID_NEW_LINE},
+      {K(kNone, Qt::Key_Enter), ID_NEW_LINE},  // the keypad's Enter is the same key here
+      {K(kNone, Qt::Key_Insert), ID_TOGGLE_INSERT},
+      {K(kCtrl, Qt::Key_Right), ID_NEXT_BACKGROUND},
+      {K(kCtrl, Qt::Key_Left), ID_PREV_BACKGROUND},
+      {K(kCtrl, Qt::Key_Up), ID_NEXT_FOREGROUND},
+      {K(kCtrl, Qt::Key_Down), ID_PREV_FOREGROUND},
+      {K(kCtrl, Qt::Key_L), ID_LOAD_PICTURE},  // as the menu's shortcut text promises
+  };
+  for (int i = 0; i < 12; ++i) {
+    t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
+  }
+  for (int i = 0; i < 10; ++i) {
+    t.push_back({K(kAlt, Qt::Key(Qt::Key_F1 + i)), ID_ALT_F1 + i});
+    t.push_back({K(kCtrl, Qt::Key(Qt::Key_F1 + i)), ID_CTRL_F1 + i});
+  }
+  return t;
+}
+
+ToolBarDef MainToolBar() {
+  return {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY,
+          ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT};
+}
+
+struct StringDef {
+  unsigned id;
+  const char* text;
+};
+
+const StringDef kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Quorvel"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {IDR_MAINFRAME, "Quorvel"},
+    {IDR_ANSITYPE, "\nAnsi\nAnsi\n\n\nAnsi.Document\nAnsi Document"},
+    {ID_INDICATOR_POSITION, " "},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_SEND_MAIL, "Send the active document through electronic mail\nSend Mail"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+};
+
+}  // namespace
+
+void LoadQuorvelResources(CResourceTable& table) {
+  table.AddMenu(IDR_MAINFRAME, MainMenu());
+  table.AddMenu(IDR_ANSITYPE, CanvasMenu());
+  table.AddAccelerators(IDR_MAINFRAME, MainKeys());
+  table.AddAccelerators(IDR_ANSITYPE, CanvasKeys());
+  table.AddToolBar(IDR_MAINFRAME, MainToolBar());
+  for (const StringDef& s : kStrings) table.AddString(s.id, s.text);
+  for (unsigned id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id) {
+    table.AddString(id, "Open this document");
+  }
+  for (const IconDef& icon : QuorvelIcons()) {
+    table.AddIcon(icon.id, QIcon(QPixmap(icon.xpm)));
+  }
+}

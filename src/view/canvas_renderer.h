@@ -1,0 +1,29 @@
+#pragma once
+// Turns a rectangle of a picture into pixels: each cell is one glyph of the font, set
+// pixels in the cell's foreground colour and clear ones in its background colour. Plain
+// code, so that painting, printing, tests and benchmarks share one implementation; the
+// cursor is not drawn here (the view inverts it through its drawing context).
+
+#include "view/pixel_rect.h"
+#include "view/render_buffer.h"
+
+class CCellGrid;
+class CGlyphFont;
+class CTextPalette;
+
+class CCanvasRenderer {
+ public:
+  // The picture's own pixels: (0, 0) to (glyphWidth x width, glyphHeight x height).
+  static PixelRect PictureArea(const CCellGrid& grid, const CGlyphFont& font);
+
+  // A buffer covering clip cut to the picture's area, every shown pixel filled; empty
+  // (no storage) when nothing of clip lies on the picture. Cutting the left and top edges
+  // too keeps the reads inside the grid whatever rectangle a device asks for.
+  static CRenderBuffer Render(const CCellGrid& grid, const CGlyphFont& font,
+                              const CTextPalette& palette, const PixelRect& clip);
+
+  // Fills the shown pixels of buffer, whose area must lie within the picture's. Line j
+  // shows picture line area.top + j, starting at glyph pixel area.left % glyphWidth.
+  static void Fill(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+                   CRenderBuffer& buffer);
+};

@@ -1,0 +1,199 @@
+// CCanvasView: construction, drawing, invalidation, the status pane, printing.
+
+#include "view/canvas_view.h"
+
+#include <QPalette>
+#include <QRect>
+#include <algorithm>
+#include <cstdio>
+
+#include "doc/quorvel_doc.h"
+#include "framework/cmd_ui.h"
+#include "framework/command_ids.h"
+#include "framework/dc.h"
+#include "model/cell_grid.h"
+#include "model/glyph_font.h"
+#include "model/picture.h"
+#include "model/text_palette.h"
+#include "view/canvas_renderer.h"
+
+namespace {
+
+constexpr int kPageColumns = 80;  // a trough click moves this many columns
+constexpr int kPageRows = 25;     // ... or rows, whatever the window's size
+constexpr int kPaletteSize = 16;
+
+}  // namespace
+
+const char* const CCanvasView::kPictureFilter =
+    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
+    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
+
+CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) { RegisterCommands(); }
+
+CCanvasView::~CCanvasView() = default;
+
+void CCanvasView::RegisterCommands() {
+  OnCommand(ID_CURSOR_UP, [this] { OnCursorUp(); });
+  OnCommand(ID_CURSOR_DOWN, [this] { OnCursorDown(); });
+  OnCommand(ID_CURSOR_LEFT, [this] { OnCursorLeft(); });
+  OnCommand(ID_CURSOR_RIGHT, [this] { OnCursorRight(); });
+  OnCommand(ID_ROW_START, [this] { OnRowStart(); });
+  OnCommand(ID_ROW_END, [this] { OnRowEnd(); });
+  OnCommand(ID_LAST_ROW, [this] { OnLastRow(); });
+  OnCommand(ID_FIRST_ROW, [this] { OnFirstRow(); });
+  OnCommand(ID_PAGE_DOWN, [this] { OnPageDown(); });
+  OnCommand(ID_PAGE_UP, [this] { OnPageUp(); });
+
+  OnCommand(ID_BACKSPACE, [this] { OnBackspace(); });
+  OnCommand(ID_DELETE_CHAR, [this] { OnDeleteChar(); });
+  OnCommand(ID_TYPE_F1, [this] { OnTypeB0(); });
+  OnCommand(ID_TYPE_F2, [this] { OnTypeB1(); });
+  OnCommand(ID_TYPE_F3, [this] { OnTypeB2(); });
+  OnCommand(ID_TYPE_F4, [this] { OnTypeDB(); });
+  OnCommand(ID_TYPE_F5, [this] { OnTypeDB(); });
+  OnCommandRange(ID_TYPE_F6, ID_TYPE_F12, [this](unsigned) { OnTypeB0(); });
+  OnCommand(ID_LOAD_PICTURE, [this] { OnLoadPicture(); });
+  OnCommand(ID_NEW_LINE, [this] { OnNewLine(); });
+  OnCommand(ID_TOGGLE_INSERT, [this] { OnToggleInsert(); });
+  OnCommand(ID_NEXT_BACKGROUND, [this] { OnNextBackground(); });
+  OnCommand(ID_PREV_BACKGROUND, [this] { OnPrevBackground(); });
+  OnCommand(ID_NEXT_FOREGROUND, [this] { OnNextForeground(); });
+  OnCommand(ID_PREV_FOREGROUND, [this] { OnPrevForeground(); });
+
+  OnUpdateCommand(ID_INDICATOR_POSITION, [this](CCmdUI* ui) { OnUpdatePosition(ui); });
+  OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+  OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(); });
+  OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+CQuorvelDoc* CCanvasView::GetDocument() const {
+  return dynamic_cast<CQuorvelDoc*>(CScrollView::GetDocument());
+}
+
+CPicture* CCanvasView::GetPicture() const {
+  CQuorvelDoc* doc = GetDocument();
+  return doc ? doc->GetPicture() : nullptr;
+}
+
+CCellGrid* CCanvasView::GetGrid() const {
+  CPicture* picture = GetPicture();
+  return picture ? picture->grid.get() : nullptr;
+}
+
+void CCanvasView::OnInitialUpdate() {
+  CScrollView::OnInitialUpdate();
+  CPicture* picture = GetPicture();
+  if (!picture || !picture->font || !picture->grid) return;
+  m_nCellWidth = picture->font->glyphWidth;
+  m_nCellHeight = picture->font->glyphHeight;
+  SetScrollSizesFor(*picture->grid);
+
+  m_palette.clear();
+  if (picture->palette)
+    for (int i = 0; i < kPaletteSize; ++i) m_palette.push_back(picture->palette->GetColorRef(i));
+}
+
+void CCanvasView::SetScrollSizesFor(const CCellGrid& grid) {
+  const int cw = m_nCellWidth, ch = m_nCellHeight;
+  SetScrollSizes(MM_TEXT, QSize(cw * grid.width, ch * grid.height),
+                 QSize(kPageColumns * cw, kPageRows * ch), QSize(cw, ch));
+}
+
+bool CCanvasView::FollowPicture() {
+  CCellGrid* grid = GetGrid();
+  if (!grid || m_nCellWidth <= 0 || m_nCellHeight <= 0) return false;
+  const QSize total(m_nCellWidth * grid->width, m_nCellHeight * grid->height);
+  if (total != GetTotalSize()) {
+    SetScrollSizesFor(*grid);
+    Invalidate();
+  }
+  if (grid->width <= 0 || grid->height <= 0) return false;
+  const int col = std::clamp(m_nCursorCol, 0, grid->width - 1);
+  const int row = std::clamp(m_nCursorRow, 0, grid->height - 1);
+  if (col != m_nCursorCol || row != m_nCursorRow) {
+    RepaintCell(m_nCursorCol, m_nCursorRow, true);
+    m_nCursorCol = col;
+    m_nCursorRow = row;
+    RepaintCell(col, row, true);
+  }
+  return true;
+}
+
+void CCanvasView::OnUpdate(CView* sender, long hint, void* pHint) {
+  CScrollView::OnUpdate(sender, hint, pHint);
+  FollowPicture();
+}
+
+void CCanvasView::OnDraw(CDC* pDC) {
+  CPicture* picture = GetPicture();
+  if (!picture || !picture->grid || !picture->font || !picture->palette) return;
+  const CCellGrid& grid = *picture->grid;
+
+  const QRect box = pDC->GetClipBox();
+  const QSize total = GetTotalSize();
+  const PixelRect clip{box.x(), box.y(), std::min(box.x() + box.width(), total.width()),
+                       std::min(box.y() + box.height(), total.height())};
+  const CRenderBuffer buffer =
+      CCanvasRenderer::Render(grid, *picture->font, *picture->palette, clip);
+  if (!buffer.IsEmpty()) {
+    const PixelRect& area = buffer.Area();
+    pDC->SetDIBitsToDevice(area.left, area.top, area.Width(), area.Height(), buffer.Bits(),
+                           buffer.Stride());
+  }
+
+  // A cursor left outside by a picture that just shrank is not drawn off the picture.
+  if (m_nCursorCol < grid.width && m_nCursorRow < grid.height)
+    pDC->InvertRect(QRect(m_nCursorCol * m_nCellWidth, m_nCursorRow * m_nCellHeight,
+                          m_nCellWidth, m_nCellHeight));
+}
+
+void CCanvasView::InvalidateCells(int left, int top, int right, int bottom) {
+  const QPoint s = GetScrollPosition();
+  const int cw = m_nCellWidth, ch = m_nCellHeight;
+  InvalidateRect(QRect(QPoint(left * cw - s.x(), top * ch - s.y()),
+                       QSize((right - left) * cw, (bottom - top) * ch)),
+                 true);
+}
+
+void CCanvasView::OnInvalidateCells(const CellRect& rect) {
+  // Cells from a peer may come after a size record: take the new size first.
+  FollowPicture();
+  InvalidateCells(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+BOOL CCanvasView::OnEraseBkgnd(CDC* pDC) {
+  FillOutsideRect(pDC, palette().color(QPalette::Active, QPalette::Base));
+  return 1;
+}
+
+void CCanvasView::OnUpdatePosition(CCmdUI* pCmdUI) {
+  pCmdUI->Enable();
+  char text[32];
+  std::snprintf(text, sizeof text, "%d,%d", m_nCursorCol, m_nCursorRow);
+  pCmdUI->SetText(text);
+}
+
+long CCanvasView::OnRealizePalette(QWidget*, long) { return 0; }
+
+void CCanvasView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
+  CScrollView::OnActivateView(activate, activateView, deactiveView);
+  if (activate) OnRealizePalette(this, 0);
+}
+
+BOOL CCanvasView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CCanvasView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CCanvasView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CCanvasView::RepaintPixels(const QRect& picturePixels, bool erase) {
+  InvalidateRect(picturePixels.translated(-GetScrollPosition()), erase);
+}
+
+void CCanvasView::RepaintCells(int left, int top, int right, int bottom, bool erase) {
+  const int cw = m_nCellWidth, ch = m_nCellHeight;
+  RepaintPixels(QRect(QPoint(left * cw, top * ch), QSize((right - left + 1) * cw,
+                                                         (bottom - top + 1) * ch)),
+                erase);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The window in which a picture is seen and edited: it draws the document's first
+// picture cell by cell, marks the cursor cell by inverting it, moves the cursor with the
+// keys and the mouse, and types and edits at the cursor. It holds no picture of its own:
+// every operation fetches the document's picture afresh.
+//
+// The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
+// pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits).
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+#include "framework/scroll_view.h"
+#include "model/cell.h"
+
+class CCellGrid;
+class CCmdUI;
+class CPicture;
+class CQuorvelDoc;
+
+class CCanvasView : public CScrollView {
+  Q_OBJECT
+
+ public:
+  explicit CCanvasView(QWidget* parent = nullptr);
+  ~CCanvasView() override;
+
+  CQuorvelDoc* GetDocument() const;
+
+  // --- Drawing --------------------------------------------------------------------
+  void OnInitialUpdate() override;
+  // The picture also follows a change of its size here (a file loaded into it).
+  void OnUpdate(CView* sender, long hint, void* pHint) override;
+  void OnDraw(CDC* pDC) override;
+  void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+  // Repaints the window area of a cell rectangle (right and bottom exclusive), with erase.
+  void InvalidateCells(int left, int top, int right, int bottom);
+  void OnInvalidateCells(const CellRect& rect) override;
+  // Fills what lies outside the picture with the window colour; the picture itself is
+  // OnDraw's to paint.
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnUpdatePosition(CCmdUI* pCmdUI);
+  // There are no palettes to realise on this platform: nothing happens, the answer is 0.
+  long OnRealizePalette(QWidget* window, long lParam);
+
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+  // --- Cursor movement ------------------------------------------------------------
+  void OnCursorUp();
+  void OnCursorDown();
+  void OnCursorLeft();
+  void OnCursorRight();
+  void OnRowStart();
+  void OnRowEnd();
+  void OnFirstRow();
+  void OnLastRow();
+  void OnPageDown();
+  void OnPageUp();
+  // A click outside the picture goes to the nearest cell of the picture.
+  void OnLButtonDown(unsigned flags, QPoint point) override;
+  // Scrolls as little as needed to show the whole cursor cell, as far as the range allows.
+  void EnsureCursorVisible();
+  // Rows of one page step: the client height in cells, plus one.
+  int GetPageRows() const;
+
+  // --- Editing --------------------------------------------------------------------
+  void OnChar(unsigned ch, unsigned repeat, unsigned flags) override;
+  void OnTypeB0();  // F1, F6 .. F12: light shade
+  void OnTypeB1();  // F2: medium shade
+  void OnTypeB2();  // F3: dark shade
+  void OnTypeDB();  // F4, F5: full block
+  void OnBackspace();
+  void OnDeleteChar();
+  void OnNewLine();
+  void OnToggleInsert();
+  void OnNextBackground();
+  void OnPrevBackground();
+  void OnNextForeground();
+  void OnPrevForeground();
+  void OnLoadPicture();
+
+  // The filter list of every picture file dialog.
+  static const char* const kPictureFilter;
+
+  std::int32_t m_nCursorCol = 0;
+  std::int32_t m_nCursorRow = 0;
+  std::int32_t m_nCellWidth = 0;
+  std::int32_t m_nCellHeight = 0;
+  // The picture's 16 colours as colour references (0x00BBGGRR), taken at initial update
+  // in place of a platform palette; drawing never uses them.
+  std::vector<std::uint32_t> m_palette;
+  BOOL m_bInsertMode = 0;  // starts in overwrite mode
+
+ private:
+  void RegisterCommands();
+
+  CPicture* GetPicture() const;
+  CCellGrid* GetGrid() const;
+  // Takes a new picture size into the scroll sizes and clamps the cursor into the
+  // picture. False when there is no picture or it has no cells: commands then do nothing.
+  bool FollowPicture();
+  void SetScrollSizesFor(const CCellGrid& grid);
+
+  // Repaints a rectangle of picture pixels at the scroll position of the moment.
+  void RepaintPixels(const QRect& picturePixels, bool erase);
+  // Repaints cells left..right, top..bottom (inclusive).
+  void RepaintCells(int left, int top, int right, int bottom, bool erase);
+  void RepaintCell(int col, int row, bool erase) { RepaintCells(col, row, col, row, erase); }
+  // Sets the cursor, scrolls it into view and repaints the old and the new cell.
+  void JumpTo(int col, int row);
+
+  // Marks the document modified; sends through the document's connection when it has one.
+  void MarkModified();
+  void SendCells(int left, int top, int right, int bottom);
+  // Closes the gap left at column from by moving cells from .. width-1 of row to start
+  // at column to, and blanks the row's last cell.
+  void ShiftRowLeft(CCellGrid& grid, int row, int from, int to);
+  void StepColour(int shift, int step);
+};

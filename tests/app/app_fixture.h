@@ -1,0 +1,44 @@
+#pragma once
+// The whole application brought up headless, with the modal seam scripted, its
+// settings emptied and a temporary folder for files.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/quorvel_app.h"
+#include "doc/quorvel_doc.h"
+#include "framework/scripted_modal_service.h"
+#include "view/canvas_view.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest();
+  ~AppTest() override;
+
+  // Constructs the application and runs InitInstance with these arguments.
+  BOOL Start(const std::vector<std::string>& args = {});
+  // ExitInstance and destruction, as when the program ends.
+  void Stop();
+
+  CMainFrame* Main() const;
+  CChildFrame* Active() const;
+  CCanvasView* View() const;
+  CQuorvelDoc* Doc() const;
+  std::vector<CMDIChildWnd*> Children() const;
+  bool Command(unsigned id) const;
+  void Idle() const;  // what the application does after each input
+
+  std::string Path(const char* name) const;
+  // A binary picture file of width x rows cells, all (attribute, character).
+  std::string MakeFile(const char* name, int cells, int attribute, int character) const;
+
+  QTemporaryDir dir;
+  CScriptedModalService modal;
+  std::unique_ptr<CQuorvelApp> app;
+};

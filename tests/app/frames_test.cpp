@@ -1,0 +1,218 @@
+// The frames: menus, the toolbar, each picture window's status bar, the View toggles,
+// prompts, and the Window commands.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "app_fixture.h"
+#include "framework/cmd_ui.h"
+#include "framework/command_ids.h"
+#include "framework/doc_template.h"
+
+namespace {
+
+std::vector<std::string> MenuTitles(CMainFrame* main) {
+  std::vector<std::string> titles;
+  for (QAction* a : main->menuBar()->actions()) titles.push_back(a->text().toStdString());
+  return titles;
+}
+
+std::vector<std::string> ItemTexts(QMenu* menu) {
+  std::vector<std::string> texts;
+  for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return texts;
+}
+
+TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&Canvas", "&View", "&Window", "&Help"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
+            (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
+                                      "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
+                                      "Print Pre&view", "P&rint Setup...", "-", "Sen&d...", "-",
+                                      "Recent File", "-", "E&xit"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),
+            (std::vector<std::string>{"-", "&Start Server...", "&Connect to Server...", "&Break Connection"}));
+  Command(ID_FILE_CLOSE);
+  EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
+            (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-",
+                                      "Recent File", "-", "E&xit"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
+            (std::vector<std::string>{"&About Quorvel..."}));
+}
+
+TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {
+  ASSERT_TRUE(Start());
+  QMenu* canvas = Main()->menuBar()->actions()[1]->menu();
+  emit canvas->aboutToShow();
+  EXPECT_FALSE(Main()->FindMenuAction(ID_BREAK_CONNECTION)->isEnabled());  // not connected
+  QMenu* view = Main()->menuBar()->actions()[2]->menu();
+  emit view->aboutToShow();
+  EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_TOOLBAR)->isChecked());
+  EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_STATUS_BAR)->isChecked());
+  QMenu* file = Main()->menuBar()->actions()[0]->menu();
+  emit file->aboutToShow();
+  EXPECT_TRUE(Main()->FindMenuAction(ID_FILE_SAVE)->isEnabled());
+  EXPECT_TRUE(Main()->FindMenuAction(ID_LOAD_PICTURE)->isEnabled());
+  EXPECT_EQ(Main()->FindMenuAction(ID_FILE_SEND_MAIL)->isEnabled(), CDocument::IsMailAvailable());
+}
+
+TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
+  ASSERT_TRUE(Start());
+  CToolBar& bar = Main()->m_wndToolBar;
+  std::vector<std::string> tips;
+  for (QAction* a : bar.actions()) tips.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
+  EXPECT_EQ(tips, (std::vector<std::string>{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Print",
+                                            "-", "About"}));
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_FILE_NEW)->isEnabled());
+  EXPECT_TRUE(bar.GetButton(ID_FILE_PRINT)->isEnabled());
+  for (unsigned id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) EXPECT_FALSE(bar.GetButton(id)->isEnabled());
+  EXPECT_EQ(bar.allowedAreas(), Qt::AllToolBarAreas);
+  EXPECT_TRUE(bar.isFloatable());
+  EXPECT_EQ(Main()->toolBarArea(&bar), Qt::TopToolBarArea);
+  EXPECT_EQ(Main()->GetStatusBar(), nullptr);  // the main window has none
+}
+
+TEST_F(AppTest, EachPictureWindowHasFivePanesAndShowsItsOwnCursor) {
+  CFrameWnd::SetKeyStateProbe([](unsigned id) { return id == ID_INDICATOR_NUM; });
+  ASSERT_TRUE(Start());
+  CStatusBar& bar = Active()->m_wndStatusBar;
+  ASSERT_EQ(bar.GetCount(), 5);
+  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
+  EXPECT_EQ(bar.GetPaneWidth(1), 100);
+  EXPECT_EQ(bar.GetPaneText(0), "Ready");
+  Idle();
+  EXPECT_EQ(bar.GetPaneText(1), "0,0");
+  EXPECT_EQ(bar.GetPaneText(2), "");
+  EXPECT_EQ(bar.GetPaneText(3), "NUM");
+  EXPECT_EQ(bar.GetPaneText(4), "");
+
+  CChildFrame* first = Active();
+  Command(ID_WINDOW_NEW);
+  CChildFrame* second = Active();
+  ASSERT_NE(first, second);
+  EXPECT_EQ(first->windowTitle(), "Ansi1:1");
+  EXPECT_EQ(second->windowTitle(), "Ansi1:2");
+  auto* secondView = static_cast<CCanvasView*>(second->GetActiveView());
+  secondView->OnCursorDown();
+  secondView->OnCursorRight();
+  Idle();
+  EXPECT_EQ(first->m_wndStatusBar.GetPaneText(1), "0,0");
+  EXPECT_EQ(second->m_wndStatusBar.GetPaneText(1), "1,1");
+  CFrameWnd::SetKeyStateProbe(nullptr);
+}
+
+TEST_F(AppTest, TheViewTogglesActOnTheToolbarAndOnTheActiveStatusBarOnly) {
+  ASSERT_TRUE(Start());
+  CChildFrame* first = Active();
+  Command(ID_FILE_NEW);
+  CChildFrame* second = Active();
+  Command(ID_VIEW_STATUS_BAR);
+  EXPECT_TRUE(second->m_wndStatusBar.isHidden());
+  EXPECT_FALSE(first->m_wndStatusBar.isHidden());
+  CCmdUI check(ID_VIEW_STATUS_BAR);
+  Main()->DoUpdate(ID_VIEW_STATUS_BAR, &check);
+  EXPECT_EQ(check.GetCheck(), 0);
+
+  Command(ID_VIEW_TOOLBAR);
+  EXPECT_TRUE(Main()->m_wndToolBar.isHidden());
+  Command(ID_VIEW_TOOLBAR);
+  EXPECT_FALSE(Main()->m_wndToolBar.isHidden());
+
+  Command(ID_FILE_CLOSE);
+  Command(ID_FILE_CLOSE);
+  ASSERT_TRUE(Children().empty());
+  CCmdUI none(ID_VIEW_STATUS_BAR);
+  EXPECT_FALSE(Main()->DoUpdate(ID_VIEW_STATUS_BAR, &none));  // nothing to toggle
+  EXPECT_FALSE(none.IsEnabled());
+}
+
+TEST_F(AppTest, PromptsGoToTheActiveWindowsFirstPane) {
+  ASSERT_TRUE(Start());
+  CStatusBar& bar = Active()->m_wndStatusBar;
+  Main()->FindMenuAction(ID_FILE_NEW)->hover();
+  EXPECT_EQ(bar.GetPaneText(0), "Create a new document");
+  Main()->FindMenuAction(ID_START_SERVER)->hover();
+  EXPECT_EQ(bar.GetPaneText(0), "");  // no prompt string
+  emit Main()->menuBar()->actions()[0]->menu()->aboutToHide();
+  EXPECT_EQ(bar.GetPaneText(0), "Ready");
+}
+
+TEST_F(AppTest, PaletteNotificationsReachTheViews) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Main()->OnQueryNewPalette(), 1);
+  Main()->OnPaletteChanged(nullptr);  // nothing to realise here; it must simply pass
+  Command(ID_FILE_CLOSE);
+  EXPECT_EQ(Main()->OnQueryNewPalette(), 0);
+}
+
+TEST_F(AppTest, AWindowDraggedOutOfTheAreaBringsUpScrollBars) {
+  ASSERT_TRUE(Start());
+  Main()->resize(800, 600);
+  QApplication::processEvents();
+  QMdiSubWindow* sub = Active()->GetSubWindow();
+  sub->move(2000, 1500);
+  QApplication::processEvents();
+  QMdiArea* area = Main()->GetMdiArea();
+  EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(AppTest, CascadeTileAndArrangeKeepEveryWindow) {
+  ASSERT_TRUE(Start());
+  Command(ID_FILE_NEW);
+  Command(ID_FILE_NEW);
+  for (unsigned id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
+    EXPECT_TRUE(Command(id));
+    EXPECT_EQ(Children().size(), 3u);
+  }
+  // Tiled windows do not overlap.
+  const auto subs = Main()->GetMdiArea()->subWindowList();
+  EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture window that notes where it was moved to.
+class CMovedFrame : public CChildFrame {
+ public:
+  void OnMove(int x, int y) override {
+    CChildFrame::OnMove(x, y);
+    moves.push_back(QPoint(x, y));
+  }
+  static inline std::vector<QPoint> moves;
+};
+
+TEST_F(AppTest, MovingAPictureWindowReachesItsMoveHandler) {
+  ASSERT_TRUE(Start());
+  auto* tmpl = new CMultiDocTemplate(
+      132, [] { return new CQuorvelDoc(); }, [] { return new CMovedFrame(); },
+      [] { return new CCanvasView(); });
+  app->AddDocTemplate(tmpl);
+  ASSERT_NE(tmpl->OpenDocumentFile({}), nullptr);
+  QApplication::processEvents();
+  CMovedFrame::moves.clear();
+  Active()->GetSubWindow()->move(37, 21);
+  QApplication::processEvents();
+  ASSERT_FALSE(CMovedFrame::moves.empty());
+  EXPECT_EQ(CMovedFrame::moves.back(), QPoint(37, 21));
+}
+
+TEST_F(AppTest, PrintSetupShowsThePrinterDialog) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Command(ID_FILE_PRINT_SETUP));
+  ASSERT_EQ(modal.GetShown().size(), 1u);
+  EXPECT_EQ(modal.GetShown()[0].kind, CScriptedModalService::Shown::printSetup);
+}
+
+}  // namespace

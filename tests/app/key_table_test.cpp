@@ -1,0 +1,152 @@
+// Which command every key of tables 132 and 128 reaches, with a picture open and
+// without, and a few keys pressed in the real windows.
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include "app/resources.h"
+#include "app_fixture.h"
+#include "framework/command_ids.h"
+#include "framework/key_dispatcher.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+
+namespace {
+
+using K = QKeyCombination;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr auto kAlt = Qt::AltModifier;
+
+struct KeyCase {
+  QKeyCombination key;
+  unsigned inPicture;  // command reached in a canvas window
+  unsigned outside;    // command reached with no picture open (0: none)
+};
+
+std::vector<KeyCase> ExpectedKeys() {
+  std::vector<KeyCase> v = {
+      {K(Qt::Key_Up), ID_CURSOR_UP, 0},
+      {K(Qt::Key_Down), ID_CURSOR_DOWN, 0},
+      {K(Qt::Key_Left), ID_CURSOR_LEFT, 0},
+      {K(Qt::Key_Right), ID_CURSOR_RIGHT, 0},
+      {K(Qt::Key_Home), ID_ROW_START, 0},
+      {K(Qt::Key_End), ID_ROW_END, 0},
+      {K(kCtrl, Qt::Key_PageDown), ID_LAST_ROW, 0},
+      {K(kCtrl, Qt::Key_PageUp), ID_FIRST_ROW, 0},
+      {K(Qt::Key_PageDown), 104, 0},
+      {K(Qt::Key_PageUp), 105, 0},
+      {K(Qt::Key_Backspace), 0x800F, 0},
+      {K(Qt::Key_Delete), 0x8010, 0},
+      {K(Qt::Key_Return), 0x8032, 0},
+      {K(Qt::Key_Enter), 0x8032, 0},
+      {K(Qt::Key_Insert), 0x8033, 0},
+      {K(kCtrl, Qt::Key_Right), 0x8034, 0},
+      {K(kCtrl, Qt::Key_Left), 0x8035, 0},
+      {K(kCtrl, Qt::Key_Up), 0x8036, 0},
+      {K(kCtrl, Qt::Key_Down), 0x8037, 0},
+      {K(kCtrl, Qt::Key_L), 0x8031, 0},
+      {K(kCtrl, Qt::Key_N), 57600, 57600},
+      {K(kCtrl, Qt::Key_O), 57601, 57601},
+      {K(kCtrl, Qt::Key_S), 57603, 57603},
+      {K(kCtrl, Qt::Key_P), 57607, 57607},
+      {K(kCtrl, Qt::Key_Z), 57643, 57643},
+      {K(kCtrl, Qt::Key_X), 57635, 57635},
+      {K(kCtrl, Qt::Key_C), 57634, 57634},
+      {K(kCtrl, Qt::Key_V), 57637, 57637},
+      {K(kAlt, Qt::Key_Backspace), 57643, 57643},
+      {K(kShift, Qt::Key_Delete), 57635, 57635},
+      {K(kCtrl, Qt::Key_Insert), 57634, 57634},
+      {K(kShift, Qt::Key_Insert), 57637, 57637},
+      {K(Qt::Key_F6), 0x8016, 57680},  // the canvas table wins
+      {K(kShift, Qt::Key_F6), 57681, 57681},
+  };
+  for (int i = 0; i < 12; ++i) {
+    if (i != 5) v.push_back({K(Qt::Key(Qt::Key_F1 + i)), 0x8011u + i, 0});
+  }
+  for (int i = 0; i < 10; ++i) {
+    v.push_back({K(kAlt, Qt::Key(Qt::Key_F1 + i)), 0x801Du + i, 0});
+    v.push_back({K(kCtrl, Qt::Key(Qt::Key_F1 + i)), 0x8027u + i, 0});
+  }
+  return v;
+}
+
+class KeyTables : public ::testing::Test {
+ protected:
+  KeyTables() { LoadQuorvelResources(res); }
+  CResourceTable res;
+};
+
+TEST_F(KeyTables, EveryBoundKeyReachesItsCommandWithAndWithoutAPicture) {
+  const AcceleratorTableDef* canvas = res.GetAccelerators(132);
+  const AcceleratorTableDef* main = res.GetAccelerators(128);
+  ASSERT_TRUE(canvas && main);
+  const std::vector<KeyCase> cases = ExpectedKeys();
+  for (const KeyCase& c : cases) {
+    const KeyRoute inPicture = CKeyDispatcher::Route(c.key, {}, canvas, main);
+    EXPECT_EQ(inPicture, (KeyRoute{KeyRoute::command, c.inPicture}))
+        << QKeySequence(c.key).toString().toStdString();
+    EXPECT_EQ(CKeyDispatcher::Lookup(main, c.key), c.outside)
+        << QKeySequence(c.key).toString().toStdString();
+  }
+  // And no binding in either table is missing from the list above.
+  EXPECT_EQ(canvas->size() + main->size(), cases.size() + 1);  // F6 is in both
+}
+
+TEST_F(KeyTables, UnboundKeysBecomeCharactersOnlyInAPicture) {
+  const AcceleratorTableDef* canvas = res.GetAccelerators(132);
+  const AcceleratorTableDef* main = res.GetAccelerators(128);
+  EXPECT_EQ(CKeyDispatcher::Route(K(kCtrl, Qt::Key_A), {}, canvas, main),
+            (KeyRoute{KeyRoute::character, 1}));
+  EXPECT_EQ(CKeyDispatcher::Route(K(kShift, Qt::Key_Return), "\r", canvas, main),
+            (KeyRoute{KeyRoute::character, 13}));
+  EXPECT_EQ(CKeyDispatcher::Route(K(Qt::Key_Tab), "\t", canvas, main), (KeyRoute{KeyRoute::character, 9}));
+  EXPECT_EQ(CKeyDispatcher::Lookup(main, K(kCtrl, Qt::Key_A)), 0u);
+}
+
+TEST_F(AppTest, KeysPressedInThePictureWindowMoveTypeAndCommand) {
+  ASSERT_TRUE(Start());
+  CCanvasView* view = View();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_EQ(view->m_nCursorCol, 1);
+  QTest::keyClick(view, Qt::Key_A, Qt::NoModifier);  // 'a'
+  QTest::keyClick(view, Qt::Key_F4);                 // full block
+  QTest::keyClick(view, Qt::Key_Tab);                // a tab is a character here
+  QTest::keyClick(view, Qt::Key_A, kCtrl);           // control code 1
+  QTest::keyClick(view, Qt::Key_Z, kCtrl);           // undo: bound, handled nowhere
+  const CCellGrid& grid = *Doc()->GetPicture()->grid;
+  EXPECT_EQ(CellCharacter(grid.GetCell(1, 0)), 'a');
+  EXPECT_EQ(CellCharacter(grid.GetCell(2, 0)), 0xDB);
+  EXPECT_EQ(CellCharacter(grid.GetCell(3, 0)), 9);
+  EXPECT_EQ(CellCharacter(grid.GetCell(4, 0)), 1);
+  EXPECT_EQ(view->m_nCursorCol, 5);
+  EXPECT_TRUE(Doc()->IsModified());
+
+  QTest::keyClick(view, Qt::Key_N, kCtrl);
+  QApplication::processEvents();
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+}
+
+TEST_F(AppTest, AClickPutsTheCursorOnTheCellUnderThePointer) {
+  ASSERT_TRUE(Start());
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
+  EXPECT_EQ(View()->m_nCursorCol, 2);
+  EXPECT_EQ(View()->m_nCursorRow, 2);
+  Idle();
+  EXPECT_EQ(Active()->m_wndStatusBar.GetPaneText(1), "2,2");
+}
+
+TEST_F(AppTest, WithoutAPictureOnlyTheMainTableApplies) {
+  ASSERT_TRUE(Start());
+  Command(ID_FILE_CLOSE);
+  ASSERT_TRUE(Children().empty());
+  EXPECT_EQ(Main()->GetMenuResource(), 128u);
+  QTest::keyClick(Main(), Qt::Key_N, kCtrl);
+  QApplication::processEvents();
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Start-up: the main window with "Ansi1", the command line, the recent-file list kept
+// across runs, and the socket layer's failure.
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "app_fixture.h"
+#include "framework/command_ids.h"
+#include "framework/recent_file_list.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+
+namespace {
+
+TEST_F(AppTest, StartsWithOneBlankPictureTitledAnsi1) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Main()->isVisible());
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->windowTitle(), "Ansi1");
+  EXPECT_EQ(Main()->windowTitle(), "Quorvel - Ansi1");
+  EXPECT_EQ(Main()->GetMenuResource(), 132u);
+  const CCellGrid& grid = *Doc()->GetPicture()->grid;
+  EXPECT_EQ(grid.width, 80);
+  EXPECT_EQ(grid.height, 200);
+  EXPECT_EQ(grid.GetCell(40, 100), kBlankCell);
+
+  EXPECT_TRUE(Command(ID_FILE_NEW));
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+}
+
+TEST_F(AppTest, APathOnTheCommandLineOpensThatFileAndHeadsTheRecentList) {
+  const std::string path = MakeFile("given.bin", 80, 0x1F, 'Z');
+  ASSERT_TRUE(Start({path}));
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->windowTitle(), "given.bin");
+  EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(79, 0), MakeCell(0x1F, 'Z'));
+  ASSERT_GE(app->GetRecentFileList()->GetCount(), 1);
+  EXPECT_EQ((*app->GetRecentFileList())[0], path);
+}
+
+TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithItsMessage) {
+  const std::string path = Path("absent.bin");
+  EXPECT_FALSE(Start({path}));
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{path + " was not found."});
+  EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(AppTest, OpeningAnOpenFileActivatesItsWindow) {
+  const std::string path = MakeFile("twice.bin", 10, 7, 'a');
+  ASSERT_TRUE(Start({path}));
+  Command(ID_FILE_NEW);
+  ASSERT_EQ(Active()->windowTitle(), "Ansi1");
+  CDocument* first = app->OpenDocumentFile(path);
+  QApplication::processEvents();
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->GetActiveDocument(), first);
+  EXPECT_EQ(Active()->windowTitle(), "twice.bin");
+}
+
+TEST_F(AppTest, TheRecentListKeepsFourAndSurvivesARestart) {
+  ASSERT_TRUE(Start());
+  std::vector<std::string> paths;
+  for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
+    paths.push_back(MakeFile(name, 1, 7, 'x'));
+    ASSERT_NE(app->OpenDocumentFile(paths.back()), nullptr);
+  }
+  const std::vector<std::string> expected = {paths[4], paths[3], paths[2], paths[1]};
+  EXPECT_EQ(app->GetRecentFileList()->GetEntries(), expected);
+  Stop();
+
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->GetRecentFileList()->GetEntries(), expected);
+  // The File menu lists them in place of "Recent File", and they open.
+  QMenu* file = Main()->menuBar()->actions().front()->menu();
+  emit file->aboutToShow();
+  EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1)->text(), "&1 e.bin");
+  EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1 + 3)->text(), "&4 b.bin");
+  EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + 3));
+  EXPECT_EQ(Active()->windowTitle(), "b.bin");
+}
+
+TEST_F(AppTest, WithAnEmptyRecentListTheItemReadsRecentFileAndIsDisabled) {
+  ASSERT_TRUE(Start());
+  QMenu* file = Main()->menuBar()->actions().front()->menu();
+  emit file->aboutToShow();
+  QAction* item = Main()->FindMenuAction(ID_FILE_MRU_FILE1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), "Recent File");
+  EXPECT_FALSE(item->isEnabled());
+}
+
+class CNoSocketsApp : public CQuorvelApp {
+ protected:
+  BOOL InitSockets() override { return 0; }
+};
+
+TEST_F(AppTest, WithoutSocketsTheProgramSaysSoAndEndsBeforeAnyWindow) {
+  CNoSocketsApp noSockets;
+  EXPECT_FALSE(noSockets.InitInstance());
+  ASSERT_EQ(modal.GetShown().size(), 1u);
+  EXPECT_EQ(modal.GetShown()[0].text, "Socket initialization failed!");
+  EXPECT_EQ(modal.GetShown()[0].type, MB_OK);  // no icon
+  EXPECT_EQ(noSockets.m_pMainWnd, nullptr);
+}
+
+}  // namespace

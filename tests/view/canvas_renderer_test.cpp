@@ -1,0 +1,156 @@
+// The renderer as plain code: buffer layout, where each line and pixel come from, the
+// cut at the picture's edges, and the colours' byte order.
+
+#include "view/canvas_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "model/glyph_font.h"
+#include "model/row_cell_grid.h"
+#include "model/text_palette.h"
+#include "view/render_buffer.h"
+
+namespace {
+
+// A small picture with a font whose every glyph line differs from its neighbours, so a
+// pixel taken from the wrong glyph, line or column shows.
+class CanvasRendererTest : public ::testing::Test {
+ protected:
+  CanvasRendererTest() : grid(5, 3), font(8, 16, 256), palette(16) {
+    palette.SetDefaultColours();
+    for (int g = 0; g < 256; ++g)
+      for (int r = 0; r < 16; ++r) {
+        std::int32_t* row = font.pixelRows[g * font.rowsPerGlyph + r].get();
+        for (int p = 0; p < 8; ++p) row[p] = (g * 7 + r * 3 + p * 5) % 4 == 0;
+      }
+    for (int y = 0; y < grid.height; ++y)
+      for (int x = 0; x < grid.width; ++x)
+        grid.SetCellParts(x, y, ((x * 3 + y * 5 + 1) & 0x0F) | ((x + y) % 16) << 4, 60 + x + 7 * y);
+  }
+
+  // The pixel of picture point (x, y) as the documented per-pixel rule gives it.
+  std::uint32_t Expected(int x, int y) const {
+    const int c = x / 8, r = y / 16;
+    const bool set = font.GetPixelRow(grid.GetCharacter(c, r), y % 16)[x % 8] != 0;
+    return palette.GetPixelValue(set ? grid.GetForeground(c, r) : grid.GetBackground(c, r));
+  }
+
+  void ExpectMatches(const CRenderBuffer& b) const {
+    for (int y = b.Area().top; y < b.Area().bottom; ++y)
+      for (int x = b.Area().left; x < b.Area().right; ++x)
+        ASSERT_EQ(b.PixelAt(x, y), Expected(x, y)) << "at picture pixel " << x << "," << y;
+  }
+
+  CRenderBuffer Render(const PixelRect& clip) const {
+    return CCanvasRenderer::Render(grid, font, palette, clip);
+  }
+
+  CRowCellGrid grid;  // 40 x 48 picture pixels
+  CGlyphFont font;
+  CTextPalette palette;
+};
+
+TEST(CanvasRenderBufferTest, StrideIsTheNextMultipleOfFourAboveTheWidth) {
+  const struct {
+    int width, stride;
+  } cases[] = {{1, 4}, {3, 4}, {4, 8}, {5, 8}, {7, 8}, {8, 12}, {640, 644}, {1920, 1924}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CRenderBuffer::StrideFor(c.width), c.stride) << c.width;
+    const CRenderBuffer b({0, 0, c.width, 2});
+    EXPECT_EQ(b.BytesPerLine(), 3u * c.stride) << c.width;
+    EXPECT_EQ(b.BytesPerLine() % 4, 0u) << c.width;
+    EXPECT_EQ(b.SizeInBytes(), 6u * c.stride) << c.width;
+  }
+  // The documented figures: 5 wide gives 24 bytes a line, 8 wide 36.
+  EXPECT_EQ(CRenderBuffer({0, 0, 5, 1}).BytesPerLine(), 24u);
+  EXPECT_EQ(CRenderBuffer({0, 0, 8, 1}).BytesPerLine(), 36u);
+}
+
+TEST_F(CanvasRendererTest, EveryPixelComesFromItsCellGlyphLineAndColumn) {
+  // Whole picture, starts and ends in mid-cell, single pixels, single cells, one line.
+  const PixelRect clips[] = {{0, 0, 40, 48},  {3, 5, 29, 37}, {7, 15, 9, 17},
+                             {13, 22, 14, 23}, {8, 16, 16, 32}, {0, 47, 40, 48},
+                             {39, 0, 40, 48}, {5, 1, 6, 47}};
+  for (const PixelRect& clip : clips) {
+    SCOPED_TRACE(::testing::Message() << clip.left << "," << clip.top << " - " << clip.right
+                                      << "," << clip.bottom);
+    const CRenderBuffer b = Render(clip);
+    ASSERT_EQ(b.Area(), clip);
+    ExpectMatches(b);
+  }
+}
+
+TEST_F(CanvasRendererTest, MidCellStartTakesGlyphPixelAndLineFromTheOffsets) {
+  // Buffer pixel (0, 0) of a clip at (11, 21) is glyph pixel 3 of line 5 of cell (1, 1).
+  const CRenderBuffer b = Render({11, 21, 20, 30});
+  const std::int32_t* line = font.GetPixelRow(grid.GetCharacter(1, 1), 5);
+  const int colour = line[3] ? grid.GetForeground(1, 1) : grid.GetBackground(1, 1);
+  EXPECT_EQ(b.PixelAt(11, 21), palette.GetPixelValue(colour));
+  const std::uint8_t* p = b.Line(0);
+  EXPECT_EQ(p[0] | p[1] << 8 | p[2] << 16, static_cast<int>(palette.GetPixelValue(colour)));
+}
+
+TEST_F(CanvasRendererTest, RectanglesAreCutAtThePictureEdges) {
+  const struct {
+    PixelRect clip, shown;
+  } cases[] = {
+      {{30, 40, 100, 100}, {30, 40, 40, 48}},  // beyond the right and bottom edges
+      {{-5, -3, 10, 10}, {0, 0, 10, 10}},      // a device asking for negative pixels
+      {{0, 0, 4000, 4000}, {0, 0, 40, 48}},
+  };
+  for (const auto& c : cases) {
+    const CRenderBuffer b = Render(c.clip);
+    EXPECT_EQ(b.Area(), c.shown);
+    ExpectMatches(b);
+  }
+}
+
+TEST_F(CanvasRendererTest, RectanglesOffThePictureGiveNoPixels) {
+  const PixelRect clips[] = {{40, 0, 60, 48}, {0, 48, 40, 60}, {50, 50, 60, 60},
+                             {10, 10, 10, 20}, {10, 20, 5, 30}, {-20, -20, 0, 0}};
+  for (const PixelRect& clip : clips) {
+    const CRenderBuffer b = Render(clip);
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_EQ(b.Bits(), nullptr);
+  }
+}
+
+TEST_F(CanvasRendererTest, ForegroundAndBackgroundBytesAreBlueGreenRed) {
+  // Glyph 0 of this font: line 0 has pixels 0 and 4 set, 1 to 3 clear.
+  ASSERT_TRUE(font.GetPixelRow(0, 0)[0]);
+  ASSERT_FALSE(font.GetPixelRow(0, 0)[1]);
+  grid.SetCellParts(0, 0, 0x14, 0);  // foreground 4 (red 0xAB), background 1 (blue 0xAB)
+  const CRenderBuffer b = Render({0, 0, 2, 1});
+  const std::vector<std::uint8_t> bytes(b.Bits(), b.Bits() + 6);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0x00, 0xAB, 0xAB, 0x00, 0x00}));
+}
+
+TEST_F(CanvasRendererTest, AGridSmallerThanTheRectangleIsNeverReadOutside) {
+  // A picture that shrank (a received size record) under a view still asking for the old size.
+  grid.Resize(2, 1);
+  const CRenderBuffer b = Render({0, 0, 40, 48});
+  EXPECT_EQ(b.Area(), (PixelRect{0, 0, 16, 16}));
+  ExpectMatches(b);
+  grid.Resize(0, 0);
+  EXPECT_TRUE(Render({0, 0, 40, 48}).IsEmpty());
+}
+
+TEST_F(CanvasRendererTest, InvertingTheCursorCellFlipsEveryChannelInsideOnly) {
+  grid.Fill(0x07, 0);
+  font.Allocate(8, 16, 256);  // all glyphs empty: every pixel is background black
+  CRenderBuffer b = Render({0, 0, 24, 32});
+  b.InvertRect({8, 16, 16, 32});  // cell (1, 1)
+  b.InvertRect({16, 0, 400, 8});  // reaches past the buffer: limited to it
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const bool inverted = (x >= 8 && x < 16 && y >= 16) || (x >= 16 && y < 8);
+      ASSERT_EQ(b.PixelAt(x, y), inverted ? 0xFFFFFFu : 0u) << x << "," << y;
+    }
+  b.InvertRect({8, 16, 16, 32});
+  EXPECT_EQ(b.PixelAt(10, 20), 0u);  // twice is undone
+}
+
+}  // namespace
