@@ -75,6 +75,8 @@ TEST_F(AppTest, TheRecentListKeepsFourAndSurvivesARestart) {
   // The File menu lists them in place of "Recent File", and they open.
   QMenu* file = Main()->menuBar()->actions().front()->menu();
   emit file->aboutToShow();
+  ASSERT_NE(Main()->FindMenuAction(ID_FILE_MRU_FILE1), nullptr);
+  ASSERT_NE(Main()->FindMenuAction(ID_FILE_MRU_FILE1 + 3), nullptr);
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1)->text(), "&1 e.bin");
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1 + 3)->text(), "&4 b.bin");
   EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + 3));

@@ -2,7 +2,6 @@
 // standard paths in a temporary folder so that no test touches the user's own.
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -48,12 +47,12 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QTemporaryDir home;
   if (!home.isValid()) return 1;
-  // Before the application exists: QSettings takes its folder from here.
+  // Before the application exists: QSettings takes its folder from here, so every test
+  // process has settings of its own (Qt's test mode would share one folder between them).
   setenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit().constData(), 1);
   setenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit().constData(), 1);
   setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   CRefusingModalService guard;
   return RUN_ALL_TESTS();
