@@ -21,8 +21,26 @@ void CScrollView::SetScrollSizes(int, QSize total, QSize page, QSize line) {
   Invalidate(true);
 }
 
+QSize CScrollView::ClientSizeWithBarsFor(QSize total) const {
+  // Decided from the room without any bar, never from the bars shown at the moment: a bar
+  // takes room itself, so judging by the current client would keep bars that are no longer
+  // needed once the window has grown to hold the whole picture.
+  const QSize full = maximumViewportSize();  // already less any always-on bar
+  const bool hAsNeeded = horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+  const bool vAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+  const int hExtent = horizontalScrollBar()->sizeHint().height();
+  const int vExtent = verticalScrollBar()->sizeHint().width();
+  bool needH = hAsNeeded && total.width() > full.width();
+  bool needV = vAsNeeded && total.height() > full.height();
+  // One bar can make the other needed by the room it takes.
+  if (needH && !needV) needV = vAsNeeded && total.height() > full.height() - hExtent;
+  if (needV && !needH) needH = hAsNeeded && total.width() > full.width() - vExtent;
+  return QSize(full.width() - (needV ? vExtent : 0), full.height() - (needH ? hExtent : 0));
+}
+
 void CScrollView::UpdateBars() {
-  const QSize client = viewport()->size();
+  // With a range for exactly the bars that are needed, Qt shows exactly those.
+  const QSize client = ClientSizeWithBarsFor(m_totalSize);
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   h->setRange(0, std::max(0, m_totalSize.width() - client.width()));
@@ -64,6 +82,14 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 
 void CScrollView::scrollContentsBy(int dx, int dy) {
   viewport()->scroll(dx, dy);
+}
+
+bool CScrollView::event(QEvent* e) {
+  // Qt lays out the bars on this resize by the ranges they have at that moment, and the
+  // viewport's resize (resizeEvent) only comes afterwards: set the ranges for the new size
+  // first, or a bar that is not needed would stand until a later layout.
+  if (e->type() == QEvent::Resize) UpdateBars();
+  return CView::event(e);
 }
 
 void CScrollView::resizeEvent(QResizeEvent* e) {

@@ -39,11 +39,14 @@ class CScrollView : public CView {
   void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
  protected:
+  bool event(QEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
   void UpdateBars();
+  // The client size once the bars that total needs are shown (and no others).
+  QSize ClientSizeWithBarsFor(QSize total) const;
 
   QSize m_totalSize;
   QSize m_pageSize;
