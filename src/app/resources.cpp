@@ -5,10 +5,6 @@
 #include "app/icons.h"
 #include "framework/command_ids.h"
 
-const char* const kQuorvelFileFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
-
 namespace {
 
 using K = QKeyCombination;

@@ -6,6 +6,3 @@
 
 // Fills table with everything the application loads by resource id.
 void LoadQuorvelResources(CResourceTable& table);
-
-// The filter list of every picture file dialog (open, save as, load).
-extern const char* const kQuorvelFileFilter;

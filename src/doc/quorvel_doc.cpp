@@ -25,10 +25,6 @@ namespace {
 
 CWidthPrompt* g_widthPrompt = nullptr;
 
-const char* const kPictureFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
-
 // The permissions a newly created file gets from this process.
 QFile::Permissions DefaultPermissions() {
   const mode_t mask = ::umask(0);
@@ -45,6 +41,10 @@ QFile::Permissions DefaultPermissions() {
 }
 
 }  // namespace
+
+const char* const CQuorvelDoc::kPictureFilter =
+    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
+    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
 
 CQuorvelDoc::CQuorvelDoc() {
   m_formats.push_back(new CAnsiFormat());

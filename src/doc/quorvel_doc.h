@@ -54,6 +54,9 @@ class CQuorvelDoc : public CDocument {
   static void SetWidthPrompt(CWidthPrompt* prompt);
   static CWidthPrompt* GetWidthPrompt();
 
+  // The filter list of every picture file dialog (open, save as, load).
+  static const char* const kPictureFilter;
+
   CClientSocket* m_pClientSocket = nullptr;
   CListeningSocket* m_pListeningSocket = nullptr;
   std::vector<CFileFormat*> m_formats;

@@ -25,10 +25,6 @@ constexpr int kPaletteSize = 16;
 
 }  // namespace
 
-const char* const CCanvasView::kPictureFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
-
 CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) { RegisterCommands(); }
 
 CCanvasView::~CCanvasView() = default;
@@ -175,6 +171,12 @@ void CCanvasView::OnUpdatePosition(CCmdUI* pCmdUI) {
 }
 
 long CCanvasView::OnRealizePalette(QWidget*, long) { return 0; }
+
+long CCanvasView::OnMessage(unsigned message, quintptr wParam, qintptr lParam) {
+  if (message == WM_DOREALIZE)
+    return OnRealizePalette(reinterpret_cast<CView*>(wParam), static_cast<long>(lParam));
+  return CScrollView::OnMessage(message, wParam, lParam);
+}
 
 void CCanvasView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
   CScrollView::OnActivateView(activate, activateView, deactiveView);

@@ -43,6 +43,8 @@ class CCanvasView : public CScrollView {
   void OnUpdatePosition(CCmdUI* pCmdUI);
   // There are no palettes to realise on this platform: nothing happens, the answer is 0.
   long OnRealizePalette(QWidget* window, long lParam);
+  // WM_DOREALIZE (wParam: the active view) goes to OnRealizePalette; the rest to the base.
+  long OnMessage(unsigned message, quintptr wParam, qintptr lParam) override;
 
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -81,9 +83,6 @@ class CCanvasView : public CScrollView {
   void OnNextForeground();
   void OnPrevForeground();
   void OnLoadPicture();
-
-  // The filter list of every picture file dialog.
-  static const char* const kPictureFilter;
 
   std::int32_t m_nCursorCol = 0;
   std::int32_t m_nCursorRow = 0;

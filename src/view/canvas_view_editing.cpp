@@ -133,7 +133,7 @@ void CCanvasView::OnPrevForeground() { StepColour(kForegroundShift, 15); }
 void CCanvasView::OnLoadPicture() {
   CQuorvelDoc* doc = GetDocument();
   if (!doc) return;
-  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, kPictureFilter);
+  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
   if (dlg.DoModal() != IDOK) return;
   if (!doc->LoadPicture(dlg.GetPathName())) {
     AfxMessageBox("Cannot load file!", MB_OK);
