@@ -62,8 +62,11 @@ BOOL CByteStream::Refill() {
   }
   try {
     bufferStart = Clamp32(file->GetPosition());
-    std::int64_t got = file->Read(buffer.get(), static_cast<unsigned>(bufferSize));
-    std::int64_t room = std::max<std::int64_t>(std::int64_t{dataEnd} - bufferStart, 0);
+    // Asking only for what is left of the data spares the file a second read at the
+    // end just to learn that nothing follows.
+    const std::int64_t room =
+        std::clamp<std::int64_t>(std::int64_t{dataEnd} - bufferStart, 0, bufferSize);
+    const std::int64_t got = room > 0 ? file->Read(buffer.get(), static_cast<unsigned>(room)) : 0;
     filled = static_cast<std::int32_t>(std::min(got, room));
     position = 0;
     if (filled == 0) endOfData = 1;
@@ -110,11 +113,14 @@ BOOL CByteStream::Sync() {
   // again (and the bytes not written twice) by a later Sync or the destructor.
   const int was = direction;
   const std::int32_t waiting = position;
+  // While reading, a loaded buffer means the file stands past the bytes handed out: even
+  // with none of it taken yet, when the look-ahead has just loaded it.
+  const bool bufferLoaded = filled > 0;
   const std::int64_t handedOut = std::int64_t{bufferStart} + position;
   position = 0;
   filled = 0;
   direction = none;
-  if (was == reading && waiting > 0) file->Seek(handedOut, CFile::begin);
+  if (was == reading && bufferLoaded) file->Seek(handedOut, CFile::begin);
   if (was == writing && waiting > 0) file->Write(buffer.get(), static_cast<unsigned>(waiting));
   bufferStart = Clamp32(file->GetPosition());
   return 1;

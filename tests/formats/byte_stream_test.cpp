@@ -83,6 +83,19 @@ TEST(ByteStream, ReadErrorOnTheFirstRefillGivesNoByte) {
   EXPECT_EQ(stream.endOfData, 1);
 }
 
+// Also when the bytes handed out end on a buffer boundary, where the look-ahead has
+// already loaded the next buffer.
+TEST(ByteStream, SyncAfterReadingStandsJustAfterTheLastByteHandedOut) {
+  for (std::size_t taken : {std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                            std::size_t{4097}, std::size_t{8192}, std::size_t{10000}}) {
+    CMemoryFile file(Pattern(10000));
+    CByteStream stream(file, kBuffer);
+    for (std::size_t i = 0; i < taken; ++i) stream.ReadByte();
+    stream.Sync();
+    EXPECT_EQ(file.pos, taken) << taken << " bytes taken";
+  }
+}
+
 TEST(ByteStream, SyncAfterReadingUndoesTheLookAhead) {
   CMemoryFile file(Pattern(10));
   {
