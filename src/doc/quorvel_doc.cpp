@@ -25,19 +25,14 @@ namespace {
 
 CWidthPrompt* g_widthPrompt = nullptr;
 
-// The permissions a newly created file gets from this process.
-QFile::Permissions DefaultPermissions() {
+// The mode the saved file ends with: the old file's, or what a new file gets from this
+// process. Taken from stat, not from Qt's permissions, which mix in what this user may do.
+mode_t ModeForSavedFile(const QString& finalPath) {
+  struct stat st {};
+  if (::stat(finalPath.toLocal8Bit().constData(), &st) == 0) return st.st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  const mode_t mode = 0666 & ~mask;
-  QFile::Permissions p;
-  if (mode & S_IRUSR) p |= QFile::ReadOwner | QFile::ReadUser;
-  if (mode & S_IWUSR) p |= QFile::WriteOwner | QFile::WriteUser;
-  if (mode & S_IRGRP) p |= QFile::ReadGroup;
-  if (mode & S_IWGRP) p |= QFile::WriteGroup;
-  if (mode & S_IROTH) p |= QFile::ReadOther;
-  if (mode & S_IWOTH) p |= QFile::WriteOther;
-  return p;
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -109,6 +104,19 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
                                 : target.absoluteFilePath();
   const QFileInfo finalInfo(finalPath);
 
+  // The rename below would replace a file that may not be written (it needs only the
+  // folder's permission), so an existing target must open for writing, as a save in
+  // place would need.
+  if (finalInfo.exists()) {
+    CFile probe;
+    CFileException error;
+    if (!probe.Open(finalPath.toStdString(), CFile::modeWrite, &error)) {
+      CFileException shown(error.m_cause, error.m_lOsError, path);
+      ReportSaveLoadException(path, &shown, true, "Failed to save document.");
+      return 0;
+    }
+  }
+
   QString tempPath;
   {
     QTemporaryFile temp(finalInfo.absolutePath() + "/." + finalInfo.fileName() + ".XXXXXX");
@@ -148,8 +156,7 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     return 0;
   }
   if (!inPlace) {
-    QFile::setPermissions(tempPath, finalInfo.exists() ? QFile::permissions(finalPath)
-                                                       : DefaultPermissions());
+    ::chmod(tempPath.toLocal8Bit().constData(), ModeForSavedFile(finalPath));
     if (std::rename(tempPath.toLocal8Bit().constData(), finalPath.toLocal8Bit().constData()) != 0) {
       const int osError = errno;
       QFile::remove(tempPath);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "doc_fixture.h"
 
@@ -95,6 +96,28 @@ TEST_F(DocTest, SavingOverAFileKeepsItsPermissionsAndItsLink) {
   struct stat st {};
   ASSERT_EQ(stat(Path("real.bin").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A file its owner may not write is not replaced behind its back by the rename. Root
+// may write it, so there the save goes through and the file keeps its read-only mode.
+TEST_F(DocTest, AReadOnlyFileIsRefusedOrKeepsItsMode) {
+  doc.OnNewDocument();
+  doc.SetModifiedFlag(true);
+  Write(Path("locked.bin"), "old");
+  ASSERT_EQ(chmod(Path("locked.bin").c_str(), 0400), 0);
+  struct stat st {};
+  if (geteuid() == 0) {
+    ASSERT_TRUE(doc.OnSaveDocument(Path("locked.bin")));
+    EXPECT_EQ(Read(Path("locked.bin")).size(), 32000);
+  } else {
+    EXPECT_FALSE(doc.OnSaveDocument(Path("locked.bin")));
+    EXPECT_EQ(modal.MessageTexts(),
+              std::vector<std::string>{"Access to " + Path("locked.bin") + " was denied."});
+    EXPECT_EQ(Read(Path("locked.bin")), QByteArray("old"));
+    EXPECT_TRUE(doc.IsModified());
+  }
+  ASSERT_EQ(stat(Path("locked.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0400u);
 }
 
 }  // namespace
