@@ -111,11 +111,14 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool mak
     }
     ++m_nUntitledCount;
   } else {
-    if (!doc->OnOpenDocument(path)) {
+    // The full path from here on, so that a failure names the file the user meant
+    // whatever the current directory.
+    const std::string fullPath = AbsolutePath(path);
+    if (!doc->OnOpenDocument(fullPath)) {
       frame->DestroyFrame();
       return nullptr;
     }
-    doc->SetPathName(path);
+    doc->SetPathName(fullPath);
   }
   InitialUpdateFrame(frame, doc, makeVisible);
   return doc;

@@ -2,6 +2,7 @@
 // across runs, and the socket layer's failure.
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
@@ -45,6 +46,16 @@ TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithItsMessage) {
   EXPECT_FALSE(Start({path}));
   EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{path + " was not found."});
   EXPECT_TRUE(Children().empty());
+}
+
+// The message names the full path even when the command line gave a relative one.
+TEST_F(AppTest, ARelativeMissingPathIsReportedInFull) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const bool started = Start({"absent.bin"});
+  QDir::setCurrent(before);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{Path("absent.bin") + " was not found."});
 }
 
 TEST_F(AppTest, OpeningAnOpenFileActivatesItsWindow) {
