@@ -9,13 +9,17 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
+#include "framework/scripted_modal_service.h"
 #include "model/cell_grid.h"
+#include "model/screen_mode.h"
 #include "net/client_socket.h"
 #include "view/canvas_view.h"
 
@@ -103,6 +107,34 @@ TEST_F(CanvasConnectionTest, EachEditSendsItsRecordAndNothingElseIsSent) {
   }
   ASSERT_EQ(expected.size(), 22 + (20 + 2 * 76) + (20 + 2 * 75) + 8 + 22);
   EXPECT_EQ(Receive(expected.size()).toHex(' '), expected.toHex(' '));
+}
+
+// Load... sends the whole picture as it now is, in one record.
+TEST_F(CanvasConnectionTest, LoadSendsTheWholePicture) {
+  const std::string path = ::testing::TempDir() + "view_connection_load.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << 'Z' << '\x4E';  // one cell: character first in the file
+  }
+  const int savedWidth = TheScreenMode().binaryWidth;
+  TheScreenMode().binaryWidth = 80;
+  CScriptedModalService modal;
+  modal.QueueFileAnswer(path);
+  Run(ID_LOAD_PICTURE);
+  TheScreenMode().binaryWidth = savedWidth;
+  std::remove(path.c_str());
+
+  EXPECT_TRUE(m_pDoc->IsModified());
+  ASSERT_EQ(Grid().GetCell(0, 0), MakeCell(0x4E, 'Z'));
+  QByteArray expected = CellsHeader(0, 0, 80, 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      expected.append(static_cast<char>(Grid().GetAttribute(x, y)));
+      expected.append(static_cast<char>(Grid().GetCharacter(x, y)));
+    }
+  }
+  ASSERT_EQ(expected.size(), 32020);
+  EXPECT_EQ(Receive(expected.size()), expected);
 }
 
 }  // namespace
