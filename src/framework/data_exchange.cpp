@@ -76,28 +76,31 @@ bool ParseDialogUInt(const std::string& text, unsigned& value) {
   return true;
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
+namespace {
+
+// The number fields differ only in how the text is read and what a refusal says.
+template <typename T>
+void ExchangeNumber(CDataExchange* pDX, int id, T& value,
+                    bool (*parse)(const std::string&, T&), const char* refusal) {
   if (pDX->m_bFailed) return;
   auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(id));
   if (edit == nullptr) return;
   if (!pDX->m_bSaveAndValidate) {
     edit->setText(QString::number(value));
-  } else if (!ParseDialogInt(edit->text().toStdString(), value)) {
-    AfxMessageBox("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION);
+  } else if (!parse(edit->text().toStdString(), value)) {
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
   }
 }
 
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+  ExchangeNumber(pDX, id, value, &ParseDialogInt, "Please enter an integer.");
+}
+
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
-  if (pDX->m_bFailed) return;
-  auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(id));
-  if (edit == nullptr) return;
-  if (!pDX->m_bSaveAndValidate) {
-    edit->setText(QString::number(value));
-  } else if (!ParseDialogUInt(edit->text().toStdString(), value)) {
-    AfxMessageBox("Please enter a positive integer.", MB_OK | MB_ICONEXCLAMATION);
-    pDX->Fail();
-  }
+  ExchangeNumber(pDX, id, value, &ParseDialogUInt, "Please enter a positive integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
