@@ -129,7 +129,10 @@ void DDX_Control(CDataExchange* pDX, int id, CSpinButtonCtrl*& ctrl) {
   ctrl = qobject_cast<CSpinButtonCtrl*>(pDX->m_pDlgWnd->GetDlgItem(id));
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+namespace {
+
+template <typename T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal) {
   if (pDX->m_bFailed || !pDX->m_bSaveAndValidate) return;
   if (value >= minVal && value <= maxVal) return;
   AfxMessageBox(Replace12("Please enter an integer between %1 and %2.", std::to_string(minVal),
@@ -138,13 +141,14 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
   pDX->Fail();
 }
 
+}  // namespace
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
+
 void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal) {
-  if (pDX->m_bFailed || !pDX->m_bSaveAndValidate) return;
-  if (value >= minVal && value <= maxVal) return;
-  AfxMessageBox(Replace12("Please enter an integer between %1 and %2.", std::to_string(minVal),
-                          std::to_string(maxVal)),
-                MB_OK | MB_ICONEXCLAMATION);
-  pDX->Fail();
+  CheckRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count) {
