@@ -1,5 +1,8 @@
 #include "app/quorvel_app.h"
 
+#include <QTimer>
+#include <vector>
+
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -11,6 +14,7 @@
 #include "framework/key_dispatcher.h"
 #include "framework/modal_service.h"
 #include "model/code_page_437.h"
+#include "model/glyph_font.h"
 #include "view/canvas_view.h"
 
 CQuorvelApp::CQuorvelApp() {
@@ -54,7 +58,25 @@ BOOL CQuorvelApp::InitInstance() {
 
   frame->show();
   frame->update();
+  // Once the window is up, so the notice stands over it rather than over nothing.
+  QTimer::singleShot(0, this, [this] { TellIfFontIsMissing(); });
   return 1;
+}
+
+std::string CQuorvelApp::FontSearchDirectory() const { return CGlyphFont::ProgramDirectory(); }
+
+void CQuorvelApp::TellIfFontIsMissing() {
+  const std::vector<std::string> paths = CGlyphFont::FileCandidates(FontSearchDirectory());
+  CGlyphFont probe(8, 16, 256);
+  if (probe.LoadFromFirstOf(paths) >= 0) return;
+  std::string text = "The font file font.fnt was not found, so characters show as blank cells.";
+  if (paths.empty()) {
+    text += "\nThe program's own folder, where it is looked for, could not be determined.";
+  } else {
+    text += "\nLooked for:";
+    for (const std::string& path : paths) text += "\n" + path;
+  }
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CQuorvelApp::ExitInstance() { return CWinApp::ExitInstance(); }

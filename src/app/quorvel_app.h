@@ -2,6 +2,8 @@
 // The application object: brings the program up (sockets, settings, the one document
 // template, the main frame, the command line), and owns Open and About.
 
+#include <string>
+
 #include "app/width_dialog_prompt.h"
 #include "framework/win_app.h"
 
@@ -21,7 +23,13 @@ class CQuorvelApp : public CWinApp {
  protected:
   // The socket layer's start (AfxSocketInit); tests stand in a failing one.
   virtual BOOL InitSockets();
+  // The folder the font file is looked for from: the executable's own. Tests stand in
+  // another to see what a program without its font says.
+  virtual std::string FontSearchDirectory() const;
 
  private:
+  // Without a font every glyph is blank and typing seems to do nothing; say so, once.
+  void TellIfFontIsMissing();
+
   CWidthDialogPrompt m_widthPrompt;
 };

@@ -1,6 +1,8 @@
 #include "model/glyph_font.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/file.h"
 
@@ -44,4 +46,43 @@ BOOL CGlyphFont::LoadFromFile(CFile& file) {
     for (int j = 0; j < bits; ++j) pixels[j] = (bytes[i] & (0x80 >> j)) ? 1 : 0;
   }
   return 1;
+}
+
+BOOL CGlyphFont::LoadFromPath(const std::string& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return 0;
+  // A file that opens but cannot be read (a directory, an I/O error) counts as absent.
+  try {
+    const BOOL loaded = LoadFromFile(file);
+    file.Close();
+    return loaded;
+  } catch (const CFileException&) {
+    return 0;
+  }
+}
+
+int CGlyphFont::LoadFromFirstOf(const std::vector<std::string>& paths) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (LoadFromPath(paths[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<std::string> CGlyphFont::FileCandidates(const std::string& programDir) {
+  if (programDir.empty()) return {};
+  namespace fs = std::filesystem;
+  const fs::path dir(programDir);
+  const std::string name = std::string("font") + "." + "fnt";
+  return {(dir / name).lexically_normal().string(),
+          (dir / ".." / "share" / "quorvel" / name).lexically_normal().string()};
+}
+
+std::string CGlyphFont::ProgramDirectory() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return {};
+  const fs::path dir = fs::absolute(exe.parent_path(), error);
+  if (error) return {};
+  return dir.string();
 }

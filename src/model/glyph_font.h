@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/cell.h"
@@ -27,6 +28,19 @@ class CGlyphFont {
   // 0, leaving the bitmap unchanged, when the read yields nothing. Lets CFileException
   // through.
   BOOL LoadFromFile(CFile& file);
+  // Opens path and loads it as above. 0, leaving the bitmap as it was, when the file does
+  // not open, cannot be read or is empty.
+  BOOL LoadFromPath(const std::string& path);
+  // Loads the first of paths that yields data: its index, or -1 when none does.
+  int LoadFromFirstOf(const std::vector<std::string>& paths);
+
+  // Where the font file is looked for, in order: font.fnt beside the program, then the
+  // data folder that an install puts it in (<programDir>/../share/quorvel), so a program
+  // installed under any prefix finds its own font. None when programDir is empty.
+  static std::vector<std::string> FileCandidates(const std::string& programDir);
+  // The absolute directory of the running executable (never the current directory);
+  // empty if it cannot be found.
+  static std::string ProgramDirectory();
 
   // Entry glyph x rowsPerGlyph + row is one pixel row of glyphWidth values.
   std::vector<std::unique_ptr<std::int32_t[]>> pixelRows;

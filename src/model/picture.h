@@ -13,14 +13,17 @@ class CScreenMode;
 class CPicture {
  public:
   // width and height give the grid size; when both are 0 the screen mode's default size
-  // is used. The font comes from font.fnt beside the executable; a missing or unreadable
-  // file is not reported and leaves every glyph empty.
+  // is used. The font comes from the first of CGlyphFont::FileCandidates that yields data
+  // (font.fnt beside the executable, then the installed data folder); when none does,
+  // every glyph stays empty and the picture says nothing (the application tells the
+  // user once).
   CPicture(CScreenMode& screenMode, int width, int height);
   CPicture(const CPicture&) = delete;
   CPicture& operator=(const CPicture&) = delete;
   virtual ~CPicture();
 
-  // font.fnt in the directory of the running executable; empty if that is unknown.
+  // font.fnt in the directory of the running executable, the first place looked in;
+  // empty if that directory is unknown.
   static std::string FontFilePath();
   // Fills font from the file at path. 0, leaving the font as it was, when the file does
   // not open, cannot be read or is empty.

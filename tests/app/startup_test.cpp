@@ -1,15 +1,24 @@
 // Start-up: the main window with "Ansi1", the command line, the recent-file list kept
-// across runs, and the socket layer's failure.
+// across runs, the socket layer's failure, the font's absence, and where an install puts
+// the font.
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app_fixture.h"
 #include "framework/command_ids.h"
 #include "framework/recent_file_list.h"
 #include "model/cell_grid.h"
+#include "model/glyph_font.h"
 #include "model/picture.h"
 
 namespace {
@@ -116,6 +125,99 @@ TEST_F(AppTest, WithoutSocketsTheProgramSaysSoAndEndsBeforeAnyWindow) {
   EXPECT_EQ(modal.GetShown()[0].text, "Socket initialization failed!");
   EXPECT_EQ(modal.GetShown()[0].type, MB_OK);  // no icon
   EXPECT_EQ(noSockets.m_pMainWnd, nullptr);
+}
+
+// Looks for its font from a folder of the test's choosing instead of its own.
+class CFontElsewhereApp : public CQuorvelApp {
+ public:
+  explicit CFontElsewhereApp(std::string dir) : m_dir(std::move(dir)) {}
+
+ protected:
+  std::string FontSearchDirectory() const override { return m_dir; }
+
+ private:
+  std::string m_dir;
+};
+
+TEST_F(AppTest, WithoutItsFontTheProgramSaysSoOnceAndNamesWhereItLooked) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("prefix/bin"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("prefix/share/quorvel"));
+  const std::string beside = Path("prefix/bin/font.fnt");
+  const std::string data = Path("prefix/share/quorvel/font.fnt");
+  for (const std::string& where : {std::string(), beside, data}) {
+    SCOPED_TRACE(where.empty() ? "no font" : where);
+    if (!where.empty()) {
+      QFile f(QString::fromStdString(where));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(4096, '\x18'));
+    }
+    app = std::make_unique<CFontElsewhereApp>(Path("prefix/bin"));
+    ASSERT_TRUE(app->InitInstance());
+    QApplication::processEvents();
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_NEW);
+    if (where.empty()) {
+      ASSERT_EQ(modal.GetShown().size(), 1u);
+      const std::string& text = modal.GetShown()[0].text;
+      EXPECT_NE(text.find("font.fnt was not found"), std::string::npos) << text;
+      EXPECT_NE(text.find(beside), std::string::npos) << text;
+      EXPECT_NE(text.find(data), std::string::npos) << text;
+      EXPECT_LT(text.find(beside), text.find(data)) << "in the order looked in";
+      // The program goes on with blank glyphs.
+      EXPECT_EQ(Children().size(), 3u);
+    } else {
+      EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{});
+    }
+    Stop();
+    modal.Clear();
+    if (!where.empty()) QFile::remove(QString::fromStdString(where));
+  }
+}
+
+// The build folder this test binary was built in: its bin/ holds the binary.
+std::filesystem::path BuildFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// The cmake that configured that folder, else the one on the path.
+QString CMakeOfBuild(const std::filesystem::path& build) {
+  std::ifstream cache(build / "CMakeCache.txt");
+  const std::string key = "CMAKE_COMMAND:INTERNAL=";
+  for (std::string line; std::getline(cache, line);) {
+    if (line.rfind(key, 0) == 0) return QString::fromStdString(line.substr(key.size()));
+  }
+  return QStandardPaths::findExecutable("cmake");
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(InstallTest, AnInstallToAnyPrefixPutsTheFontWhereTheProgramLooks) {
+  const std::filesystem::path build = BuildFolder();
+  ASSERT_TRUE(std::filesystem::exists(build / "cmake_install.cmake")) << build;
+  const QString cmake = CMakeOfBuild(build);
+  ASSERT_FALSE(cmake.isEmpty());
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+
+  QProcess install;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DESTDIR");  // the prefix alone decides where files go
+  install.setProcessEnvironment(env);
+  install.start(cmake, {"--install", QString::fromStdString(build.string()), "--prefix", prefix.path()});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+  const std::filesystem::path root = prefix.path().toStdString();
+  const std::filesystem::path font = root / "share" / "quorvel" / "font.fnt";
+  ASSERT_TRUE(std::filesystem::exists(root / "bin" / "quorvel"));
+  ASSERT_TRUE(std::filesystem::exists(font));
+  EXPECT_EQ(Contents(font), Contents(build / "bin" / "font.fnt"));
+  // The installed program, looking from its own folder, reaches it.
+  CGlyphFont glyphs(8, 16, 256);
+  EXPECT_EQ(glyphs.LoadFromFirstOf(CGlyphFont::FileCandidates((root / "bin").string())), 1);
 }
 
 }  // namespace

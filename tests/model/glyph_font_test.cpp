@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,54 @@ TEST_F(GlyphFontTest, PixelRowsOutsideTheFontReadAsBackground) {
     SCOPED_TRACE(testing::Message() << glyph << "/" << row);
     EXPECT_EQ(Row(font, glyph, row), std::vector<int>(8, 0));
   }
+}
+
+// Beside the program first, then the data folder an install puts the font in; a file
+// there that yields nothing counts as missing.
+TEST_F(GlyphFontTest, TheFontIsLookedForBesideTheProgramThenInItsDataFolder) {
+  const std::filesystem::path bin = dir.path() / "prefix" / "bin";
+  const std::filesystem::path data = dir.path() / "prefix" / "share" / "quorvel";
+  const std::vector<std::string> paths = CGlyphFont::FileCandidates(bin.string());
+  ASSERT_EQ(paths, (std::vector<std::string>{(bin / "font.fnt").string(), (data / "font.fnt").string()}));
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(data);
+
+  // Each file marks its own glyph, so the glyphs tell which one was read.
+  std::vector<unsigned char> besideFont(4096, 0), dataFont(4096, 0);
+  besideFont[16 * 1] = 0xFF;
+  dataFont[16 * 2] = 0xFF;
+  using Bytes = std::optional<std::vector<unsigned char>>;  // none: no file at all
+  struct Case {
+    const char* name;
+    Bytes beside, inData;
+    int found;  // index into paths, -1 for none
+  };
+  const std::vector<Case> cases = {
+      {"both", besideFont, dataFont, 0},
+      {"only the data folder", std::nullopt, dataFont, 1},
+      {"an empty file beside the program", std::vector<unsigned char>{}, dataFont, 1},
+      {"only beside the program", besideFont, std::nullopt, 0},
+      {"neither", std::nullopt, std::nullopt, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(paths[0]);
+    std::filesystem::remove(paths[1]);
+    if (c.beside) dir.Write("prefix/bin/font.fnt", *c.beside);
+    if (c.inData) dir.Write("prefix/share/quorvel/font.fnt", *c.inData);
+    CGlyphFont font(8, 16, 256);
+    EXPECT_EQ(font.LoadFromFirstOf(paths), c.found);
+    EXPECT_EQ(Row(font, 1, 0), std::vector<int>(8, c.found == 0 ? 1 : 0));
+    EXPECT_EQ(Row(font, 2, 0), std::vector<int>(8, c.found == 1 ? 1 : 0));
+  }
+}
+
+TEST_F(GlyphFontTest, TheDataFolderIsFoundFromAnyProgramFolder) {
+  EXPECT_EQ(CGlyphFont::FileCandidates("/opt/q/bin"),
+            (std::vector<std::string>{"/opt/q/bin/font.fnt", "/opt/q/share/quorvel/font.fnt"}));
+  EXPECT_EQ(CGlyphFont::FileCandidates("/usr/local/bin/"),
+            (std::vector<std::string>{"/usr/local/bin/font.fnt", "/usr/local/share/quorvel/font.fnt"}));
+  EXPECT_TRUE(CGlyphFont::FileCandidates("").empty());
 }
 
 }  // namespace
