@@ -13,6 +13,32 @@ Qt::KeyboardModifiers Significant(Qt::KeyboardModifiers m) {
   return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// Ctrl with the keys of the ASCII row '@' to '_' types the control codes 0 and 27 to 31,
+// as a terminal does. Qt names a key by what it shows on the layout, so the digit and
+// minus keys that carry '@', '^' and '_' (with Shift, on a US layout) count as well.
+int ControlPunctuation(int key, Qt::KeyboardModifiers mods) {
+  switch (key) {
+    case Qt::Key_At:
+    case Qt::Key_2:
+      return 0;
+    case Qt::Key_BracketLeft:
+      return 27;
+    case Qt::Key_Backslash:
+      return 28;
+    case Qt::Key_BracketRight:
+      return 29;
+    case Qt::Key_AsciiCircum:
+    case Qt::Key_6:
+      return 30;
+    case Qt::Key_Underscore:
+      return 31;
+    case Qt::Key_Minus:
+      return (mods & Qt::ShiftModifier) ? 31 : -1;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 void CKeyDispatcher::SetTextEncoder(TextEncoder encoder) {
@@ -48,14 +74,17 @@ int CKeyDispatcher::CharacterFor(QKeyCombination key, const QString& text) {
     default:
       break;
   }
+  const QList<uint> codes = text.toUcs4();
+  const char32_t c = codes.isEmpty() ? 0 : codes.front();
   if (mods & Qt::ControlModifier) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
+    if (int code = ControlPunctuation(k, mods); code >= 0) return code;
+    // Other layouts put these codes on other keys; the keyboard's own control text
+    // tells them.
+    if (!codes.isEmpty() && (c < 32 || c == 127)) return static_cast<int>(c);
     return -1;
   }
-  if (text.isEmpty()) return -1;
-  const QList<uint> codes = text.toUcs4();
   if (codes.isEmpty()) return -1;
-  const char32_t c = codes.front();
   if (c < 32 || c == 127) return -1;  // control text of keys handled above, or none
   return g_encoder(c);
 }

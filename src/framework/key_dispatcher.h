@@ -37,8 +37,11 @@ class CKeyDispatcher {
   static unsigned Lookup(const AcceleratorTableDef* table, QKeyCombination key);
 
   // The character an unbound key types: control codes for Tab (9), Escape (27), Enter
-  // (13; Ctrl+Enter 10), Backspace (8; Ctrl+Backspace 127) and Ctrl+letter (1..26); the encoded text otherwise; -1 when the
-  // key types nothing (Alt combinations, bare modifiers, unencodable text).
+  // (13; Ctrl+Enter 10), Backspace (8; Ctrl+Backspace 127), Ctrl+letter (1..26), Ctrl+@
+  // or Ctrl+2 (0), Ctrl+[ \ ] (27..29), Ctrl+^ or Ctrl+6 (30), Ctrl+_ or Ctrl+Shift+minus
+  // (31), and any other Ctrl key whose text is a control code; the encoded text
+  // otherwise; -1 when the key types nothing (Alt combinations, bare modifiers,
+  // unencodable text).
   static int CharacterFor(QKeyCombination key, const QString& text);
 
   // The encoder for printable text; the default keeps code points below 128.
