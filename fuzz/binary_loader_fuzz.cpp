@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "formats/binary_format.h"
-#include "memory_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

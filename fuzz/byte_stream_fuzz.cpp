@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/byte_stream.h"
-#include "memory_file.h"
+#include "support/memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -1,14 +1,18 @@
-// Any bytes as the record stream a peer sends. A client applies it to an 80x200 grid with
+// Any bytes as the record stream a peer sends. A client applies it to an 80x200 picture with
 // the input split in two at a point taken from the first byte; it must end with the same
 // grid, repaints and status as a client fed everything at once, and every repaint must
 // lie on the grid. A server reads the same bytes with a handler that does nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "core/document_core.h"
+#include "core/record_applier.h"
+#include "model/picture.h"
 #include "model/row_cell_grid.h"
-#include "net/record_applier.h"
+#include "model/screen_mode.h"
 #include "net/record_decoder.h"
 #include "net/record_handler.h"
 
@@ -77,21 +81,46 @@ void ResetGrid(CRowCellGrid& grid) {
   for (auto& row : grid.rows) std::memcpy(row.get(), blankRow.data(), blankRow.size());
 }
 
-struct Client {
-  explicit Client(CRowCellGrid& g) : grid(g) {
-    ResetGrid(grid);
-    applier.SetGrid(&grid);
-  }
-
-  CRowCellGrid& grid;
-  std::vector<CellRect> repaints;
-  // A repaint lies on the grid; a zero-width grid's whole-grid repaint is empty.
-  CRecordApplier applier{[this](CellRect& r) {
-    if (r.left < 0 || r.top < 0 || r.right > grid.width || r.bottom > grid.height ||
+// Records the repaints the core asks for, each of which must lie on the picture.
+class CRepaintLog : public CDocumentCore::Host {
+ public:
+  explicit CRepaintLog(const CCellGrid& grid) : m_grid(grid) {}
+  void SetModified() override {}
+  bool IsConnected() const override { return false; }
+  void SendRecords(const std::vector<std::uint8_t>&) override { __builtin_trap(); }
+  void RepaintCells(const CellRect& r) override {
+    if (r.left < 0 || r.top < 0 || r.right > m_grid.width || r.bottom > m_grid.height ||
         r.left > r.right || r.top > r.bottom)
       __builtin_trap();
     repaints.push_back(r);
-  }};
+  }
+  void RepaintAll() override { repaints.push_back(CellRect{0, 0, m_grid.width, m_grid.height}); }
+  std::vector<CellRect> repaints;
+
+ private:
+  const CCellGrid& m_grid;
+};
+
+// A document with one picture, made once: a picture loads its font from disk.
+CDocumentCore& StaticCore() {
+  auto* core = new CDocumentCore;
+  core->TakePicture(std::make_unique<CPicture>(TheScreenMode(), kGridWidth, kGridHeight),
+                    CDocumentCore::Origin::kOpened);
+  return *core;
+}
+
+struct Client {
+  explicit Client(CDocumentCore& c)
+      : core(c), grid(static_cast<CRowCellGrid&>(*c.GetPicture()->grid)), log(grid) {
+    ResetGrid(grid);
+    core.SetHost(&log);
+  }
+  ~Client() { core.SetHost(nullptr); }
+
+  CDocumentCore& core;
+  CRowCellGrid& grid;
+  CRepaintLog log;
+  CRecordApplier applier{&core};
   CRecordDecoder decoder{applier, CRecordDecoder::Role::kClient};
 };
 
@@ -105,9 +134,9 @@ bool SameOutcome(const Client& a, const Client& b) {
   const std::size_t rowBytes = 2 * static_cast<std::size_t>(a.grid.width);
   for (std::size_t y = 0; y < a.grid.rows.size(); ++y)
     if (std::memcmp(a.grid.rows[y].get(), b.grid.rows[y].get(), rowBytes) != 0) return false;
-  if (a.repaints.size() != b.repaints.size()) return false;
-  for (std::size_t i = 0; i < a.repaints.size(); ++i)
-    if (!SameRect(a.repaints[i], b.repaints[i])) return false;
+  if (a.log.repaints.size() != b.log.repaints.size()) return false;
+  for (std::size_t i = 0; i < a.log.repaints.size(); ++i)
+    if (!SameRect(a.log.repaints[i], b.log.repaints[i])) return false;
   return a.decoder.IsBetweenRecords() == b.decoder.IsBetweenRecords();
 }
 
@@ -124,12 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FeedArrival(probeDecoder, data, size);
   if (probe.largest > kFuzzMaxCells) return 0;
 
-  static CRowCellGrid wholeGrid(kGridWidth, kGridHeight);
-  static CRowCellGrid partsGrid(kGridWidth, kGridHeight);
-  Client whole(wholeGrid);
+  static CDocumentCore& wholeCore = StaticCore();
+  static CDocumentCore& partsCore = StaticCore();
+  Client whole(wholeCore);
   const CRecordDecoder::Status wholeStatus = FeedArrival(whole.decoder, data, size);
 
-  Client parts(partsGrid);
+  Client parts(partsCore);
   FeedArrival(parts.decoder, data, split);
   // Fed on even after a protocol error, which must then take nothing more.
   const CRecordDecoder::Status partsStatus =

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file.h"
 #include "formats/binary_format.h"
-#include "framework/file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"

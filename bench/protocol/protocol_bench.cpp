@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "model/row_cell_grid.h"
-#include "net/record_applier.h"
+#include "core/document_core.h"
+#include "core/record_applier.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
 #include "net/record_decoder.h"
 #include "net/record_encoder.h"
 #include "net/record_handler.h"
@@ -84,19 +87,30 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes)->Arg(1)->Arg(16000);
 
-// Decoding a whole-picture record into a grid, as a client applies a greeting.
+// Counts the repaints the core asks for; never connected.
+class CCountingHost : public CDocumentCore::Host {
+ public:
+  void SetModified() override {}
+  bool IsConnected() const override { return false; }
+  void SendRecords(const std::vector<std::uint8_t>&) override {}
+  void RepaintCells(const CellRect&) override { ++repaints; }
+  void RepaintAll() override { ++repaints; }
+  int repaints = 0;
+};
+
+// Decoding a whole-picture record into a document, as a client applies a greeting.
 void BM_ApplyWholePicture(benchmark::State& state) {
   const Bytes bytes = Encode(CellRect{0, 0, 80, 200});
-  CRowCellGrid grid(80, 200);
-  int repaints = 0;
-  CRecordApplier applier([&repaints](CellRect&) { ++repaints; });
-  applier.SetGrid(&grid);
+  CCountingHost host;
+  CDocumentCore core(&host);
+  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 80, 200), CDocumentCore::Origin::kOpened);
+  CRecordApplier applier(&core);
   CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
   for (auto _ : state) {
     for (std::size_t pos = 0; pos < bytes.size(); pos += 4096)
       decoder.Feed(bytes.data() + pos, std::min<std::size_t>(4096, bytes.size() - pos));
   }
-  benchmark::DoNotOptimize(repaints);
+  benchmark::DoNotOptimize(host.repaints);
   SetCounters(state, bytes.size());
 }
 BENCHMARK(BM_ApplyWholePicture);

@@ -1,5 +1,6 @@
 #include "app/about_dlg.h"
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD_ABOUTBOX, parent) {}

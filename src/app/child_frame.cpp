@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/win_app.h"
 

@@ -1,5 +1,6 @@
 #include "app/icons.h"
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 
 namespace {

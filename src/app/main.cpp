@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/quorvel_app.h"
-#include "app/start_probe.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.0.0"
@@ -51,18 +50,12 @@ int main(int argc, char** argv) {
   // Qt has taken its own options out; what is left is ours.
   const QStringList all = QApplication::arguments();
   std::vector<std::string> args;
-  bool quitAfterStart = false;
-  std::string screenshot;
   bool onlyFiles = false;
   for (int i = 1; i < all.size(); ++i) {
     const std::string a = all[i].toStdString();
     if (!onlyFiles && a == "--") {
       onlyFiles = true;
       args.push_back(a);
-    } else if (!onlyFiles && a == "--quit-after-start") {
-      quitAfterStart = true;
-    } else if (!onlyFiles && a == "--screenshot" && i + 1 < all.size()) {
-      screenshot = all[++i].toStdString();
     } else if (!onlyFiles && a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "quorvel: unrecognized option '%s'\nTry 'quorvel --help' for more information.\n",
                    a.c_str());
@@ -74,7 +67,5 @@ int main(int argc, char** argv) {
 
   CQuorvelApp app;
   app.SetArguments(args);
-  CStartProbe probe;
-  probe.Arm(quitAfterStart, screenshot);
   return app.Run();
 }

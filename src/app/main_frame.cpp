@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/view.h"

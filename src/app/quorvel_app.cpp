@@ -6,6 +6,7 @@
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/resource_ids.h"
 #include "app/resources.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"

@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "app/icons.h"
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/width_dialog_prompt.h"
 
-#include "formats/width_dialog.h"
+#include "app/width_dialog.h"
 #include "framework/command_ids.h"
 
 WidthAnswer CWidthDialogPrompt::AskWidth(int initialWidth) {

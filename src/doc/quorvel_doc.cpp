@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
+#include "app/resource_ids.h"
+#include "base/file.h"
 #include "formats/ansi_format.h"
 #include "formats/binary_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
-#include "framework/file.h"
 #include "framework/file_dialog.h"
 #include "framework/modal_service.h"
 #include "framework/view.h"
@@ -41,7 +43,7 @@ const char* const CQuorvelDoc::kPictureFilter =
     "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
     "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
 
-CQuorvelDoc::CQuorvelDoc() {
+CQuorvelDoc::CQuorvelDoc() : m_core(this), m_pictures(m_core.Pictures()) {
   m_formats.push_back(new CAnsiFormat());
   OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnection(); });
   OnUpdateCommand(ID_BREAK_CONNECTION, [this](CCmdUI* ui) { ui->Enable(m_pClientSocket != nullptr); });
@@ -51,8 +53,7 @@ CQuorvelDoc::~CQuorvelDoc() {
   // Normally OnCloseDocument has released pictures and connections already; a document
   // abandoned before it was ever shown still owns them.
   CloseClientSocket();
-  for (CPicture* p : m_pictures) delete p;
-  m_pictures.clear();
+  m_core.DeletePictures();
   for (CFileFormat* f : m_formats) delete f;
   m_formats.clear();
 }
@@ -65,7 +66,8 @@ CPicture* CQuorvelDoc::GetPicture() const { return m_pictures.empty() ? nullptr 
 
 BOOL CQuorvelDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return 0;
-  m_pictures.push_back(new CPicture(TheScreenMode(), 0, 0));
+  // Like a file opened: nothing to mark or send yet.
+  m_core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 0, 0), CDocumentCore::Origin::kOpened);
   return 1;
 }
 
@@ -78,12 +80,21 @@ BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   return 1;
 }
 
-int CQuorvelDoc::LoadPicture(const std::string& path) {
+int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin) {
   CBinaryFormat format(g_widthPrompt);
   CFile file;
   if (!file.Open(path, CFile::modeRead)) return 0;
+  // The format fills a picture of its own, which starts as a copy of the document's: the
+  // file's cells land on what was there, as they always have, and the core takes the
+  // result as one change.
+  std::vector<CPicture*> loading;
+  if (const CPicture* current = GetPicture()) {
+    auto copy = std::make_unique<CPicture>(TheScreenMode(), current->grid->width, current->grid->height);
+    copy->grid->CopyFrom(*current->grid);
+    loading.push_back(copy.release());
+  }
   try {
-    format.Load(file, m_pictures, TheScreenMode());
+    format.Load(file, loading, TheScreenMode());
   } catch (const CFileException&) {
     // A read error ends the load; the cells read so far stay.
   }
@@ -91,7 +102,9 @@ int CQuorvelDoc::LoadPicture(const std::string& path) {
     file.Close();
   } catch (const CFileException&) {
   }
-  UpdateAllViews(nullptr, 0, nullptr);
+  std::unique_ptr<CPicture> loaded(loading.empty() ? nullptr : loading.front());
+  for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
+  m_core.TakePicture(std::move(loaded), origin);
   return 1;
 }
 
@@ -179,11 +192,7 @@ void CQuorvelDoc::OnFileSaveAs() {
 }
 
 void CQuorvelDoc::OnCloseDocument() {
-  while (!m_pictures.empty()) {
-    CPicture* p = m_pictures.front();
-    m_pictures.erase(m_pictures.begin());
-    delete p;
-  }
+  m_core.DeletePictures();
   OnBreakConnection();
   CDocument::OnCloseDocument();
 }
@@ -195,11 +204,33 @@ void CQuorvelDoc::InvalidateCells(CellRect& rect) {
   }
 }
 
+void CQuorvelDoc::SetModified() { SetModifiedFlag(true); }
+
+bool CQuorvelDoc::IsConnected() const { return m_pClientSocket != nullptr; }
+
+void CQuorvelDoc::SendRecords(const std::vector<std::uint8_t>& bytes) {
+  if (m_pClientSocket != nullptr) m_pClientSocket->SendRecords(bytes);
+}
+
+void CQuorvelDoc::RepaintCells(const CellRect& rect) {
+  CellRect r = rect;
+  InvalidateCells(r);
+}
+
+void CQuorvelDoc::RepaintAll() { UpdateAllViews(nullptr, 0, nullptr); }
+
+CClientSocket* CQuorvelDoc::CreateClientSocket() {
+  return new CClientSocket(&m_core, [this](const std::string& message) { OnConnectionEnded(message); });
+}
+
+void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
+  CloseClientSocket();
+  AfxMessageBox(message, MB_OK);
+}
+
 void CQuorvelDoc::CloseClientSocket() {
   if (m_pClientSocket == nullptr) return;
-  // Through the socket base's virtual destructor, so that the document needs no more of
-  // the connection than its declaration.
-  CSocket* socket = m_pClientSocket;
+  CClientSocket* socket = m_pClientSocket;
   m_pClientSocket = nullptr;  // cleared first: the socket's farewell must not find itself
   delete socket;
 }

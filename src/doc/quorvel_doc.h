@@ -1,11 +1,15 @@
 #pragma once
-// The canvas document: one per open picture. It owns the picture list (only the first
-// picture is ever used), the registered file formats and the two connection objects,
-// and implements New, Open, Load, Save, Save As and Close.
+// The canvas document: one per open picture. A thin adapter of the framework's document
+// over the document core, which owns the pictures (only the first is ever used) and
+// makes every change to them; this class supplies the core with the modified flag, the
+// connection and the views' repaint, owns the registered file formats and the two
+// connection objects, and implements New, Open, Load, Save, Save As and Close.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/document_core.h"
 #include "framework/document.h"
 #include "model/cell.h"
 
@@ -15,7 +19,7 @@ class CListeningSocket;
 class CPicture;
 class CWidthPrompt;
 
-class CQuorvelDoc : public CDocument {
+class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
  public:
   CQuorvelDoc();
   ~CQuorvelDoc() override;
@@ -33,9 +37,15 @@ class CQuorvelDoc : public CDocument {
   // A copy under another name; the document keeps its path and title.
   void OnFileSaveAs() override;
 
-  // Reads path into the first picture (a new one when there is none) and repaints every
-  // view; 1 when loaded, 0 when the file cannot be opened (nothing changes then).
-  int LoadPicture(const std::string& path);
+  // Reads path into a copy of the picture (a new one when there is none), which the
+  // core then takes as a whole and repaints every view with; 1 when loaded, 0 when the
+  // file cannot be opened (nothing changes then). As kOpened the document is neither
+  // marked nor sent anything; the Load command passes kLoaded, which does both.
+  int LoadPicture(const std::string& path,
+                  CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened);
+
+  // The one place that changes the picture.
+  CDocumentCore& Core() { return m_core; }
 
   // The document's picture: the first of m_pictures. There is always one after a
   // successful OnNewDocument or OnOpenDocument.
@@ -44,6 +54,12 @@ class CQuorvelDoc : public CDocument {
   // Repaints rect (cells) in every view of the document that shows cells.
   void InvalidateCells(CellRect& rect);
 
+  // A connection for this document: it applies what arrives through the core and, when
+  // the server ends the conversation, closes itself through CloseClientSocket and shows
+  // why. Not yet connected; the caller stores it in m_pClientSocket once it is.
+  CClientSocket* CreateClientSocket();
+  // The server ended the conversation: closes the connection, then shows message.
+  void OnConnectionEnded(const std::string& message);
   // Deletes the client connection (which tells the server) and clears the pointer.
   void CloseClientSocket();
   // Releases the connections; with none it does nothing.
@@ -60,5 +76,19 @@ class CQuorvelDoc : public CDocument {
   CClientSocket* m_pClientSocket = nullptr;
   CListeningSocket* m_pListeningSocket = nullptr;
   std::vector<CFileFormat*> m_formats;
-  std::vector<CPicture*> m_pictures;
+
+ private:
+  // CDocumentCore::Host
+  void SetModified() override;
+  bool IsConnected() const override;
+  void SendRecords(const std::vector<std::uint8_t>& bytes) override;
+  void RepaintCells(const CellRect& rect) override;
+  void RepaintAll() override;
+
+  // Declared before m_pictures, which refers into it.
+  CDocumentCore m_core;
+
+ public:
+  // The core's picture list, under the name the formats and the tests know it by.
+  std::vector<CPicture*>& m_pictures;
 };

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "base/file.h"
 #include "formats/byte_stream.h"
 #include "formats/width_prompt.h"
-#include "framework/file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/file.h"
-#include "framework/file_exception.h"
+#include "base/file.h"
+#include "base/file_exception.h"
 #include "model/cell.h"
 
 class CByteStream {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/cell.h"
+#include "base/types.h"
 
 class CSocketFile;
 

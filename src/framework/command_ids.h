@@ -1,6 +1,6 @@
 #pragma once
-// Command, control and message identifiers: the framework's standard ones and the
-// program's own, with the values the resources and the menus refer to.
+// The framework's standard command, control and message identifiers. The program's own
+// resource and command ids are in app/resource_ids.h.
 
 // --- Framework: standard commands -------------------------------------------------
 constexpr unsigned ID_SEPARATOR = 0;  // a toolbar gap or the status bar's message pane
@@ -63,66 +63,3 @@ constexpr int IDNO = 7;
 // --- Private window messages ------------------------------------------------------
 constexpr unsigned WM_USER = 0x0400;
 constexpr unsigned WM_DOREALIZE = WM_USER;  // asks views to realise their palette
-
-// --- The program's resources ------------------------------------------------------
-constexpr unsigned IDD_ABOUTBOX = 100;
-constexpr unsigned IDR_MAINFRAME = 128;  // main menu, key table 128, toolbar, icon, title
-constexpr unsigned IDR_ANSITYPE = 132;   // canvas menu, key table 132, child icon, doc string
-constexpr unsigned IDD_WIDTH_DIALOG = 132;
-constexpr unsigned IDD_SERVER_OPTIONS = 133;
-constexpr unsigned IDD_CLIENT_OPTIONS = 134;
-
-constexpr int IDC_DO_NOT_ASK = 1005;
-constexpr int IDC_WIDTH = 1007;
-constexpr int IDC_WIDTH_SPIN = 1009;
-constexpr int IDC_ALIAS = 1010;
-constexpr int IDC_PORT = 1011;
-constexpr int IDC_PORT_SPIN = 1012;
-constexpr int IDC_ADDRESS = 1013;
-
-// --- The program's commands -------------------------------------------------------
-constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
-constexpr unsigned ID_PAGE_DOWN = 104;
-constexpr unsigned ID_PAGE_UP = 105;
-
-// Cursor movement.
-constexpr unsigned ID_CURSOR_UP = 0x8003;
-constexpr unsigned ID_CURSOR_DOWN = 0x8004;
-constexpr unsigned ID_CURSOR_LEFT = 0x8005;
-constexpr unsigned ID_CURSOR_RIGHT = 0x8006;
-constexpr unsigned ID_ROW_START = 0x8007;
-constexpr unsigned ID_ROW_END = 0x8008;
-constexpr unsigned ID_LAST_ROW = 0x8009;
-constexpr unsigned ID_FIRST_ROW = 0x800A;
-
-// Connections.
-constexpr unsigned ID_START_SERVER = 32779;  // 0x800B
-constexpr unsigned ID_CONNECT_TO_SERVER = 32780;
-constexpr unsigned ID_BREAK_CONNECTION = 32781;
-
-// Editing.
-constexpr unsigned ID_BACKSPACE = 0x800F;
-constexpr unsigned ID_DELETE_CHAR = 0x8010;
-constexpr unsigned ID_TYPE_F1 = 0x8011;  // F1 .. F12 are 0x8011 .. 0x801C in key order
-constexpr unsigned ID_TYPE_F2 = 0x8012;
-constexpr unsigned ID_TYPE_F3 = 0x8013;
-constexpr unsigned ID_TYPE_F4 = 0x8014;
-constexpr unsigned ID_TYPE_F5 = 0x8015;
-constexpr unsigned ID_TYPE_F6 = 0x8016;
-constexpr unsigned ID_TYPE_F7 = 0x8017;
-constexpr unsigned ID_TYPE_F8 = 0x8018;
-constexpr unsigned ID_TYPE_F9 = 0x8019;
-constexpr unsigned ID_TYPE_F10 = 0x801A;
-constexpr unsigned ID_TYPE_F11 = 0x801B;
-constexpr unsigned ID_TYPE_F12 = 0x801C;
-constexpr unsigned ID_ALT_F1 = 0x801D;    // Alt+F1 .. Alt+F10: taken, no handler
-constexpr unsigned ID_ALT_F10 = 0x8026;
-constexpr unsigned ID_CTRL_F1 = 0x8027;   // Ctrl+F1 .. Ctrl+F10: taken, no handler
-constexpr unsigned ID_CTRL_F10 = 0x8030;
-constexpr unsigned ID_LOAD_PICTURE = 0x8031;  // 32817, File "Load..."
-constexpr unsigned ID_NEW_LINE = 0x8032;
-constexpr unsigned ID_TOGGLE_INSERT = 0x8033;
-constexpr unsigned ID_NEXT_BACKGROUND = 0x8034;
-constexpr unsigned ID_PREV_BACKGROUND = 0x8035;
-constexpr unsigned ID_NEXT_FOREGROUND = 0x8036;
-constexpr unsigned ID_PREV_FOREGROUND = 0x8037;

@@ -9,13 +9,8 @@
 #include <map>
 #include <string>
 
+#include "base/types.h"
 #include "framework/command_ids.h"
-#include "model/cell.h"
-
-#ifndef TRUE
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
-#endif
 
 class CDataExchange;
 class CSpinButtonCtrl;

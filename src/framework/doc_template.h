@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "framework/cmd_target.h"
-#include "model/cell.h"
 
 class CDocument;
 class CMDIChildWnd;

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "base/file.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
-#include "framework/file.h"
 #include "framework/file_dialog.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/modal_service.h"

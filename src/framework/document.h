@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "framework/cmd_target.h"
-#include "model/cell.h"
 
 class CFileException;
 class CFrameWnd;

@@ -5,8 +5,8 @@
 
 #include <QMainWindow>
 
+#include "base/types.h"
 #include "framework/cmd_target.h"
-#include "model/cell.h"
 
 class CCmdUI;
 class CStatusBar;

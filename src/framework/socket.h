@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/cell.h"
+#include "base/types.h"
 
 class QObject;
 class QTcpSocket;

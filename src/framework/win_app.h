@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "framework/cmd_target.h"
 #include "framework/command_line_info.h"
 #include "framework/resource_table.h"
-#include "model/cell.h"
 
 class CDocument;
 class CMDIFrameWnd;

@@ -1,10 +1,9 @@
 #pragma once
-// The value types every layer shares: the cell, the cell rectangle and the truth value.
+// The value types every layer above the model shares: the cell and the cell rectangle.
 
 #include <cstdint>
 
-// Operations that can fail answer 1 for success and 0 for failure.
-using BOOL = int;
+#include "base/types.h"
 
 // One character cell as it travels as a value: attribute in the low byte (bits 0-3
 // foreground, 4-7 background), character code in the high byte.

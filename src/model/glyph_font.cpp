@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/file.h"
+#include "base/file.h"
 
 CGlyphFont::CGlyphFont(int width, int height, int count) { Allocate(width, height, count); }
 

@@ -1,5 +1,6 @@
 #include "net/client_options_dialog.h"
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/spin_button_ctrl.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/resource_ids.h"
 #include "framework/dialog.h"
 
 class CSpinButtonCtrl;

@@ -1,16 +1,14 @@
 #include "net/client_socket.h"
 
-#include <cstdint>
-#include <vector>
+#include <utility>
 
-#include "doc/quorvel_doc.h"
+#include "core/document_core.h"
+#include "core/record_applier.h"
 #include "framework/archive.h"
-#include "framework/modal_service.h"
 #include "framework/socket_file.h"
-#include "model/picture.h"
+#include "model/cell_grid.h"
 #include "net/record_decoder.h"
 #include "net/record_encoder.h"
-#include "net/record_applier.h"
 #include "net/records.h"
 
 namespace {
@@ -21,18 +19,19 @@ constexpr const char* kBadSizeText =
 
 }  // namespace
 
-CClientSocket::CClientSocket(CQuorvelDoc* pDoc)
+CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded)
     : m_pDoc(pDoc),
-      m_pApplier(std::make_unique<CRecordApplier>([pDoc](CellRect& rect) {
-        if (pDoc != nullptr) pDoc->InvalidateCells(rect);
-      })),
+      m_onEnded(std::move(onEnded)),
+      m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
       m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)) {}
 
 CClientSocket::~CClientSocket() {
   if (m_pArchiveOut != nullptr) {
     // Deleting a store archive flushes it: the terminate record and anything still
     // buffered go out. On a connection that is gone the bytes are simply dropped.
-    *m_pArchiveOut << REC_TERMINATE;
+    std::vector<std::uint8_t> bytes;
+    CRecordEncoder::AppendTerminate(bytes);
+    m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
     delete m_pArchiveOut;
     m_pArchiveOut = nullptr;
   }
@@ -49,19 +48,24 @@ void CClientSocket::Init() {
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
 }
 
-void CClientSocket::SendCells(CCellGrid* grid, int left, int top, int right, int bottom) {
-  if (m_pArchiveOut == nullptr || grid == nullptr) return;
-  std::vector<std::uint8_t> bytes;
-  CRecordEncoder::AppendCells(bytes, CellRect{left, top, right, bottom},
-                              [grid](int x, int y) { return grid->GetCell(x, y); });
+void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
+  if (m_pArchiveOut == nullptr) return;
   m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
   m_pArchiveOut->Flush();
 }
 
+void CClientSocket::SendCells(CCellGrid* grid, int left, int top, int right, int bottom) {
+  if (grid == nullptr) return;
+  std::vector<std::uint8_t> bytes;
+  CRecordEncoder::AppendCells(bytes, CellRect{left, top, right, bottom},
+                              [grid](int x, int y) { return grid->GetCell(x, y); });
+  SendRecords(bytes);
+}
+
 void CClientSocket::SendInsertRow(int row) {
-  if (m_pArchiveOut == nullptr) return;
-  *m_pArchiveOut << REC_INSERT_ROW << static_cast<std::int32_t>(row);
-  m_pArchiveOut->Flush();
+  std::vector<std::uint8_t> bytes;
+  CRecordEncoder::AppendInsertRow(bytes, row);
+  SendRecords(bytes);
 }
 
 void CClientSocket::OnReceive(int errorCode) {
@@ -78,8 +82,6 @@ void CClientSocket::OnClose(int errorCode) {
 
 bool CClientSocket::DrainArrived() {
   if (m_pArchiveIn == nullptr) return true;
-  CPicture* picture = m_pDoc != nullptr ? m_pDoc->GetPicture() : nullptr;
-  m_pApplier->SetGrid(picture != nullptr ? picture->grid.get() : nullptr);
   std::uint8_t chunk[CArchive::kDefaultBufferSize];
   for (;;) {
     const unsigned count = m_pArchiveIn->Read(chunk, sizeof chunk);
@@ -90,7 +92,7 @@ bool CClientSocket::DrainArrived() {
       EndConversation(kTerminatedText);
       return false;
     }
-    if (result.status == CRecordDecoder::Status::kProtocolError) {
+    if (result.status == CRecordDecoder::Status::kProtocolError || !m_pApplier->IsSound()) {
       EndConversation(kBadSizeText);
       return false;
     }
@@ -98,8 +100,7 @@ bool CClientSocket::DrainArrived() {
 }
 
 void CClientSocket::EndConversation(const char* message) {
-  CQuorvelDoc* pDoc = m_pDoc;
-  // The document deletes this connection; from here on nothing of it may be touched.
-  if (pDoc != nullptr) pDoc->CloseClientSocket();
-  AfxMessageBox(message, MB_OK);
+  // The owner deletes this connection; from here on nothing of it may be touched.
+  EndHandler onEnded = m_onEnded;
+  if (onEnded) onEnded(message);
 }

@@ -1,23 +1,32 @@
 #pragma once
 // One document's connection to a server: sends the document's own changes as records and
-// applies the records the server relays from the other participants to the document's
-// first picture. Lives on the UI thread; the document owns it and alone deletes it.
+// applies the records the server relays from the other participants to the document,
+// through its core. Lives on the UI thread; the document owns it and alone deletes it.
+// It shows nothing itself: when the conversation ends it tells its owner why.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "base/types.h"
 #include "framework/socket.h"
-#include "model/cell.h"
 
 class CArchive;
 class CCellGrid;
-class CQuorvelDoc;
+class CDocumentCore;
 class CRecordApplier;
 class CRecordDecoder;
 class CSocketFile;
 
 class CClientSocket : public CSocket {
  public:
-  explicit CClientSocket(CQuorvelDoc* pDoc);
+  // Called when the server ends the conversation, with the text to show the user. The
+  // owner deletes the connection in it; after it returns nothing of this object is used.
+  using EndHandler = std::function<void(const std::string& message)>;
+
+  CClientSocket(CDocumentCore* pDoc, EndHandler onEnded);
   // Sends REC_TERMINATE when Init has run, even if the peer is gone; never blocks.
   ~CClientSocket() override;
 
@@ -27,6 +36,8 @@ class CClientSocket : public CSocket {
   // Sets up the socket file and the two archives; called once after a successful Connect.
   void Init();
 
+  // Whole records, exactly as they travel, flushed at once.
+  void SendRecords(const std::vector<std::uint8_t>& bytes);
   // One REC_CELLS with the cells of grid in the rectangle (normalised, right and bottom
   // exclusive), flushed at once.
   void SendCells(CCellGrid* grid, int left, int top, int right, int bottom);
@@ -38,19 +49,20 @@ class CClientSocket : public CSocket {
   // The server went away without REC_TERMINATE: the document becomes alone again.
   void OnClose(int errorCode) override;
 
-  CQuorvelDoc* m_pDoc = nullptr;
+  CDocumentCore* m_pDoc = nullptr;
   CSocketFile* m_pFile = nullptr;
   CArchive* m_pArchiveIn = nullptr;
   CArchive* m_pArchiveOut = nullptr;
 
  private:
-  // Releases the connection through the document and tells the user why; after it returns
-  // this object may already be gone.
+  // Tells the owner, which deletes this connection; after it returns this object may
+  // already be gone.
   void EndConversation(const char* message);
   // Feeds what has arrived to the decoder; false when the conversation ended (this
   // object may then be gone).
   bool DrainArrived();
 
+  EndHandler m_onEnded;
   std::unique_ptr<CRecordApplier> m_pApplier;
   std::unique_ptr<CRecordDecoder> m_pDecoder;
 };

@@ -16,6 +16,7 @@
 
 class CCellGrid;
 class CCmdUI;
+class CDocumentCore;
 class CPicture;
 class CQuorvelDoc;
 
@@ -111,11 +112,10 @@ class CCanvasView : public CScrollView {
   // Sets the cursor, scrolls it into view and repaints the old and the new cell.
   void JumpTo(int col, int row);
 
-  // Marks the document modified; sends through the document's connection when it has one.
-  void MarkModified();
-  void SendCells(int left, int top, int right, int bottom);
-  // Closes the gap left at column from by moving cells from .. width-1 of row to start
-  // at column to, and blanks the row's last cell.
-  void ShiftRowLeft(CCellGrid& grid, int row, int from, int to);
+  // The core of the document, through which every edit goes; null without a document.
+  CDocumentCore* GetCore() const;
+  // Closes the gap left at column to by moving the cells from column from to the end
+  // of row so that they start at column to; the row's last cell becomes blank.
+  void CloseRowGap(int row, int from, int to);
   void StepColour(int shift, int step);
 };

@@ -1,7 +1,11 @@
-// CCanvasView: typing and the editing commands. Each edit changes the grid first, marks
-// the document modified and then, while the document is connected, sends the change.
+// CCanvasView: typing and the editing commands. Each edit is handed to the document's
+// core, which marks the document modified, stores the cells, sends them while connected
+// and repaints every view; the view then moves and repaints its own cursor.
 
 #include <algorithm>
+#include <vector>
+
+#include "core/document_core.h"
 
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
@@ -9,8 +13,6 @@
 #include "framework/modal_service.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
-#include "model/row_cell_grid.h"
-#include "net/client_socket.h"
 #include "view/canvas_view.h"
 
 namespace {
@@ -25,24 +27,17 @@ constexpr int kBackgroundShift = 4;
 
 }  // namespace
 
-void CCanvasView::MarkModified() {
-  if (CQuorvelDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
-}
-
-void CCanvasView::SendCells(int left, int top, int right, int bottom) {
+CDocumentCore* CCanvasView::GetCore() const {
   CQuorvelDoc* doc = GetDocument();
-  if (doc && doc->m_pClientSocket)
-    doc->m_pClientSocket->SendCells(GetGrid(), left, top, right, bottom);
+  return doc ? &doc->Core() : nullptr;
 }
 
 void CCanvasView::OnChar(unsigned ch, unsigned, unsigned) {
   if (!FollowPicture()) return;
-  CCellGrid& grid = *GetGrid();
+  const CCellGrid& grid = *GetGrid();
   const int col = m_nCursorCol, row = m_nCursorRow;
-  MarkModified();
-  grid.StoreCharacter(col, row, static_cast<int>(ch));
-  grid.SetAttribute(col, row, grid.currentAttribute);
-  SendCells(col, row, col + 1, row + 1);
+  const cell typed = MakeCell(grid.currentAttribute, static_cast<int>(ch));
+  GetCore()->PutCells(CellRect{col, row, col + 1, row + 1}, &typed, CDocumentCore::Origin::kTyped);
   // No wrap: at the last column each further character overwrites the same cell.
   if (col < grid.width - 1) {
     ++m_nCursorCol;
@@ -58,49 +53,44 @@ void CCanvasView::OnTypeB1() { OnChar(kMediumShade, 1, 0); }
 void CCanvasView::OnTypeB2() { OnChar(kDarkShade, 1, 0); }
 void CCanvasView::OnTypeDB() { OnChar(kFullBlock, 1, 0); }
 
-void CCanvasView::ShiftRowLeft(CCellGrid& grid, int row, int from, int to) {
-  // Through a scratch row, so the run is read in full before any of it is overwritten.
-  const int n = grid.width - from;
-  CRowCellGrid scratch(n, 1);
-  scratch.CopyBlock(from, row, grid, 0, 0, n, 1);
-  grid.CopyBlock(0, 0, scratch, to, row, n, 1);
-  grid.SetCellParts(grid.width - 1, row, kBlankAttribute, kBlankCharacter);
+void CCanvasView::CloseRowGap(int row, int from, int to) {
+  // The cells from column from to the end of the row, moved to start at column to, with
+  // a blank at the row's end; read in full before the document changes any of them.
+  const CCellGrid& grid = *GetGrid();
+  std::vector<cell> cells(static_cast<std::size_t>(grid.width - to), kBlankCell);
+  grid.GetRow(from, row, cells.data(), grid.width - from);
+  GetCore()->PutCells(CellRect{to, row, grid.width, row + 1}, cells.data(),
+                      CDocumentCore::Origin::kTyped);
 }
 
 void CCanvasView::OnBackspace() {
   if (!FollowPicture() || m_nCursorCol <= 0) return;
-  CCellGrid& grid = *GetGrid();
-  MarkModified();
   const int row = m_nCursorRow;
-  ShiftRowLeft(grid, row, m_nCursorCol, m_nCursorCol - 1);
+  CloseRowGap(row, m_nCursorCol, m_nCursorCol - 1);
   --m_nCursorCol;
-  SendCells(m_nCursorCol, row, grid.width, row + 1);
-  RepaintCells(m_nCursorCol, row, grid.width - 1, row, true);
+  RepaintCells(m_nCursorCol, row, GetGrid()->width - 1, row, true);
 }
 
 void CCanvasView::OnDeleteChar() {
   if (!FollowPicture()) return;
-  CCellGrid& grid = *GetGrid();
-  // Marked even when the cursor is on the last column and nothing moves.
-  MarkModified();
   const int col = m_nCursorCol, row = m_nCursorRow;
-  if (col >= grid.width - 1) return;
-  ShiftRowLeft(grid, row, col + 1, col);
-  SendCells(col, row, grid.width, row + 1);
-  RepaintCells(col, row, grid.width - 1, row, true);
+  if (col >= GetGrid()->width - 1) {
+    // Marked even when the cursor is on the last column and nothing moves.
+    GetCore()->MarkModified(CDocumentCore::Origin::kTyped);
+    return;
+  }
+  CloseRowGap(row, col + 1, col);
+  RepaintCells(col, row, GetGrid()->width - 1, row, true);
 }
 
 void CCanvasView::OnNewLine() {
   if (!FollowPicture()) return;
-  CCellGrid& grid = *GetGrid();
+  const int height = GetGrid()->height;
   const int oldCol = m_nCursorCol, oldRow = m_nCursorRow;
-  m_nCursorRow = std::min(oldRow + 1, grid.height - 1);
+  m_nCursorRow = std::min(oldRow + 1, height - 1);
   m_nCursorCol = 0;
   if (m_bInsertMode) {
-    MarkModified();
-    grid.InsertRow(m_nCursorRow);
-    CQuorvelDoc* doc = GetDocument();
-    if (doc && doc->m_pClientSocket) doc->m_pClientSocket->SendInsertRow(m_nCursorRow);
+    GetCore()->InsertRow(m_nCursorRow, CDocumentCore::Origin::kTyped);
     // Everything from the old cursor row down has moved.
     const QRect client = GetClientRect();
     const int top = oldRow * m_nCellHeight - GetScrollPosition().y();
@@ -135,13 +125,11 @@ void CCanvasView::OnLoadPicture() {
   if (!doc) return;
   CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
   if (dlg.DoModal() != IDOK) return;
-  if (!doc->LoadPicture(dlg.GetPathName())) {
+  // Marked, sent whole while connected and repainted by the document.
+  if (!doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded)) {
     AfxMessageBox("Cannot load file!", MB_OK);
     return;
   }
-  // The file may have brought another size: fetch the grid anew.
+  // The file may have brought another size.
   FollowPicture();
-  doc->SetModifiedFlag(true);
-  if (CCellGrid* grid = GetGrid(); grid && doc->m_pClientSocket)
-    doc->m_pClientSocket->SendCells(grid, 0, 0, grid->width, grid->height);
 }

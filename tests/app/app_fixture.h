@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "app/quorvel_app.h"
 #include "doc/quorvel_doc.h"
-#include "framework/scripted_modal_service.h"
+#include "support/scripted_modal_service.h"
 #include "view/canvas_view.h"
 
 class AppTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/resource_ids.h"
 #include "app_fixture.h"
 #include "formats/binary_format.h"
 #include "framework/command_ids.h"

@@ -15,7 +15,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/text_palette.h"
-#include "stand_in_view.h"
+#include "support/stand_in_view.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "app/resource_ids.h"
 #include "app_fixture.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"

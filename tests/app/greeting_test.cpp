@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "loopback_peer.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "net/client_socket.h"
 #include "net/record_encoder.h"
+#include "support/loopback_peer.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class GreetingTest : public AppTest {
   // Connects the active picture to the peer, as Connect to Server does once it has an
   // address.
   void Connect() {
-    auto* socket = new CClientSocket(Doc());
+    auto* socket = Doc()->CreateClientSocket();
     Doc()->m_pClientSocket = socket;  // the document owns and deletes it
     ASSERT_TRUE(socket->Create());
     ASSERT_TRUE(socket->Connect("127.0.0.1", peer.Port()));

@@ -7,32 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <deque>
 
 #include "doc/quorvel_doc.h"
 #include "formats/binary_format.h"
 #include "formats/width_prompt.h"
-#include "framework/scripted_modal_service.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-
-class CScriptedWidth : public CWidthPrompt {
- public:
-  WidthAnswer AskWidth(int initialWidth) override {
-    asked.push_back(initialWidth);
-    if (answers.empty()) return {false, initialWidth, false};
-    WidthAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::deque<WidthAnswer> answers;
-  std::vector<int> asked;
-};
+#include "support/scripted_modal_service.h"
+#include "support/scripted_width_prompt.h"
 
 class DocTest : public ::testing::Test {
  protected:
   DocTest() {
+    width.cancelWhenEmpty = true;
     CQuorvelDoc::SetWidthPrompt(&width);
     TheScreenMode().binaryWidth = -1;
     CBinaryFormat::lastBinaryWidth = 80;
@@ -54,6 +42,6 @@ class DocTest : public ::testing::Test {
 
   QTemporaryDir dir;
   CScriptedModalService modal;
-  CScriptedWidth width;
+  CScriptedWidthPrompt width;
   CQuorvelDoc doc;
 };

@@ -1,10 +1,11 @@
 // The canvas document: new, open, load, save as, close, the cell refresh and the
 // connection pointers.
 
+#include "app/resource_ids.h"
 #include "doc_fixture.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
-#include "stand_in_view.h"
+#include "support/stand_in_view.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "formats/binary_format.h"
-#include "memory_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
+#include "support/memory_file.h"
 
 namespace {
 

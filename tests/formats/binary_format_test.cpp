@@ -3,42 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "formats/width_prompt.h"
-#include "framework/file.h"
-#include "memory_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "temp_dir.h"
+#include "support/memory_file.h"
+#include "support/scripted_width_prompt.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // Read before any test changes it: the width a run starts with.
 const std::int32_t kLastWidthAtStart = CBinaryFormat::lastBinaryWidth;
-
-// Answers from a script, and remembers what it was asked.
-class CScriptedPrompt : public CWidthPrompt {
- public:
-  WidthAnswer AskWidth(int initialWidth) override {
-    asked.push_back(initialWidth);
-    if (answers.empty()) {
-      ADD_FAILURE() << "asked for a width with no answer left";
-      return {false, 0, false};
-    }
-    WidthAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::deque<WidthAnswer> answers;
-  std::vector<int> asked;
-};
 
 // The document's list: owned pointers, deleted here.
 struct PictureList {
@@ -153,7 +136,7 @@ TEST_F(BinaryFormatTest, ReadErrorKeepsTheCellsReadSoFar) {
 
 // Which width a load asks about, and what it leaves behind.
 TEST_F(BinaryFormatTest, OkWithTheBoxStopsAskingForTheRun) {
-  CScriptedPrompt prompt;
+  CScriptedWidthPrompt prompt;
   prompt.answers = {{true, 132, true}};
   CBinaryFormat format(&prompt);
   for (int load = 0; load < 2; ++load) {
@@ -168,7 +151,7 @@ TEST_F(BinaryFormatTest, OkWithTheBoxStopsAskingForTheRun) {
 }
 
 TEST_F(BinaryFormatTest, OkWithoutTheBoxAsksAgainPrefilled) {
-  CScriptedPrompt prompt;
+  CScriptedWidthPrompt prompt;
   prompt.answers = {{true, 132, false}, {true, 40, false}};
   CBinaryFormat format(&prompt);
   for (int load = 0; load < 2; ++load) {
@@ -183,7 +166,7 @@ TEST_F(BinaryFormatTest, OkWithoutTheBoxAsksAgainPrefilled) {
 
 TEST_F(BinaryFormatTest, CancelOnTheFirstLoadStillLoadsWithWidth80) {
   ASSERT_EQ(kLastWidthAtStart, 80);
-  CScriptedPrompt prompt;
+  CScriptedWidthPrompt prompt;
   prompt.answers = {{false, 132, true}};  // what was typed before Cancel counts for nothing
   for (CWidthPrompt* p : {static_cast<CWidthPrompt*>(&prompt), static_cast<CWidthPrompt*>(nullptr)}) {
     CMemoryFile file(FileOfCells(81));
@@ -198,7 +181,7 @@ TEST_F(BinaryFormatTest, CancelOnTheFirstLoadStillLoadsWithWidth80) {
 }
 
 TEST_F(BinaryFormatTest, PresetWidthIsTakenWithoutAsking) {
-  CScriptedPrompt prompt;
+  CScriptedWidthPrompt prompt;
   mode.binaryWidth = 100;
   CMemoryFile file(FileOfCells(4));
   PictureList list;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "memory_file.h"
+#include "support/memory_file.h"
 
 namespace {
 

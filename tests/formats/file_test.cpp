@@ -1,4 +1,4 @@
-#include "framework/file.h"
+#include "base/file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "framework/file_exception.h"
-#include "temp_dir.h"
+#include "base/file_exception.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "framework/mdi_child_wnd.h"
 #include "framework/mdi_frame_wnd.h"
 #include "framework/win_app.h"
-#include "stand_in_view.h"
+#include "support/stand_in_view.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
-#include "framework/scripted_modal_service.h"
 #include "framework/spin_button_ctrl.h"
+#include "support/scripted_modal_service.h"
 
 namespace {
 

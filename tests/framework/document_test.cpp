@@ -9,8 +9,8 @@
 #include "framework/command_ids.h"
 #include "framework/document.h"
 #include "framework/file_dialog.h"
-#include "framework/scripted_modal_service.h"
-#include "stand_in_view.h"
+#include "support/scripted_modal_service.h"
+#include "support/stand_in_view.h"
 
 namespace {
 

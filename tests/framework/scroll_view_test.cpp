@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "framework/dc.h"
-#include "stand_in_view.h"
+#include "support/stand_in_view.h"
 
 namespace {
 

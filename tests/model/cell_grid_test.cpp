@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/row_cell_grid.h"
 #include "grid_text.h"
+#include "model/row_cell_grid.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/file.h"
+#include "base/file.h"
 #include "model/glyph_font.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class GlyphFontTest : public testing::Test {
     return true;
   }
 
-  TempDir dir;
+  CTempDir dir;
 };
 
 TEST_F(GlyphFontTest, NewFontHasTheGeometryAndOnlyBackground) {
@@ -112,8 +112,8 @@ TEST_F(GlyphFontTest, PixelRowsOutsideTheFontReadAsBackground) {
 // Beside the program first, then the data folder an install puts the font in; a file
 // there that yields nothing counts as missing.
 TEST_F(GlyphFontTest, TheFontIsLookedForBesideTheProgramThenInItsDataFolder) {
-  const std::filesystem::path bin = dir.path() / "prefix" / "bin";
-  const std::filesystem::path data = dir.path() / "prefix" / "share" / "quorvel";
+  const std::filesystem::path bin = dir.Root() / "prefix" / "bin";
+  const std::filesystem::path data = dir.Root() / "prefix" / "share" / "quorvel";
   const std::vector<std::string> paths = CGlyphFont::FileCandidates(bin.string());
   ASSERT_EQ(paths, (std::vector<std::string>{(bin / "font.fnt").string(), (data / "font.fnt").string()}));
   std::filesystem::create_directories(bin);

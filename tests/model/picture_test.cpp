@@ -12,7 +12,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -76,12 +76,12 @@ TEST(PictureTest, NewPictureHasDefaultSizeBlankCellsDefaultColoursAndTheFont) {
 }
 
 TEST(PictureTest, FontIsFoundBesideTheExecutableNotInTheCurrentDirectory) {
-  TempDir elsewhere;
+  CTempDir elsewhere;
   // A decoy in the current directory that must not be read.
   elsewhere.Write("font.fnt", std::vector<unsigned char>(4096, 0xFF));
   std::unique_ptr<CPicture> picture;
   {
-    WorkingDirectory cd(elsewhere.path());
+    WorkingDirectory cd(elsewhere.Root());
     picture = std::make_unique<CPicture>(TheScreenMode(), 0, 0);
   }
   ExpectGlyphsFrom(*picture->font, FontBesideTheBinary());
@@ -107,10 +107,10 @@ TEST(PictureTest, ExplicitSizeIsUsedAsSoonAsEitherPartIsNonZero) {
 }
 
 TEST(PictureTest, FontThatCannotBeReadLeavesEmptyGlyphsSilently) {
-  TempDir dir;
+  CTempDir dir;
   const std::vector<std::string> paths = {
-      (dir.path() / "missing.fnt").string(),
-      dir.path().string(),  // a directory opens on some systems, then fails to read
+      (dir.Root() / "missing.fnt").string(),
+      dir.Root().string(),  // a directory opens on some systems, then fails to read
       dir.Write("empty.fnt", {}),
   };
   for (const std::string& path : paths) {

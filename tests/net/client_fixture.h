@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "doc/quorvel_doc.h"
-#include "framework/scripted_modal_service.h"
 #include "framework/view.h"
-#include "loopback_peer.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "net/client_socket.h"
+#include "support/loopback_peer.h"
+#include "support/scripted_modal_service.h"
 
 // Counts what reaches the connection, outside the object: the connection may be gone
 // once its OnReceive returns.
@@ -24,7 +25,8 @@ struct ReceiveStats {
 class CCountingClientSocket : public CClientSocket {
  public:
   CCountingClientSocket(CQuorvelDoc* doc, ReceiveStats* stats)
-      : CClientSocket(doc), m_pStats(stats) {}
+      : CClientSocket(&doc->Core(), [doc](const std::string& m) { doc->OnConnectionEnded(m); }),
+        m_pStats(stats) {}
   void OnReceive(int errorCode) override;
 
  private:

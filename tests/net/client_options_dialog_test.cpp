@@ -4,10 +4,11 @@
 
 #include <QLineEdit>
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
-#include "framework/scripted_modal_service.h"
 #include "framework/spin_button_ctrl.h"
 #include "net/client_options_dialog.h"
+#include "support/scripted_modal_service.h"
 
 namespace {
 

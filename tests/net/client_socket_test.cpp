@@ -223,7 +223,7 @@ TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const unsigned port = probe.serverPort();
   probe.close();
-  auto* socket = new CClientSocket(nullptr);
+  auto* socket = new CClientSocket(nullptr, {});
   ASSERT_TRUE(socket->Create());
   EXPECT_FALSE(socket->Connect("127.0.0.1", port));
   delete socket;  // nothing to send before Init
@@ -232,7 +232,7 @@ TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
 
 TEST(ClientSocketConnect, ReachesAServerByHostName) {
   CLoopbackPeer peer;
-  CClientSocket socket(nullptr);
+  CClientSocket socket(nullptr, {});
   ASSERT_TRUE(socket.Create());
   ASSERT_TRUE(socket.Connect("localhost", peer.Port()));
   socket.Init();

@@ -39,12 +39,12 @@ TEST(SimultaneousSend, BothEndsReceiveEverything) {
   CDescriptorServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
-  a.doc.m_pClientSocket = new CClientSocket(&a.doc);
+  a.doc.m_pClientSocket = a.doc.CreateClientSocket();
   ASSERT_TRUE(a.doc.m_pClientSocket->Create());
   ASSERT_TRUE(a.doc.m_pClientSocket->Connect("127.0.0.1", server.serverPort()));
   a.doc.m_pClientSocket->Init();
   ASSERT_TRUE(PumpUntil([&] { return !server.descriptors.empty(); }));
-  b.doc.m_pClientSocket = new CClientSocket(&b.doc);
+  b.doc.m_pClientSocket = b.doc.CreateClientSocket();
   ASSERT_TRUE(b.doc.m_pClientSocket->Attach(server.descriptors.front()));
   b.doc.m_pClientSocket->Init();
   Shrink(a.doc.m_pClientSocket);

@@ -11,7 +11,7 @@
 #include "framework/archive.h"
 #include "framework/socket.h"
 #include "framework/socket_file.h"
-#include "loopback_peer.h"
+#include "support/loopback_peer.h"
 
 namespace {
 

@@ -14,13 +14,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
-#include "framework/scripted_modal_service.h"
 #include "model/cell_grid.h"
 #include "model/screen_mode.h"
 #include "net/client_socket.h"
+#include "support/scripted_modal_service.h"
 #include "view/canvas_view.h"
 
 namespace {
@@ -42,7 +43,7 @@ class CanvasConnectionTest : public CanvasViewTest {
   void SetUp() override {
     CanvasViewTest::SetUp();
     ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-    auto* socket = new CClientSocket(m_pDoc);
+    auto* socket = m_pDoc->CreateClientSocket();
     m_pDoc->m_pClientSocket = socket;  // the document owns and deletes it
     ASSERT_TRUE(socket->Create());
     ASSERT_TRUE(socket->Connect("127.0.0.1", m_server.serverPort()));

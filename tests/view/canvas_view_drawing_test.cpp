@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"

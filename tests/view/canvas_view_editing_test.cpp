@@ -3,18 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
-#include "framework/scripted_modal_service.h"
 #include "model/cell_grid.h"
 #include "model/screen_mode.h"
+#include "support/scripted_modal_service.h"
 #include "view/canvas_view.h"
 
 namespace {
@@ -163,6 +168,34 @@ TEST_F(CanvasViewTest, TwoViewsShareTheTypingColoursButNotTheCursor) {
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(0x08, 'Q'));
   EXPECT_EQ(other->m_nCursorCol, 1);
   EXPECT_EQ(Cursor(), QPoint(0, 0));
+}
+
+// Remembers the regions a viewport is asked to paint.
+class CPaintLog : public QObject {
+ public:
+  explicit CPaintLog(QWidget* viewport) { viewport->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
+TEST_F(CanvasViewTest, TypingRepaintsTheCellInEveryViewOfThePicture) {
+  CCanvasView* other = AddView();
+  SetClientSize(other, 600, 400);
+  QApplication::processEvents();
+  CPaintLog editing(m_pView->viewport());
+  CPaintLog watching(other->viewport());
+  Place(3, 2);
+  m_pView->OnChar('Q', 1, 0);
+  QApplication::processEvents();
+  const QRect typedCell(3 * 8, 2 * 16, 8, 16);
+  EXPECT_TRUE(watching.painted.contains(typedCell)) << "the other window shows the new cell";
+  EXPECT_FALSE(watching.painted.intersects(QRect(4 * 8, 2 * 16, 8, 16)))
+      << "its own cursor did not move";
+  // The editing window: the typed cell and the cursor's new cell.
+  EXPECT_TRUE(editing.painted.contains(typedCell.united(typedCell.translated(8, 0))));
 }
 
 class CanvasLoadPictureTest : public CanvasViewTest {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/child_frame.h"
+#include "app/resource_ids.h"
 #include "app/resources.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
@@ -16,11 +17,11 @@
 #include "framework/key_dispatcher.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/mdi_frame_wnd.h"
-#include "framework/scripted_modal_service.h"
 #include "framework/win_app.h"
 #include "model/cell_grid.h"
 #include "model/code_page_437.h"
 #include "model/picture.h"
+#include "support/scripted_modal_service.h"
 #include "view/canvas_view.h"
 
 namespace {

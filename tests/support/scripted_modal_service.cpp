@@ -1,4 +1,4 @@
-#include "framework/scripted_modal_service.h"
+#include "support/scripted_modal_service.h"
 
 #include <utility>
 

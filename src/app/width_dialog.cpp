@@ -1,8 +1,9 @@
-#include "formats/width_dialog.h"
+#include "app/width_dialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/spin_button_ctrl.h"

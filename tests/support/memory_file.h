@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/file.h"
+#include "base/file.h"
 
 class CMemoryFile : public CFile {
  public:

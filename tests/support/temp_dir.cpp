@@ -1,7 +1,8 @@
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <stdlib.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,4 +15,11 @@ CTempDir::CTempDir() {
 CTempDir::~CTempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string CTempDir::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+  const std::filesystem::path file = m_path / name;
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return file.string();
 }

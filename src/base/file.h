@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/file_exception.h"
-#include "model/cell.h"
+#include "base/file_exception.h"
+#include "base/types.h"
 
 class CFile {
  public:

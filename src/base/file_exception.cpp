@@ -1,4 +1,4 @@
-#include "framework/file_exception.h"
+#include "base/file_exception.h"
 
 #include <cerrno>
 #include <utility>

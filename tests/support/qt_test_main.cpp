@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/scripted_modal_service.h"
+#include "support/scripted_modal_service.h"
 
 namespace {
 

@@ -1,0 +1,96 @@
+#pragma once
+// The one place that changes an open picture. It owns the document's pictures (the first
+// is the picture every view shows) and carries out every change the program makes:
+// cells put into a rectangle, a row inserted, the picture resized or replaced. Each
+// change says where it came from; the core then marks the document modified, stores the
+// change, sends it to the server when it was made here and the document is connected,
+// and tells the host which cells to repaint, in that order.
+//
+// No widgets and no sockets: the host (the framework document, or a server with no
+// window) supplies the modified flag, the connection and the repaint.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/cell.h"
+
+class CPicture;
+class CScreenMode;
+
+class CDocumentCore {
+ public:
+  // Where a change came from.
+  enum class Origin {
+    kTyped,    // made in this copy: marked modified and sent while connected
+    kArrived,  // relayed by the server: neither marked nor sent on
+    kLoaded,   // a file read into the picture by Load: marked and sent like an edit
+    kOpened,   // the file a document was opened from: neither marked nor sent
+  };
+
+  // What the core needs of the document that holds it.
+  class Host {
+   public:
+    virtual ~Host() = default;
+    virtual void SetModified() = 0;
+    // True while a connection takes this copy's changes.
+    virtual bool IsConnected() const = 0;
+    // One or more whole records, exactly as they travel.
+    virtual void SendRecords(const std::vector<std::uint8_t>& bytes) = 0;
+    // Every view of the document repaints these cells (already clipped to the picture).
+    virtual void RepaintCells(const CellRect& rect) = 0;
+    // Every view repaints everything and follows the picture's size.
+    virtual void RepaintAll() = 0;
+  };
+
+  explicit CDocumentCore(Host* host = nullptr);
+  CDocumentCore(const CDocumentCore&) = delete;
+  CDocumentCore& operator=(const CDocumentCore&) = delete;
+  // Deletes every picture still in the list.
+  ~CDocumentCore();
+
+  void SetHost(Host* host) { m_pHost = host; }
+
+  // The document's picture, the first of the list; null before one exists.
+  CPicture* GetPicture() const { return m_pictures.empty() ? nullptr : m_pictures.front(); }
+  // The list the file formats read and write; the core owns its pictures.
+  std::vector<CPicture*>& Pictures() { return m_pictures; }
+  // Deletes every picture, first to last.
+  void DeletePictures();
+
+  // Puts the cells of rect (row after row, left to right, rect's width times its height
+  // of them) into the picture. Cells outside the picture are dropped; what is sent and
+  // repainted is the part on the picture. Nothing happens without a picture.
+  void PutCells(const CellRect& rect, const cell* cells, Origin origin);
+  // The cells of a record still arriving from the connection: each is stored as it
+  // comes, so a large picture fills in as it arrives, and the record's rectangle is
+  // repainted once it is complete. Cells off the picture are dropped; neither marks nor
+  // sends.
+  void StoreArrivingCell(int x, int y, cell value);
+  void ArrivedCellsComplete(const CellRect& rect);
+  // A blank row at row; the rows below move down and the last one is lost.
+  void InsertRow(int row, Origin origin);
+  // The picture takes the new size, all cells blank. Nothing is repainted (the cells
+  // that follow a new size bring their own repaint) and nothing is sent: a server reads
+  // no size from a participant. false, with the picture as it was, when the memory
+  // cannot be had.
+  bool Resize(int width, int height, Origin origin);
+  // A picture read from a file becomes the document's: the first picture when there is
+  // none yet, otherwise its cells and size are copied into the document's picture (the
+  // views keep theirs, and the typed colour stays).
+  void TakePicture(std::unique_ptr<CPicture> loaded, Origin origin);
+  // Marks the document modified without changing a cell (Delete at the last column).
+  void MarkModified(Origin origin);
+
+  // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
+  std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
+
+ private:
+  static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
+  bool Sends(Origin origin) const;
+  // rect clipped to the picture; false when nothing of it is on the picture.
+  bool ClipToPicture(CellRect& rect) const;
+
+  Host* m_pHost;
+  std::vector<CPicture*> m_pictures;
+};

@@ -1,0 +1,198 @@
+// The document core: every change marks, stores, sends and repaints in that order, as
+// its origin asks, and nothing lands outside the picture.
+
+#include "core/document_core.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+#include "net/record_encoder.h"
+
+namespace {
+
+using Origin = CDocumentCore::Origin;
+
+std::string RectText(const CellRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// Logs what the core asks of its document, and at each send and repaint what the grid
+// holds at a probe cell, so the order of storing against the rest shows.
+class CLogHost : public CDocumentCore::Host {
+ public:
+  void SetModified() override { log.push_back("mark"); }
+  bool IsConnected() const override { return connected; }
+  void SendRecords(const std::vector<std::uint8_t>& bytes) override {
+    sent.push_back(bytes);
+    log.push_back("send" + Probe());
+  }
+  void RepaintCells(const CellRect& rect) override { log.push_back("repaint " + RectText(rect) + Probe()); }
+  void RepaintAll() override { log.push_back("repaint all" + Probe()); }
+
+  std::string Probe() const {
+    if (core == nullptr || core->GetPicture() == nullptr) return "";
+    return CellCharacter(core->GetPicture()->grid->GetCell(probeX, probeY)) == 'X' ? " (stored)" : " (old)";
+  }
+
+  bool connected = false;
+  const CDocumentCore* core = nullptr;
+  int probeX = 0, probeY = 0;
+  std::vector<std::string> log;
+  std::vector<std::vector<std::uint8_t>> sent;
+};
+
+class DocumentCoreTest : public ::testing::Test {
+ protected:
+  DocumentCoreTest() : core(&host) {
+    host.core = &core;
+    core.TakePicture(NewPicture(8, 4), Origin::kOpened);
+    host.log.clear();
+  }
+
+  static std::unique_ptr<CPicture> NewPicture(int w, int h) {
+    return std::make_unique<CPicture>(TheScreenMode(), w, h);
+  }
+  CCellGrid& Grid() { return *core.GetPicture()->grid; }
+
+  CLogHost host;
+  CDocumentCore core;
+};
+
+const cell kX = MakeCell(0x1E, 'X');
+
+TEST_F(DocumentCoreTest, EachOriginMarksAndSendsAsItShould) {
+  struct Case {
+    const char* name;
+    Origin origin;
+    bool connected;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"typed, connected", Origin::kTyped, true, {"mark", "send (stored)", "repaint 2,1,3,2 (stored)"}},
+      {"typed, alone", Origin::kTyped, false, {"mark", "repaint 2,1,3,2 (stored)"}},
+      {"loaded, connected", Origin::kLoaded, true, {"mark", "send (stored)", "repaint 2,1,3,2 (stored)"}},
+      {"arrived, connected", Origin::kArrived, true, {"repaint 2,1,3,2 (stored)"}},
+      {"opened", Origin::kOpened, true, {"repaint 2,1,3,2 (stored)"}},
+  };
+  host.probeX = 2;
+  host.probeY = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid().SetCell(2, 1, kBlankCell);
+    host.log.clear();
+    host.sent.clear();
+    host.connected = c.connected;
+    core.PutCells(CellRect{2, 1, 3, 2}, &kX, c.origin);
+    EXPECT_EQ(host.log, c.log);
+    EXPECT_EQ(Grid().GetCell(2, 1), kX);
+    if (!host.sent.empty()) {
+      std::vector<std::uint8_t> expected;
+      CRecordEncoder::AppendCells(expected, CellRect{2, 1, 3, 2}, [](int, int) { return kX; });
+      EXPECT_EQ(host.sent[0], expected);
+    }
+  }
+}
+
+TEST_F(DocumentCoreTest, CellsOffThePictureAreDroppedAndWhatIsLeftIsSentAndRepainted) {
+  host.connected = true;
+  // 3 x 2 cells from (6,3): only (6,3) and (7,3) are on the 8 x 4 picture.
+  std::vector<cell> cells;
+  for (int i = 0; i < 6; ++i) cells.push_back(MakeCell(7, 'a' + i));
+  core.PutCells(CellRect{6, 3, 9, 5}, cells.data(), Origin::kTyped);
+  EXPECT_EQ(Grid().GetCell(6, 3), cells[0]);
+  EXPECT_EQ(Grid().GetCell(7, 3), cells[1]);
+  ASSERT_EQ(host.sent.size(), 1u);
+  std::vector<std::uint8_t> expected;
+  CRecordEncoder::AppendCells(expected, CellRect{6, 3, 8, 4}, [&](int x, int) { return cells[x - 6]; });
+  EXPECT_EQ(host.sent[0], expected);
+  EXPECT_EQ(host.log.back(), "repaint 6,3,8,4 (old)");
+
+  // Wholly off the picture (and with negative corners): nothing stored, sent or repainted.
+  host.log.clear();
+  host.sent.clear();
+  core.PutCells(CellRect{-3, -2, -1, 0}, cells.data(), Origin::kTyped);
+  core.PutCells(CellRect{8, 0, 9, 1}, cells.data(), Origin::kArrived);
+  EXPECT_TRUE(host.sent.empty());
+  for (const std::string& entry : host.log) EXPECT_EQ(entry, "mark");
+}
+
+TEST_F(DocumentCoreTest, AnInsertedRowIsSentAndRepaintsWhatMoved) {
+  Grid().SetCell(0, 1, kX);
+  host.connected = true;
+  core.InsertRow(1, Origin::kTyped);
+  EXPECT_EQ(Grid().GetCell(0, 2), kX);
+  EXPECT_EQ(CellCharacter(Grid().GetCell(0, 1)), CellCharacter(kBlankCell));
+  std::vector<std::uint8_t> expected;
+  CRecordEncoder::AppendInsertRow(expected, 1);
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent[0], expected);
+  EXPECT_EQ(host.log.front(), "mark");
+  EXPECT_EQ(host.log.back().rfind("repaint 0,1,8,4", 0), 0u) << host.log.back();
+
+  // From the connection: the whole picture repaints, nothing is marked or sent back.
+  host.log.clear();
+  host.sent.clear();
+  core.InsertRow(0, Origin::kArrived);
+  EXPECT_TRUE(host.sent.empty());
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].rfind("repaint 0,0,8,4", 0), 0u) << host.log[0];
+
+  // A row beyond the picture changes nothing.
+  host.log.clear();
+  core.InsertRow(4, Origin::kTyped);
+  core.InsertRow(-1, Origin::kArrived);
+  EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(DocumentCoreTest, AResizeIsNeitherSentNorRepainted) {
+  host.connected = true;
+  EXPECT_TRUE(core.Resize(20, 10, Origin::kArrived));
+  EXPECT_EQ(Grid().width, 20);
+  EXPECT_EQ(Grid().height, 10);
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
+  Grid().currentAttribute = 0x4F;
+  CPicture* before = core.GetPicture();
+  auto loaded = NewPicture(3, 2);
+  loaded->grid->SetCell(1, 1, kX);
+  host.connected = true;
+  host.probeX = 1;
+  host.probeY = 1;
+  core.TakePicture(std::move(loaded), Origin::kLoaded);
+  EXPECT_EQ(core.GetPicture(), before) << "the views keep their picture";
+  EXPECT_EQ(Grid().width, 3);
+  EXPECT_EQ(Grid().height, 2);
+  EXPECT_EQ(Grid().GetCell(1, 1), kX);
+  EXPECT_EQ(Grid().currentAttribute, 0x4F);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"mark", "send (stored)", "repaint all (stored)"}));
+  ASSERT_EQ(host.sent.size(), 1u);
+  std::vector<std::uint8_t> expected;
+  CRecordEncoder::AppendCells(expected, CellRect{0, 0, 3, 2},
+                              [](int x, int y) { return x == 1 && y == 1 ? kX : kBlankCell; });
+  EXPECT_EQ(host.sent[0], expected);
+}
+
+TEST(DocumentCoreWithoutPictureTest, ChangesDoNothingUntilAPictureIsTaken) {
+  CLogHost host;
+  CDocumentCore core(&host);
+  host.core = &core;
+  core.PutCells(CellRect{0, 0, 1, 1}, &kX, Origin::kTyped);
+  core.InsertRow(0, Origin::kTyped);
+  EXPECT_TRUE(core.Resize(4, 4, Origin::kArrived));
+  EXPECT_TRUE(host.log.empty());
+  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 2, 2), Origin::kOpened);
+  ASSERT_NE(core.GetPicture(), nullptr);
+  EXPECT_EQ(host.log, std::vector<std::string>{"repaint all (old)"});
+}
+
+}  // namespace
