@@ -145,7 +145,7 @@ class CCountedDoc : public CQuorvelDoc {
   static inline int destroyed = 0;
 };
 
-TEST_F(AppTest, AWindowThatRefusesCreationAbandonsItsDocumentOnce) {
+TEST_F(AppTest, AWindowThatRefusesCreationAbandonsItsDocumentOnceAndSaysSo) {
   ASSERT_TRUE(Start());
   const std::string file = MakeFile("refused.bin", 4, 0x07, 'r');
   auto* tmpl = new CMultiDocTemplate(
@@ -160,8 +160,9 @@ TEST_F(AppTest, AWindowThatRefusesCreationAbandonsItsDocumentOnce) {
     EXPECT_EQ(CCountedDoc::destroyed, 1);
     EXPECT_TRUE(tmpl->GetDocuments().empty());
     EXPECT_EQ(Children().size(), 1u);  // the first picture only
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"Failed to create empty document."});
+    modal.Clear();
   }
-  EXPECT_TRUE(modal.GetShown().empty());
 }
 
 }  // namespace
