@@ -374,11 +374,15 @@ void CMDIFrameWnd::OnWindowArrange() {
 bool CMDIFrameWnd::ForwardKeyToActiveView(QKeyEvent* e) {
   CView* view = GetActiveView();
   if (view == nullptr) return false;
-  // The view had the key first when the focus is in it.
+  // The view had the key first when the focus is in it, or when a key it ignored comes
+  // back up from it to the windows it lies in.
   QWidget* focus = QApplication::focusWidget();
-  if (focus && (focus == view || view->isAncestorOf(focus))) return false;
+  if (m_bForwardingKey || (focus && (focus == view || view->isAncestorOf(focus)))) return false;
+  QPointer<CMDIFrameWnd> self(this);
+  m_bForwardingKey = true;
   e->setAccepted(false);
   QCoreApplication::sendEvent(view, e);  // may close the view: touch only e afterwards
+  if (self) m_bForwardingKey = false;
   return e->isAccepted();
 }
 

@@ -114,6 +114,7 @@ class CMDIFrameWnd : public CFrameWnd {
   const AcceleratorTableDef* m_pAccelerators = nullptr;
   std::string m_strTitle;
   QString m_strCaption;  // the caption OnUpdateFrameTitle made
+  bool m_bForwardingKey = false;
   QPointer<CMDIChildWnd> m_pActiveChild;
   std::map<unsigned, std::vector<QMenu*>> m_menus;  // built once per menu resource
 };
