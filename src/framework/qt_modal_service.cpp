@@ -1,6 +1,7 @@
 #include "framework/qt_modal_service.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "framework/command_ids.h"
@@ -110,7 +112,11 @@ int CQtModalService::RunPrintSetup(QPrinter& printer) {
   // dialog offers only paper and margins); printing itself asks for the pages.
   QPrintDialog dialog(&printer, Owner());
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
-  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It sets the printer up; nothing is printed when it closes.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -86,6 +88,13 @@ TEST_F(AppTest, PrintSetupIsThePrinterDialogWithItsChoiceOfPrinter) {
   InspectModal([&] { real.RunPrintSetup(*app->GetPrinter()); }, [](QDialog& dlg) {
     EXPECT_NE(qobject_cast<QPrintDialog*>(&dlg), nullptr) << dlg.metaObject()->className();
     EXPECT_EQ(dlg.windowTitle(), "Print Setup");
+    // The printers to choose from: at least printing to a file is always there.
+    auto* printers = dlg.findChild<QComboBox*>();
+    ASSERT_NE(printers, nullptr);
+    EXPECT_GE(printers->count(), 1);
+    auto* buttons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "OK");  // it prints nothing
   });
 }
 
