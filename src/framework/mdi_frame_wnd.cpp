@@ -420,6 +420,11 @@ bool CMDIFrameWnd::event(QEvent* e) {
     }
     return true;
   }
+  // With the focus on the frame itself, a key of the picture's must not fire a Qt
+  // shortcut either.
+  if (e->type() == QEvent::ShortcutOverride && ForwardKeyToActiveView(static_cast<QKeyEvent*>(e))) {
+    return true;
+  }
   if (e->type() == QEvent::WindowTitleChange && !m_strCaption.isEmpty() &&
       windowTitle() != m_strCaption) {
     // A maximised sub-window writes "caption - [child]" here, and its stale caption back
