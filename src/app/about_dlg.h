@@ -1,5 +1,6 @@
 #pragma once
-// The About box (template 100): a caption and one OK button.
+// The About box (template 100): the program's name and version, what it is, its
+// licence and where its font comes from, and one OK button.
 
 #include "framework/dialog.h"
 

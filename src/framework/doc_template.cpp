@@ -7,6 +7,7 @@
 #include "framework/document.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/mdi_frame_wnd.h"
+#include "framework/modal_service.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 
@@ -70,7 +71,13 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* doc) {
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* doc) {
   CMDIChildWnd* frame = m_newFrame();
   CView* view = m_newView();
-  if (!frame->LoadFrame(this, doc, view)) {
+  // A frame that refuses takes its view back from the document; that must not close the
+  // document, which stays the caller's to abandon.
+  const bool autoDelete = doc ? doc->m_bAutoDelete : false;
+  if (doc) doc->m_bAutoDelete = false;
+  const BOOL loaded = frame->LoadFrame(this, doc, view);
+  if (doc) doc->m_bAutoDelete = autoDelete;
+  if (!loaded) {
     delete frame;  // takes the view with it when it had adopted it
     return nullptr;
   }
@@ -100,7 +107,8 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool mak
   AddDocument(doc);
   CMDIChildWnd* frame = CreateNewFrame(doc);
   if (frame == nullptr) {
-    delete doc;
+    AfxMessageBox("Failed to create empty document.", MB_OK | MB_ICONEXCLAMATION);
+    delete doc;  // leaves the template from its destructor
     return nullptr;
   }
   if (path.empty()) {

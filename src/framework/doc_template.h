@@ -44,7 +44,8 @@ class CMultiDocTemplate : public CCmdTarget {
   // failure.
   virtual CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true);
   // A new child frame with a new view on doc, inside the main frame; the view gets its
-  // OnInitialUpdate. Null when the frame refuses to be created.
+  // OnInitialUpdate. Null when the frame refuses to be created; doc is then left open
+  // (not auto-deleted), for the caller to abandon.
   CMDIChildWnd* CreateNewFrame(CDocument* doc);
   void InitialUpdateFrame(CMDIChildWnd* frame, CDocument* doc, bool makeVisible = true);
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <QStatusTipEvent>
+#include <QStyle>
 
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -35,6 +36,8 @@ CMDIFrameWnd::CMDIFrameWnd() {
   m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setCentralWidget(m_pMdiArea);
+  m_pMdiArea->installEventFilter(this);
+  m_pMdiArea->viewport()->installEventFilter(this);
   connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (sub) {
       if (auto* child = qobject_cast<CMDIChildWnd*>(sub->widget())) m_pActiveChild = child;
@@ -105,6 +108,11 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildren() const {
 QMdiSubWindow* CMDIFrameWnd::AddChild(CMDIChildWnd* child) {
   QMdiSubWindow* sub = m_pMdiArea->addSubWindow(child);
   child->SetSubWindow(sub);
+  sub->installEventFilter(this);
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) OnSubWindowMinimised(sub);
+          });
   // New windows take three quarters of the area, each a little below and right of the
   // one before.
   // Before the main window is first shown its area is not laid out yet; the window's
@@ -129,6 +137,21 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
   }
   m_pActiveChild = child;
   OnActiveChildChanged();
+}
+
+void CMDIFrameWnd::OnSubWindowMinimised(QMdiSubWindow* sub) {
+  CMDIChildWnd* active = MDIGetActive();
+  if (active == nullptr || active->GetSubWindow() != sub) return;
+  const QList<QMdiSubWindow*> order = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    QMdiSubWindow* other = *it;
+    if (other == sub || other->isHidden() || other->isMinimized()) continue;
+    if (auto* child = qobject_cast<CMDIChildWnd*>(other->widget())) {
+      MDIActivate(child);
+      if (CView* view = child->GetActiveView()) view->setFocus();
+      return;
+    }
+  }
 }
 
 void CMDIFrameWnd::OnActiveChildChanged() {
@@ -163,6 +186,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle() {
   QString title = QString::fromStdString(m_strTitle);
   CMDIChildWnd* child = MDIGetActive();
   if ((m_nStyle & FWS_ADDTOTITLE) && child) title += " - " + child->windowTitle();
+  m_strCaption = title;
   setWindowTitle(title);
 }
 
@@ -301,7 +325,32 @@ void CMDIFrameWnd::OnWindowNew() {
   if (CMDIChildWnd* frame = tmpl->CreateNewFrame(doc)) tmpl->InitialUpdateFrame(frame, doc);
 }
 
-void CMDIFrameWnd::OnWindowCascade() { m_pMdiArea->cascadeSubWindows(); }
+void CMDIFrameWnd::OnWindowCascade() {
+  // Qt's own cascade shrinks every window to its size hint. Here each window stays as
+  // large as the cascade allows, one title bar below and right of the one behind it;
+  // minimised windows keep their place and a maximised one is restored first.
+  std::vector<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    if (sub->isHidden() || sub->isMinimized()) continue;
+    if (sub->isMaximized()) sub->showNormal();
+    subs.push_back(sub);
+  }
+  if (subs.empty()) return;
+  const QSize area = m_pMdiArea->viewport()->size();
+  const int step = std::max(16, subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                   nullptr, subs.front()));
+  // No window smaller than three quarters of the area: past that depth the cascade
+  // starts again at the top left.
+  const int fit = 1 + std::min(area.width(), area.height()) / 4 / step;
+  const int depth = std::min(int(subs.size()), fit);
+  const QSize size(area.width() - (depth - 1) * step, area.height() - (depth - 1) * step);
+  // Back to front, so that the active window, on top, lies furthest down the cascade.
+  const int first = (depth - int(subs.size()) % depth) % depth;
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    const int k = (first + int(i)) % depth;
+    subs[i]->setGeometry(QRect(QPoint(k * step, k * step), size));
+  }
+}
 
 void CMDIFrameWnd::OnWindowTile() { m_pMdiArea->tileSubWindows(); }
 
@@ -322,8 +371,35 @@ void CMDIFrameWnd::OnWindowArrange() {
   }
 }
 
+bool CMDIFrameWnd::ForwardKeyToActiveView(QKeyEvent* e) {
+  CView* view = GetActiveView();
+  if (view == nullptr) return false;
+  // The view had the key first when the focus is in it, or when a key it ignored comes
+  // back up from it to the windows it lies in.
+  QWidget* focus = QApplication::focusWidget();
+  if (m_bForwardingKey || (focus && (focus == view || view->isAncestorOf(focus)))) return false;
+  QPointer<CMDIFrameWnd> self(this);
+  m_bForwardingKey = true;
+  e->setAccepted(false);
+  QCoreApplication::sendEvent(view, e);  // may close the view: touch only e afterwards
+  if (self) m_bForwardingKey = false;
+  return e->isAccepted();
+}
+
+bool CMDIFrameWnd::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if ((sub || watched == m_pMdiArea || watched == m_pMdiArea->viewport()) &&
+        ForwardKeyToActiveView(static_cast<QKeyEvent*>(e))) {
+      return true;
+    }
+  }
+  return CFrameWnd::eventFilter(watched, e);
+}
+
 void CMDIFrameWnd::keyPressEvent(QKeyEvent* e) {
   if (AfxGetApp()) AfxGetApp()->ScheduleIdle();
+  if (ForwardKeyToActiveView(e)) return;
   if (unsigned id = CKeyDispatcher::Lookup(m_pAccelerators, e->keyCombination())) {
     e->accept();
     DoCommand(id);
@@ -343,6 +419,17 @@ bool CMDIFrameWnd::event(QEvent* e) {
       ShowIdleMessage();
     }
     return true;
+  }
+  // With the focus on the frame itself, a key of the picture's must not fire a Qt
+  // shortcut either.
+  if (e->type() == QEvent::ShortcutOverride && ForwardKeyToActiveView(static_cast<QKeyEvent*>(e))) {
+    return true;
+  }
+  if (e->type() == QEvent::WindowTitleChange && !m_strCaption.isEmpty() &&
+      windowTitle() != m_strCaption) {
+    // A maximised sub-window writes "caption - [child]" here, and its stale caption back
+    // when it is restored; the caption already names the active child.
+    setWindowTitle(m_strCaption);
   }
   return CFrameWnd::event(e);
 }

@@ -78,14 +78,20 @@ class CMDIFrameWnd : public CFrameWnd {
   void OnWindowTile();
   void OnWindowArrange();
 
-  // Keys that no window below took: the main key table only.
+  // Keys that no window below took: the active picture's view when the focus is
+  // outside it (see ForwardKeyToActiveView), else the main key table.
   void keyPressEvent(QKeyEvent* e) override;
 
   // Shows "Ready" (string AFX_IDS_IDLEMESSAGE), the text while no prompt is due.
   void ShowIdleMessage();
 
  protected:
-  bool event(QEvent* e) override;  // status tips become prompts in the active child
+  // Status tips become prompts in the active child; the caption stays ours (Qt adds
+  // " - [child]" to it while a child is maximised).
+  bool event(QEvent* e) override;
+  // Keys on the area, its viewport or a sub-window (a minimised one has the focus
+  // itself) go to the active view.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;  // Exit: asks every modified document
   void OnActiveChildChanged();
 
@@ -93,6 +99,13 @@ class CMDIFrameWnd : public CFrameWnd {
   std::vector<QMenu*> BuildMenus(const MenuDef& menu);
   void UpdateMenu(QMenu* menu);
   void UpdateRecentFileItems(QMenu* menu);
+  // Sends a key (or its shortcut override) to the active view when the focus is
+  // outside that view, so that typing always reaches the active picture. True when the
+  // view took it.
+  bool ForwardKeyToActiveView(QKeyEvent* e);
+  // The active sub-window was minimised: the most recently active window that is
+  // neither minimised nor hidden takes over; with none, the minimised one stays active.
+  void OnSubWindowMinimised(QMdiSubWindow* sub);
 
   QMdiArea* m_pMdiArea = nullptr;
   unsigned m_nMenuId = 0;
@@ -100,6 +113,8 @@ class CMDIFrameWnd : public CFrameWnd {
   unsigned m_nStyle = 0;
   const AcceleratorTableDef* m_pAccelerators = nullptr;
   std::string m_strTitle;
+  QString m_strCaption;  // the caption OnUpdateFrameTitle made
+  bool m_bForwardingKey = false;
   QPointer<CMDIChildWnd> m_pActiveChild;
   std::map<unsigned, std::vector<QMenu*>> m_menus;  // built once per menu resource
 };

@@ -37,7 +37,8 @@ class CModalService {
   virtual int RunDialog(CDialog& dlg) = 0;
   // The system's print dialog on printer; IDOK to print.
   virtual int RunPrintDialog(QPrinter& printer) = 0;
-  // The printer set-up dialog (Print Setup...).
+  // The printer set-up dialog (Print Setup...): the choice of printer and its
+  // settings, kept in printer; IDOK when they were taken.
   virtual int RunPrintSetup(QPrinter& printer) = 0;
   // Print preview of view on printer; the preview draws with CView::PrintTo.
   virtual int RunPrintPreview(CView& view, QPrinter& printer) = 0;

@@ -1,12 +1,16 @@
 #include "framework/qt_modal_service.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 
 #include "framework/command_ids.h"
 #include "framework/dialog.h"
@@ -104,7 +108,15 @@ int CQtModalService::RunPrintDialog(QPrinter& printer) {
 }
 
 int CQtModalService::RunPrintSetup(QPrinter& printer) {
-  QPageSetupDialog dialog(&printer, Owner());
+  // The printer dialog, so that the printer itself can be chosen (the page set-up
+  // dialog offers only paper and margins); printing itself asks for the pages.
+  QPrintDialog dialog(&printer, Owner());
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It sets the printer up; nothing is printed when it closes.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -112,5 +124,19 @@ int CQtModalService::RunPrintPreview(CView& view, QPrinter& printer) {
   QPrintPreviewDialog dialog(&printer, Owner());
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view,
                    [&view](QPrinter* p) { view.PrintTo(p, true); });
+  // Qt opens it at its small size hint with the whole page fitted in, which leaves a
+  // picture's text unreadable: most of the main window, the page fitted to its width.
+  QWidget* owner = Owner() ? Owner()->window() : nullptr;
+  QSize size = owner ? owner->size() * 9 / 10 : QSize();
+  if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+    const QSize avail = screen->availableGeometry().size();
+    size = size.expandedTo(avail * 3 / 4).boundedTo(avail);
+  }
+  if (size.isValid()) dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+  if (QAction* fitWidth = dialog.findChild<QAction*>(QStringLiteral("fitWidthAction"))) {
+    fitWidth->trigger();  // the toolbar's own action, so its state shows it
+  } else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+    preview->fitToWidth();
+  }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -1,14 +1,26 @@
-// The About box and the width dialog, driven headless through the modal seam.
+// The About box and the width dialog, driven headless through the modal seam, and the
+// real print dialogs as they open.
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
 
 #include "app/resource_ids.h"
 #include "app_fixture.h"
 #include "formats/binary_format.h"
 #include "framework/command_ids.h"
+#include "framework/qt_modal_service.h"
 #include "framework/spin_button_ctrl.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -16,19 +28,93 @@
 
 namespace {
 
-TEST_F(AppTest, TheAboutBoxHasACaptionAndAnOKButtonOnly) {
+TEST_F(AppTest, TheAboutBoxNamesTheProgramItsLicenceAndItsFont) {
   ASSERT_TRUE(Start());
+  const QString version = QCoreApplication::applicationVersion();
+  QCoreApplication::setApplicationVersion("9.8.7");
   modal.QueueDialog([](CDialog& dlg) {
     EXPECT_EQ(dlg.windowTitle(), "About Quorvel");
-    EXPECT_EQ(dlg.findChildren<QWidget*>().size(), 1);
+    QStringList texts;
+    for (QLabel* label : dlg.findChildren<QLabel*>()) {
+      texts << label->text();
+      // Every line shows whole within its place.
+      EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+      EXPECT_TRUE(dlg.rect().contains(label->geometry())) << label->text().toStdString();
+    }
+    const QString all = texts.join('\n');
+    for (const char* part : {"Quorvel version 9.8.7", "text-mode pictures", "Licence:",
+                             "console-data", "GNU General Public License, version 2"}) {
+      EXPECT_TRUE(all.contains(part)) << part << " in " << all.toStdString();
+    }
     auto* ok = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK));
     EXPECT_TRUE(ok && ok->text() == "OK" && ok->isDefault());
+    EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 1);
     dlg.ClickButton(IDOK);
     return IDCANCEL;
   });
   EXPECT_TRUE(Command(ID_APP_ABOUT));
+  QCoreApplication::setApplicationVersion(version);
   ASSERT_EQ(modal.GetShown().size(), 1u);
   EXPECT_EQ(modal.GetShown()[0].answer, IDOK);
+}
+
+// Runs what opens a real modal dialog, hands that dialog to inspect once it shows,
+// then closes it. Gives up (and closes whatever is modal) after a few seconds.
+void InspectModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect) {
+  bool seen = false;
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QWidget* modalWidget = QApplication::activeModalWidget();
+    auto* dlg = qobject_cast<QDialog*>(modalWidget);
+    if (dlg && dlg->isVisible()) {
+      timer.stop();
+      seen = true;
+      inspect(*dlg);
+      dlg->reject();
+    } else if (++ticks > 500) {
+      timer.stop();
+      if (modalWidget) modalWidget->close();
+    }
+  });
+  timer.start();
+  open();
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(AppTest, PrintSetupIsThePrinterDialogWithItsChoiceOfPrinter) {
+  ASSERT_TRUE(Start());
+  CQtModalService real;
+  InspectModal([&] { real.RunPrintSetup(*app->GetPrinter()); }, [](QDialog& dlg) {
+    EXPECT_NE(qobject_cast<QPrintDialog*>(&dlg), nullptr) << dlg.metaObject()->className();
+    EXPECT_EQ(dlg.windowTitle(), "Print Setup");
+    // The printers to choose from: at least printing to a file is always there.
+    auto* printers = dlg.findChild<QComboBox*>();
+    ASSERT_NE(printers, nullptr);
+    EXPECT_GE(printers->count(), 1);
+    auto* buttons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "OK");  // it prints nothing
+  });
+}
+
+TEST_F(AppTest, PrintPreviewOpensLargeWithThePageFittedToItsWidth) {
+  ASSERT_TRUE(Start());
+  Main()->resize(1000, 700);
+  Main()->show();
+  QApplication::processEvents();
+  CQtModalService real;
+  InspectModal([&] { real.RunPrintPreview(*View(), *app->GetPrinter()); }, [&](QDialog& dlg) {
+    auto* preview = dlg.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    auto* fitWidth = dlg.findChild<QAction*>("fitWidthAction");
+    EXPECT_TRUE(fitWidth == nullptr || fitWidth->isChecked());
+    const QSize screen = dlg.screen()->availableGeometry().size();
+    EXPECT_GE(dlg.width(), screen.width() * 3 / 4) << dlg.width();
+    EXPECT_GE(dlg.height(), screen.height() * 3 / 4) << dlg.height();
+  });
 }
 
 class WidthDialogTest : public AppTest {

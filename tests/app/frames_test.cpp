@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -214,6 +215,27 @@ TEST_F(AppTest, PrintSetupShowsThePrinterDialog) {
   EXPECT_TRUE(Command(ID_FILE_PRINT_SETUP));
   ASSERT_EQ(modal.GetShown().size(), 1u);
   EXPECT_EQ(modal.GetShown()[0].kind, CScriptedModalService::Shown::printSetup);
+}
+
+TEST_F(AppTest, WhatPrintSetupChoosesIsThePrinterThatPrintingUses) {
+  ASSERT_TRUE(Start());
+  const QString pdf = QString::fromStdString(Path("setup.pdf"));
+  modal.QueuePrintAnswer([&](QPrinter& p) {
+    p.setOutputFileName(pdf);  // a printer of its own choosing, as the dialog offers
+    p.setPageOrientation(QPageLayout::Landscape);
+    return IDOK;
+  });
+  EXPECT_TRUE(Command(ID_FILE_PRINT_SETUP));
+  modal.QueuePrintAnswer([&](QPrinter& p) {
+    EXPECT_EQ(p.outputFileName(), pdf);
+    EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape);
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(Command(ID_FILE_PRINT));
+  ASSERT_EQ(modal.GetShown().size(), 2u);
+  EXPECT_EQ(modal.GetShown()[0].kind, CScriptedModalService::Shown::printSetup);
+  EXPECT_EQ(modal.GetShown()[0].answer, IDOK);
+  EXPECT_EQ(modal.GetShown()[1].kind, CScriptedModalService::Shown::printDialog);
 }
 
 }  // namespace

@@ -93,9 +93,15 @@ int CScriptedModalService::RunPrintDialog(QPrinter& printer) {
   return answer;
 }
 
-int CScriptedModalService::RunPrintSetup(QPrinter&) {
-  m_shown.push_back({Shown::printSetup, {}, {}, 0, IDCANCEL});
-  return IDCANCEL;
+int CScriptedModalService::RunPrintSetup(QPrinter& printer) {
+  int answer = IDCANCEL;
+  if (!m_printScripts.empty()) {
+    PrinterScript script = std::move(m_printScripts.front());
+    m_printScripts.pop_front();
+    answer = script(printer);
+  }
+  m_shown.push_back({Shown::printSetup, {}, {}, 0, answer});
+  return answer;
 }
 
 int CScriptedModalService::RunPrintPreview(CView& view, QPrinter& printer) {

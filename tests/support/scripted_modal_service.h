@@ -2,7 +2,8 @@
 // A modal service for tests: it records every interaction and answers from queues that
 // the test fills beforehand. With nothing queued, message boxes answer IDCANCEL for
 // Yes/No/Cancel, IDOK otherwise; file and print dialogs answer IDCANCEL; a dialog runs
-// its real initialisation and answers IDCANCEL.
+// its real initialisation and answers IDCANCEL. The print dialog, Print Setup and the
+// preview take their scripts from one queue, in the order they come up.
 //
 //   CScriptedModalService modal;                 // installs itself, uninstalls on exit
 //   modal.QueueMessageAnswer(IDNO);
@@ -41,6 +42,7 @@ class CScriptedModalService : public CModalService {
   void QueueFileScript(FileScript script);
   // The script gets the dialog after its OnInitDialog ran on its real widgets.
   void QueueDialog(DialogScript script);
+  // The script may change the printer as the user would in the dialog.
   void QueuePrintAnswer(PrinterScript script);
 
   const std::vector<Shown>& GetShown() const { return m_shown; }
