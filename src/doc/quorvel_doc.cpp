@@ -121,6 +121,7 @@ void CQuorvelDoc::OnFileSaveAs() {
   CFileDialog dlg(false, {}, {},
                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
                   kPictureFilter);
+  dlg.m_strInitialDir = GetFolder();
   if (dlg.DoModal() != IDOK) return;
   // A copy under another name: path, title and recent files stay as they are.
   OnSaveDocument(dlg.GetPathName());
