@@ -38,7 +38,6 @@ class CFileSaver {
   // target. FALSE when that could not be done; the backup then stays at GetBackupPath.
   BOOL Abandon();
 
-  bool IsInPlace() const { return m_bInPlace; }
   const std::string& GetBackupPath() const { return m_strBackup; }
 
  private:

@@ -47,11 +47,11 @@ std::string CFileDialog::GetRefusal(const std::string& path) const {
   const QFileInfo info(QString::fromStdString(path));
   if (info.isDir()) return {};  // the chooser opens it
   if (info.exists() && IsReadOnly(path)) {
-    return path + " is read-only.\nChoose another name to save the picture under.";
+    return path + " is read-only.\nChoose another name.";
   }
   const std::string folder = FolderOf(path);
   if (IsReadOnly(folder)) {
-    return "The folder " + folder + " is write-protected.\nChoose another folder to save the picture in.";
+    return "The folder " + folder + " is write-protected.\nChoose another folder.";
   }
   return {};
 }

@@ -185,7 +185,7 @@ TEST(Document, SaveOfAReadOnlyFileAsksInItsFolderAndRefusesTheSameName) {
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{where, where}));
   EXPECT_EQ(modal.MessageTexts(),
             std::vector<std::string>{path.toStdString() +
-                                     " is read-only.\nChoose another name to save the picture under."});
+                                     " is read-only.\nChoose another name."});
   EXPECT_EQ(ReadAll(path), "old");
   EXPECT_EQ(ReadAll(other), "saved");
   EXPECT_EQ(doc.GetPathName(), other.toStdString());

@@ -88,9 +88,9 @@ TEST_F(FileDialogFolder, TheSaveDialogRefusesReadOnlyFilesAndWriteProtectedFolde
     EXPECT_EQ(!refusal.empty(), c.refused) << c.name << ": " << refusal;
   }
   EXPECT_EQ(CFileDialog(false, {}, {}, kSaveFlags).GetRefusal(Path("locked.bin")),
-            Path("locked.bin") + " is read-only.\nChoose another name to save the picture under.");
+            Path("locked.bin") + " is read-only.\nChoose another name.");
   EXPECT_EQ(CFileDialog(false, {}, {}, kSaveFlags).GetRefusal(Path("shut/new.bin")),
-            "The folder " + Path("shut") + " is write-protected.\nChoose another folder to save the picture in.");
+            "The folder " + Path("shut") + " is write-protected.\nChoose another folder.");
 }
 
 TEST_F(FileDialogFolder, ADialogStartsInTheFolderLastChosenUnlessGivenItsOwn) {
@@ -206,7 +206,7 @@ TEST_F(FileDialogFolder, QtsChooserStartsInTheFolderAndRefusesAReadOnlyFile) {
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(startedIn, dir.path());
   EXPECT_EQ(proposed.toStdString(), Path("locked.bin"));
-  EXPECT_EQ(refusal.toStdString(), Path("locked.bin") + " is read-only.\nChoose another name to save the picture under.");
+  EXPECT_EQ(refusal.toStdString(), Path("locked.bin") + " is read-only.\nChoose another name.");
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(dlg.GetPathName(), Path("fresh.bin"));
