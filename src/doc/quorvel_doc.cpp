@@ -1,17 +1,10 @@
 #include "doc/quorvel_doc.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 
 #include "app/resource_ids.h"
 #include "base/file.h"
+#include "doc/file_saver.h"
 #include "formats/ansi_format.h"
 #include "formats/binary_format.h"
 #include "framework/cmd_ui.h"
@@ -26,16 +19,6 @@
 namespace {
 
 CWidthPrompt* g_widthPrompt = nullptr;
-
-// The mode the saved file ends with: the old file's, or what a new file gets from this
-// process. Taken from stat, not from Qt's permissions, which mix in what this user may do.
-mode_t ModeForSavedFile(const QString& finalPath) {
-  struct stat st {};
-  if (::stat(finalPath.toLocal8Bit().constData(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -109,74 +92,40 @@ int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin orig
 }
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
-  // Write beside the real file (through a symbolic link to where it points), so that the
-  // final rename stays within one file system.
-  QFileInfo target(QString::fromStdString(path));
-  const QString finalPath = target.exists() && !target.canonicalFilePath().isEmpty()
-                                ? target.canonicalFilePath()
-                                : target.absoluteFilePath();
-  const QFileInfo finalInfo(finalPath);
-
-  // The rename below would replace a file that may not be written (it needs only the
-  // folder's permission), so an existing target must open for writing, as a save in
-  // place would need.
-  if (finalInfo.exists()) {
-    CFile probe;
-    CFileException error;
-    if (!probe.Open(finalPath.toStdString(), CFile::modeWrite, &error)) {
-      CFileException shown(error.m_cause, error.m_lOsError, path);
-      ReportSaveLoadException(path, &shown, true, "Failed to save document.");
-      return 0;
-    }
-  }
-
-  QString tempPath;
-  {
-    QTemporaryFile temp(finalInfo.absolutePath() + "/." + finalInfo.fileName() + ".XXXXXX");
-    temp.setAutoRemove(false);
-    if (temp.open()) tempPath = temp.fileName();
-  }
-
-  CFile file;
+  CFileSaver saver(path);
   CFileException error;
-  const bool inPlace = tempPath.isEmpty();
-  // A folder that refuses new files but holds a writable target: write the target itself.
-  const std::string writePath = inPlace ? path : tempPath.toStdString();
-  if (!file.Open(writePath, CFile::modeWrite | CFile::modeCreate, &error)) {
-    if (!inPlace) QFile::remove(tempPath);
-    CFileException shown(error.m_cause, error.m_lOsError, path);
-    ReportSaveLoadException(path, &shown, true, "Failed to save document.");
+  if (!saver.Open(&error)) {
+    ReportSaveLoadException(path, &error, true, "Failed to save document.");
     return 0;
   }
 
+  // Puts the old file back; says where its contents are when that cannot be done.
+  const auto abandon = [&] {
+    if (!saver.Abandon()) {
+      AfxMessageBox("The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".",
+                    MB_OK | MB_ICONEXCLAMATION);
+    }
+  };
+
+  CFile& file = saver.GetFile();
   CBinaryFormat format(g_widthPrompt);
   BOOL saved = 0;
   try {
     saved = format.Save(file, m_pictures, TheScreenMode());
     file.Close();
   } catch (const CFileException& e) {
-    try {
-      file.Close();
-    } catch (const CFileException&) {
-    }
-    if (!inPlace) QFile::remove(tempPath);
     AfxMessageBox(FileErrorMessage(e.m_cause, path), MB_OK | MB_ICONSTOP);
+    abandon();
     return 0;
   }
   if (!saved) {
-    if (!inPlace) QFile::remove(tempPath);
     AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    abandon();
     return 0;
   }
-  if (!inPlace) {
-    ::chmod(tempPath.toLocal8Bit().constData(), ModeForSavedFile(finalPath));
-    if (std::rename(tempPath.toLocal8Bit().constData(), finalPath.toLocal8Bit().constData()) != 0) {
-      const int osError = errno;
-      QFile::remove(tempPath);
-      CFileException e(CFileException::CauseFromErrno(osError), osError, path);
-      ReportSaveLoadException(path, &e, true, "Failed to save document.");
-      return 0;
-    }
+  if (!saver.Commit(&error)) {
+    ReportSaveLoadException(path, &error, true, "Failed to save document.");
+    return 0;
   }
   SetModifiedFlag(false);
   return 1;
@@ -186,6 +135,7 @@ void CQuorvelDoc::OnFileSaveAs() {
   CFileDialog dlg(false, {}, {},
                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
                   kPictureFilter);
+  dlg.m_strInitialDir = GetFolder();
   if (dlg.DoModal() != IDOK) return;
   // A copy under another name: path, title and recent files stay as they are.
   OnSaveDocument(dlg.GetPathName());

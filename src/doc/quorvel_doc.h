@@ -30,7 +30,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // file vanished in between.
   BOOL OnOpenDocument(const std::string& path) override;
   // Writes the first picture through the binary format. The old file at path survives a
-  // failed save: the data goes to a temporary file beside it, renamed over it at the end.
+  // failed save and keeps its owner, group, mode and links (see CFileSaver).
   BOOL OnSaveDocument(const std::string& path) override;
   // Releases the pictures, then the connections, then the frames and the document.
   void OnCloseDocument() override;

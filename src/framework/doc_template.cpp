@@ -120,8 +120,9 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool mak
     ++m_nUntitledCount;
   } else {
     // The full path from here on, so that a failure names the file the user meant
-    // whatever the current directory.
-    const std::string fullPath = AbsolutePath(path);
+    // whatever the current directory. Links are not resolved: the title and the recent
+    // files show the name the user opened.
+    const std::string fullPath = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
     if (!doc->OnOpenDocument(fullPath)) {
       frame->DestroyFrame();
       return nullptr;

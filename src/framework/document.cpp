@@ -141,6 +141,11 @@ void CDocument::OnCloseDocument() {
 
 void CDocument::DeleteContents() {}
 
+std::string CDocument::GetFolder() const {
+  if (m_strPathName.empty()) return {};
+  return QFileInfo(QString::fromStdString(m_strPathName)).absolutePath().toStdString();
+}
+
 std::string CDocument::GetSaveName() const {
   return m_strPathName.empty() ? m_strTitle : FileNameOf(m_strPathName);
 }
@@ -160,7 +165,8 @@ BOOL CDocument::SaveModified() {
 
 BOOL CDocument::DoFileSave() {
   const QFileInfo info(QString::fromStdString(m_strPathName));
-  if (m_strPathName.empty() || !info.exists() || !info.isWritable()) return DoSave({}, true);
+  if (m_strPathName.empty() || !info.exists() || CFileDialog::IsReadOnly(m_strPathName))
+    return DoSave({}, true);
   return DoSave(m_strPathName, false);
 }
 
@@ -168,10 +174,13 @@ BOOL CDocument::DoSave(const std::string& path, bool replace) {
   std::string name = path;
   const bool prompted = name.empty();
   if (prompted) {
-    // The framework's own prompt: one filter, the title as the proposed name.
-    CFileDialog dlg(false, {}, m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // The framework's own prompt: one filter, the title as the proposed name, in the
+    // document's own folder. It comes up because the file cannot be written, so the same
+    // name is refused there rather than failing after the user confirmed it.
+    CFileDialog dlg(false, {}, m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
                     "All Files (*.*)|*.*||");
     dlg.m_strTitle = "Save As";
+    dlg.m_strInitialDir = GetFolder();
     if (dlg.DoModal() != IDOK) return 0;
     name = dlg.GetPathName();
   }

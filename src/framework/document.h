@@ -76,6 +76,8 @@ class CDocument : public CCmdTarget {
 
   // "Save changes to %1?" names this: the file name of the path, else the title.
   std::string GetSaveName() const;
+  // The folder of the path; empty when the document has none. Save dialogs start there.
+  std::string GetFolder() const;
 
   // Send...: saves a copy of the document into a temporary folder and hands it to the
   // mail program as an attachment (an argument, never through a shell).

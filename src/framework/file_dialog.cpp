@@ -1,6 +1,21 @@
 #include "framework/file_dialog.h"
 
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/command_ids.h"
 #include "framework/modal_service.h"
+
+namespace {
+
+std::string g_lastFolder;
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+}  // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const std::string& defExt,
                          const std::string& fileName, unsigned flags, const std::string& filter)
@@ -10,7 +25,47 @@ CFileDialog::CFileDialog(bool openFileDialog, const std::string& defExt,
       m_nFlags(flags),
       m_strFilter(filter) {}
 
-int CFileDialog::DoModal() { return CModalService::Get().RunFileDialog(*this); }
+int CFileDialog::DoModal() {
+  if (m_strInitialDir.empty()) m_strInitialDir = g_lastFolder;
+  for (;;) {
+    const int answer = CModalService::Get().RunFileDialog(*this);
+    if (answer != IDOK) return answer;
+    const std::string refusal = GetRefusal(m_strPathName);
+    if (refusal.empty()) break;
+    // A chooser that could not check before it closed: say why and ask again there.
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    m_strInitialDir = FolderOf(m_strPathName);
+    m_strFileName = QFileInfo(QString::fromStdString(m_strPathName)).fileName().toStdString();
+    m_strPathName.clear();
+  }
+  if (!m_strPathName.empty()) g_lastFolder = FolderOf(m_strPathName);
+  return IDOK;
+}
+
+std::string CFileDialog::GetRefusal(const std::string& path) const {
+  if (m_bOpenFileDialog || !(m_nFlags & OFN_NOREADONLYRETURN) || path.empty()) return {};
+  const QFileInfo info(QString::fromStdString(path));
+  if (info.isDir()) return {};  // the chooser opens it
+  if (info.exists() && IsReadOnly(path)) {
+    return path + " is read-only.\nChoose another name.";
+  }
+  const std::string folder = FolderOf(path);
+  if (IsReadOnly(folder)) {
+    return "The folder " + folder + " is write-protected.\nChoose another folder.";
+  }
+  return {};
+}
+
+bool CFileDialog::IsReadOnly(const std::string& path) {
+  // Without any write permission it is read-only even to root, who may write anything.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string CFileDialog::GetLastFolder() { return g_lastFolder; }
+
+void CFileDialog::SetLastFolder(const std::string& folder) { g_lastFolder = folder; }
 
 std::vector<std::pair<std::string, std::string>> CFileDialog::GetFilters() const {
   std::vector<std::string> parts;

@@ -2,6 +2,10 @@
 // An open or save file chooser. The filter string holds pairs "description|patterns|"
 // ending with "||"; the first pair is preselected. DoModal goes through the modal
 // service.
+//
+// The chooser starts in m_strInitialDir, or in the folder last chosen in any file
+// dialog of the run when that is empty. A save dialog with OFN_NOREADONLYRETURN refuses
+// read-only files and write-protected folders: it says why and asks again.
 
 #include <string>
 #include <utility>
@@ -26,6 +30,17 @@ class CFileDialog {
   int DoModal();  // IDOK or IDCANCEL
   std::string GetPathName() const { return m_strPathName; }
 
+  // Why this dialog must not answer path, or empty when it may. Services that can check
+  // before their dialog closes call it; DoModal checks the answer again.
+  std::string GetRefusal(const std::string& path) const;
+  // A file or folder that is set read-only (no write permission for anyone) or that this
+  // process may not write. The framework's Save asks for a name instead of writing one.
+  static bool IsReadOnly(const std::string& path);
+
+  // The folder the next dialog without an initial folder starts in.
+  static std::string GetLastFolder();
+  static void SetLastFolder(const std::string& folder);
+
   // (description, patterns) pairs of the filter string, in order.
   std::vector<std::pair<std::string, std::string>> GetFilters() const;
   // The same as Qt name filters: "Ansi Files (*.ans)", patterns separated by spaces.
@@ -34,6 +49,7 @@ class CFileDialog {
   bool m_bOpenFileDialog;
   std::string m_strDefExt;
   std::string m_strFileName;  // proposed name
+  std::string m_strInitialDir;  // empty: the folder last used
   unsigned m_nFlags;
   std::string m_strFilter;
   std::string m_strTitle;     // empty: "Open" or "Save As"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QAction>
@@ -35,6 +36,28 @@ QMessageBox::Icon IconFor(unsigned type) {
       return QMessageBox::NoIcon;
   }
 }
+
+// Qt's own chooser checks a refused name before it closes (and before it asks whether to
+// replace the file), so the user stays where the name was typed.
+class CheckingFileDialog : public QFileDialog {
+ public:
+  CheckingFileDialog(const CFileDialog& dlg, QWidget* owner) : QFileDialog(owner), m_dlg(dlg) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const std::string refusal = m_dlg.GetRefusal(files.front().toStdString());
+      if (!refusal.empty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  const CFileDialog& m_dlg;
+};
 
 }  // namespace
 
@@ -72,7 +95,7 @@ int CQtModalService::MessageBox(const std::string& text, const std::string& capt
 }
 
 int CQtModalService::RunFileDialog(CFileDialog& dlg) {
-  QFileDialog fd(Owner());
+  CheckingFileDialog fd(dlg, Owner());
   fd.setWindowTitle(QString::fromStdString(
       !dlg.m_strTitle.empty() ? dlg.m_strTitle : (dlg.m_bOpenFileDialog ? "Open" : "Save As")));
   fd.setAcceptMode(dlg.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -89,7 +112,14 @@ int CQtModalService::RunFileDialog(CFileDialog& dlg) {
     fd.selectNameFilter(filters.front());
   }
   if (!dlg.m_strDefExt.empty()) fd.setDefaultSuffix(QString::fromStdString(dlg.m_strDefExt));
-  if (!dlg.m_strFileName.empty()) fd.selectFile(QString::fromStdString(dlg.m_strFileName));
+  // Without a folder of its own the chooser would start in the process's working folder,
+  // where a proposed bare name would be saved unseen.
+  const QString folder = QString::fromStdString(dlg.m_strInitialDir);
+  if (!folder.isEmpty()) fd.setDirectory(folder);
+  if (!dlg.m_strFileName.empty()) {
+    const QString name = QString::fromStdString(dlg.m_strFileName);
+    fd.selectFile(folder.isEmpty() ? name : QDir(folder).filePath(name));
+  }
   if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return IDCANCEL;
   dlg.m_strPathName = fd.selectedFiles().front().toStdString();
   return IDOK;

@@ -2,6 +2,7 @@
 // and what a rendered cell and the cursor look like.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include <QtTest/QTest>
 
 #include "app_fixture.h"
+#include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
 #include "framework/recent_file_list.h"
@@ -58,6 +60,33 @@ TEST_F(AppTest, SavingAnUntitledPictureAsksForANameAndTakesIt) {
   Command(ID_FILE_CLOSE);
   ASSERT_NE(app->OpenDocumentFile(Path("named.bin")), nullptr);
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(0, 0), MakeCell(7, 'Q'));
+}
+
+// Save As starts where the picture is; Open and Load start in the folder last chosen.
+TEST_F(AppTest, FileDialogsStartInThePicturesFolderOrTheLastOneUsed) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("art"));
+  const std::string picture = MakeFile("art/pic.bin", 2, 7, 'p');
+  CFileDialog::SetLastFolder({});
+  ASSERT_TRUE(Start({picture}));
+  std::vector<std::string> startedIn;
+  const auto answer = [&](const std::string& path) {
+    modal.QueueFileScript([&startedIn, path](CFileDialog& dlg) {
+      startedIn.push_back(dlg.m_strInitialDir);
+      EXPECT_EQ(dlg.m_strFileName, "");
+      dlg.m_strPathName = path;
+      return path.empty() ? IDCANCEL : IDOK;
+    });
+  };
+  answer(Path("copy.bin"));
+  Command(ID_FILE_SAVE_AS);
+  answer({});
+  Command(ID_LOAD_PICTURE);
+  answer({});
+  Command(ID_FILE_OPEN);
+  EXPECT_EQ(startedIn, (std::vector<std::string>{Path("art"), dir.path().toStdString(),
+                                                 dir.path().toStdString()}));
+  EXPECT_EQ(Doc()->GetPathName(), picture);
+  CFileDialog::SetLastFolder({});
 }
 
 TEST_F(AppTest, ClosingAModifiedPictureAsksAndCancelKeepsIt) {

@@ -50,6 +50,20 @@ TEST_F(AppTest, APathOnTheCommandLineOpensThatFileAndHeadsTheRecentList) {
   EXPECT_EQ((*app->GetRecentFileList())[0], path);
 }
 
+// Opened through a symbolic link, the picture goes by the name the user gave.
+TEST_F(AppTest, APathThroughASymbolicLinkKeepsTheLinksName) {
+  const std::string real = MakeFile("real.bin", 80, 0x1F, 'Z');
+  ASSERT_TRUE(QFile::link(QString::fromStdString(real), QString::fromStdString(Path("shown.bin"))));
+  ASSERT_TRUE(Start({Path("shown.bin")}));
+  EXPECT_EQ(Active()->windowTitle(), "shown.bin");
+  EXPECT_EQ(Doc()->GetPathName(), Path("shown.bin"));
+  EXPECT_EQ((*app->GetRecentFileList())[0], Path("shown.bin"));
+  EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(79, 0), MakeCell(0x1F, 'Z'));
+  // Under its own name it is still the one open picture.
+  EXPECT_EQ(app->OpenDocumentFile(real), Doc());
+  EXPECT_EQ(Children().size(), 1u);
+}
+
 TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithItsMessage) {
   const std::string path = Path("absent.bin");
   EXPECT_FALSE(Start({path}));

@@ -155,6 +155,43 @@ TEST(Document, SaveWritesToItsOwnPathWithoutAsking) {
   EXPECT_EQ(ReadAll(path), "saved");
 }
 
+// Save of a file that cannot be written asks in the file's own folder under its name, and
+// refuses that same name there instead of failing or writing somewhere else.
+TEST(Document, SaveOfAReadOnlyFileAsksInItsFolderAndRefusesTheSameName) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("fixed.bin");
+  const QString other = dir.filePath("other.bin");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  CFileDialog::SetLastFolder({});
+  CScriptedModalService modal;
+  CTestDoc doc;
+  doc.m_bAutoDelete = false;
+  doc.SetPathName(path.toStdString(), false);
+  std::vector<std::pair<std::string, std::string>> asked;  // folder, proposed name
+  for (const QString& chosen : {path, other}) {
+    modal.QueueFileScript([&asked, chosen](CFileDialog& dlg) {
+      asked.emplace_back(dlg.m_strInitialDir, dlg.m_strFileName);
+      dlg.m_strPathName = chosen.toStdString();
+      return IDOK;
+    });
+  }
+  EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE, nullptr));
+  const std::pair<std::string, std::string> where{dir.path().toStdString(), "fixed.bin"};
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{where, where}));
+  EXPECT_EQ(modal.MessageTexts(),
+            std::vector<std::string>{path.toStdString() +
+                                     " is read-only.\nChoose another name."});
+  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(ReadAll(other), "saved");
+  EXPECT_EQ(doc.GetPathName(), other.toStdString());
+  CFileDialog::SetLastFolder({});
+}
+
 TEST(Document, CloseAsksFirstAndCancelKeepsTheDocument) {
   CScriptedModalService modal;
   CTestDoc doc;
