@@ -179,6 +179,7 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     }
   }
   SetModifiedFlag(false);
+  m_core.MarkSaved();
   return 1;
 }
 
@@ -205,6 +206,8 @@ void CQuorvelDoc::InvalidateCells(CellRect& rect) {
 }
 
 void CQuorvelDoc::SetModified() { SetModifiedFlag(true); }
+
+void CQuorvelDoc::ClearModified() { SetModifiedFlag(false); }
 
 bool CQuorvelDoc::IsConnected() const { return m_pClientSocket != nullptr; }
 
