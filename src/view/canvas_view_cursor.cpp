@@ -129,6 +129,9 @@ void CCanvasView::OnPageUp() {
 
 void CCanvasView::OnLButtonDown(unsigned, QPoint point) {
   if (!FollowPicture()) return;
+  // A click drops the block; holding the button and dragging starts a new one.
+  ClearSelection();
+  m_bDragging = true;
   const CCellGrid& grid = *GetGrid();
   const QPoint s = GetScrollPosition();
   // A click beyond the picture's last column or row lands on the nearest cell.

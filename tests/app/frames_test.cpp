@@ -31,13 +31,18 @@ std::vector<std::string> ItemTexts(QMenu* menu) {
 
 TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   ASSERT_TRUE(Start());
-  EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&Canvas", "&View", "&Window", "&Help"}));
+  EXPECT_EQ(MenuTitles(Main()),
+            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Window", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
                                       "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
                                       "Print Pre&view", "P&rint Setup...", "-", "Sen&d...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),
+            (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X",
+                                      "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
+                                      "Select &All\tCtrl+Shift+A"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
             (std::vector<std::string>{"-", "&Start Server...", "&Connect to Server...", "&Break Connection"}));
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
@@ -50,10 +55,10 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
 
 TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {
   ASSERT_TRUE(Start());
-  QMenu* canvas = Main()->menuBar()->actions()[1]->menu();
+  QMenu* canvas = Main()->menuBar()->actions()[2]->menu();
   emit canvas->aboutToShow();
   EXPECT_FALSE(Main()->FindMenuAction(ID_BREAK_CONNECTION)->isEnabled());  // not connected
-  QMenu* view = Main()->menuBar()->actions()[2]->menu();
+  QMenu* view = Main()->menuBar()->actions()[3]->menu();
   emit view->aboutToShow();
   EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_TOOLBAR)->isChecked());
   EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_STATUS_BAR)->isChecked());
@@ -81,20 +86,25 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
   EXPECT_EQ(Main()->GetStatusBar(), nullptr);  // the main window has none
 }
 
-TEST_F(AppTest, EachPictureWindowHasFivePanesAndShowsItsOwnCursor) {
+TEST_F(AppTest, EachPictureWindowHasSixPanesAndShowsItsOwnCursorAndMode) {
   CFrameWnd::SetKeyStateProbe([](unsigned id) { return id == ID_INDICATOR_NUM; });
   ASSERT_TRUE(Start());
   CStatusBar& bar = Active()->m_wndStatusBar;
-  ASSERT_EQ(bar.GetCount(), 5);
-  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
+  ASSERT_EQ(bar.GetCount(), 6);
+  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_INSERT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                          ID_INDICATOR_SCRL};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
   EXPECT_EQ(bar.GetPaneWidth(1), 100);
   EXPECT_EQ(bar.GetPaneText(0), "Ready");
   Idle();
   EXPECT_EQ(bar.GetPaneText(1), "0,0");
-  EXPECT_EQ(bar.GetPaneText(2), "");
-  EXPECT_EQ(bar.GetPaneText(3), "NUM");
-  EXPECT_EQ(bar.GetPaneText(4), "");
+  EXPECT_EQ(bar.GetPaneText(2), "OVR");
+  EXPECT_EQ(bar.GetPaneText(3), "");
+  EXPECT_EQ(bar.GetPaneText(4), "NUM");
+  EXPECT_EQ(bar.GetPaneText(5), "");
+  static_cast<CCanvasView*>(Active()->GetActiveView())->OnToggleInsert();
+  Idle();
+  EXPECT_EQ(bar.GetPaneText(2), "INS");
 
   CChildFrame* first = Active();
   Command(ID_WINDOW_NEW);
