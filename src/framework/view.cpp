@@ -267,6 +267,17 @@ void CView::mouseMoveEvent(QMouseEvent* e) {
 
 void CView::OnMouseMove(unsigned, QPoint) {}
 
+void CView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  unsigned flags = 0;
+  if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  OnLButtonUp(flags, e->position().toPoint());
+}
+
+void CView::OnLButtonUp(unsigned, QPoint) {}
+
 void CView::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   CFrameWnd* frame = GetParentFrame();

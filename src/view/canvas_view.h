@@ -94,6 +94,7 @@ class CCanvasView : public CScrollView {
   void ClearSelection();
   // Dragging with the left button held selects from the cell first pressed.
   void OnMouseMove(unsigned flags, QPoint point) override;
+  void OnLButtonUp(unsigned flags, QPoint point) override;
   void OnEditUndo();
   void OnEditRedo();
   void OnEditCut();

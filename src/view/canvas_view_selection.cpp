@@ -117,6 +117,8 @@ void CCanvasView::Extend(void (CCanvasView::*move)()) {
   SetSelection(anchorCol, anchorRow, m_nCursorCol, m_nCursorRow);
 }
 
+void CCanvasView::OnLButtonUp(unsigned, QPoint) { m_bDragging = false; }
+
 void CCanvasView::OnMouseMove(unsigned, QPoint point) {
   if (!m_bDragging || !FollowPicture()) return;
   const CCellGrid& grid = *GetGrid();
