@@ -78,3 +78,7 @@ constexpr unsigned ID_EXTEND_LAST_ROW = 0x8066;
 constexpr unsigned ID_EXTEND_FIRST_ROW = 0x8067;
 constexpr unsigned ID_EXTEND_PAGE_DOWN = 0x8068;
 constexpr unsigned ID_EXTEND_PAGE_UP = 0x8069;
+
+// The dockable panels of the main window, shown and hidden from the View menu.
+constexpr unsigned ID_VIEW_COLOURS = 0x8070;
+constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;

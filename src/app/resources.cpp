@@ -21,7 +21,8 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
 }
 
 MenuItemDef ViewMenu() {
-  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR)});
+  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
+                         Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)});
 }
 
 MenuItemDef HelpMenu() { return Popup("&Help", {Item("&About Quorvel...", ID_APP_ABOUT)}); }
@@ -173,6 +174,8 @@ const StringDef kStrings[] = {
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_COLOURS, "Show or hide the colour panel\nToggle Colours"},
+    {ID_VIEW_CHARACTERS, "Show or hide the character panel\nToggle Characters"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 

@@ -2,6 +2,7 @@
 // prompts, and the Window commands.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,7 +70,7 @@ TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_SEND_MAIL)->isEnabled(), CDocument::IsMailAvailable());
 }
 
-TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
+TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection) {
   ASSERT_TRUE(Start());
   CToolBar& bar = Main()->m_wndToolBar;
   std::vector<std::string> tips;
@@ -79,7 +80,19 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
   Idle();
   EXPECT_TRUE(bar.GetButton(ID_FILE_NEW)->isEnabled());
   EXPECT_TRUE(bar.GetButton(ID_FILE_PRINT)->isEnabled());
+  QGuiApplication::clipboard()->clear();
+  Idle();
   for (unsigned id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) EXPECT_FALSE(bar.GetButton(id)->isEnabled());
+  // A block enables Cut and Copy; what Copy put on the clipboard enables Paste.
+  View()->SetSelection(0, 0, 2, 1);
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_CUT)->isEnabled());
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_COPY)->isEnabled());
+  EXPECT_FALSE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  bar.GetButton(ID_EDIT_COPY)->trigger();
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  QGuiApplication::clipboard()->clear();
   EXPECT_EQ(bar.allowedAreas(), Qt::AllToolBarAreas);
   EXPECT_TRUE(bar.isFloatable());
   EXPECT_EQ(Main()->toolBarArea(&bar), Qt::TopToolBarArea);
