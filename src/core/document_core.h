@@ -88,6 +88,8 @@ class CDocumentCore {
   // One typed character at (x, y): a change of this copy like PutCells, and typing that
   // continues the same row within a second is taken back as one step.
   void TypeCell(int x, int y, cell value);
+  // A view's cursor moved, not by typing: the typing step so far is closed.
+  void EndTyping() { m_history.EndTyping(); }
 
   // Personal undo and redo: this copy's own changes only, and of their cells only those
   // that still hold what this copy wrote. Marked, sent and repainted like any change;

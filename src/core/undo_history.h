@@ -50,6 +50,12 @@ class CUndoHistory {
   void BeginPicture(const CCellGrid& grid);
   void CommitPicture(const CCellGrid& grid);
 
+  // The cursor moved by other means than typing: the next typed cell starts a new step,
+  // even where it would continue the last one.
+  void EndTyping() {
+    if (!m_undo.empty()) m_undo.back().sealed = true;
+  }
+
   // A row inserted from the connection: the recorded cells below it move down with it.
   void OnRowArrived(int row, int height);
 
@@ -83,7 +89,7 @@ class CUndoHistory {
     int beforeW = 0, beforeH = 0, afterW = 0, afterH = 0;  // kPicture
     std::vector<cell> beforeAll, afterAll;
     bool typing = false;    // joins following typed cells while open
-    bool sealed = false;    // undone or redone once: no longer takes typing
+    bool sealed = false;    // undone, redone or the cursor moved: no longer takes typing
     int nextCol = 0;        // where the next typed cell continues the step
     std::int64_t lastMs = 0;
     std::size_t Bytes() const;

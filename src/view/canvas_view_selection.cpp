@@ -106,11 +106,13 @@ void CCanvasView::ClearSelection() {
 
 void CCanvasView::Plain(void (CCanvasView::*move)()) {
   ClearSelection();
+  if (CDocumentCore* core = GetCore()) core->EndTyping();
   (this->*move)();
 }
 
 void CCanvasView::Extend(void (CCanvasView::*move)()) {
   if (!FollowPicture()) return;
+  GetCore()->EndTyping();
   const int anchorCol = m_bSelection ? m_nAnchorCol : m_nCursorCol;
   const int anchorRow = m_bSelection ? m_nAnchorRow : m_nCursorRow;
   (this->*move)();

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <functional>
 
 #include "app/resource_ids.h"
@@ -71,6 +72,25 @@ TEST_F(CanvasUndoTest, EachEditIsOneStepThatUndoTakesBackAndRedoBringsBack) {
     EXPECT_TRUE(m_pDoc->IsModified());
   }
   QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(CanvasUndoTest, MovingTheCursorAwayAndBackEndsTheTypingStep) {
+  m_pDoc->Core().History().SetClock([] { return std::int64_t{0}; });
+  Place(5, 4);
+  for (char c : {'a', 'b'}) m_pView->OnChar(c, 1, 0);
+  Run(ID_CURSOR_LEFT);
+  Run(ID_CURSOR_RIGHT);
+  m_pView->OnChar('c', 1, 0);
+  QTest::mouseClick(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8 * 8 + 4, 4 * 16 + 8));
+  m_pView->OnChar('d', 1, 0);
+  Run(ID_EDIT_UNDO);
+  EXPECT_EQ(CellCharacter(Grid().GetCell(8, 4)), ' ') << "the click ended the step";
+  EXPECT_EQ(CellCharacter(Grid().GetCell(7, 4)), 'c');
+  Run(ID_EDIT_UNDO);
+  EXPECT_EQ(CellCharacter(Grid().GetCell(7, 4)), ' ') << "the moves ended the step";
+  EXPECT_EQ(CellCharacter(Grid().GetCell(6, 4)), 'b');
+  Run(ID_EDIT_UNDO);
+  EXPECT_EQ(CellCharacter(Grid().GetCell(5, 4)), ' ');
 }
 
 }  // namespace
