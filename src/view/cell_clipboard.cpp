@@ -121,8 +121,27 @@ CCellBlock Get(const QClipboard* clipboard, int attribute) {
 }
 
 bool CanPaste(const QClipboard* clipboard) {
-  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  return data != nullptr && (data->hasFormat(kCellsType) || (data->hasText() && !data->text().isEmpty()));
+  if (clipboard == nullptr) return false;
+  // Asked at every idle update; on a desktop, asking the clipboard what it holds may be a
+  // round trip to another program, so the answer is kept until the clipboard changes.
+  struct Answer {
+    const QClipboard* clipboard = nullptr;
+    bool known = false;
+    bool canPaste = false;
+  };
+  static Answer answer;
+  if (answer.clipboard != clipboard) {
+    answer = Answer{clipboard};
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { answer.known = false; });
+    QObject::connect(clipboard, &QObject::destroyed, [] { answer = Answer{}; });
+  }
+  if (!answer.known) {
+    const QMimeData* data = clipboard->mimeData();
+    answer.canPaste =
+        data != nullptr && (data->hasFormat(kCellsType) || (data->hasText() && !data->text().isEmpty()));
+    answer.known = true;
+  }
+  return answer.canPaste;
 }
 
 }  // namespace CellClipboard

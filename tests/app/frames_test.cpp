@@ -92,6 +92,13 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection)
   bar.GetButton(ID_EDIT_COPY)->trigger();
   Idle();
   EXPECT_TRUE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  // Paste follows every change of the clipboard, text from elsewhere too.
+  QGuiApplication::clipboard()->clear();
+  Idle();
+  EXPECT_FALSE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  QGuiApplication::clipboard()->setText("from another program");
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(bar.allowedAreas(), Qt::AllToolBarAreas);
   EXPECT_TRUE(bar.isFloatable());
