@@ -43,7 +43,7 @@ TEST_F(PanelsTest, ClicksOnTheColoursSetTheTypedPairAndThePanelFollowsTheKeys) {
   Click(colours, colours->SwatchRect(1), Qt::RightButton);   // on blue
   EXPECT_EQ(Typed(), 0x1E);
   EXPECT_EQ(colours->GetCurrent(), 0x1E);
-  EXPECT_TRUE(View()->hasFocus()) << "the picture keeps the keys";
+  EXPECT_EQ(Main()->focusWidget(), View()) << "the picture keeps the keys";
   QTest::keyClick(View(), Qt::Key_Q);
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(0, 0), MakeCell(0x1E, 'q'));
 
@@ -84,7 +84,7 @@ TEST_F(PanelsTest, AClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
   EXPECT_EQ(CellAttribute(grid.GetCell(5, 2)), grid.currentAttribute);
   EXPECT_EQ(View()->m_nCursorCol, 7);
   EXPECT_TRUE(Doc()->IsModified());
-  EXPECT_TRUE(View()->hasFocus());
+  EXPECT_EQ(Main()->focusWidget(), View());
   // Typed as the keys type: one step of undo takes both back.
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(grid.GetCell(5, 2), kBlankCell);
