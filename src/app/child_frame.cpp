@@ -11,6 +11,7 @@ namespace {
 const unsigned kIndicators[] = {
     ID_SEPARATOR,  // prompts and "Ready"
     ID_INDICATOR_POSITION,
+    ID_INDICATOR_INSERT,
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
@@ -29,6 +30,7 @@ int CChildFrame::OnCreate(CREATESTRUCT& cs) {
   if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR)) return -1;
   if (!m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators)))) return -1;
   m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_POSITION, SBPS_NORMAL, 100);
+  m_wndStatusBar.SetPaneInfo(2, ID_INDICATOR_INSERT, SBPS_NORMAL, 30);
   if (AfxGetApp()) m_wndStatusBar.SetPaneText(0, AfxGetApp()->GetResources().GetString(AFX_IDS_IDLEMESSAGE));
   return 0;
 }

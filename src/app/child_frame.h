@@ -1,6 +1,6 @@
 #pragma once
-// A picture window: one canvas view and its own five-pane status bar (prompts, the
-// cursor position, Caps, Num and Scroll Lock).
+// A picture window: one canvas view and its own six-pane status bar (prompts, the
+// cursor position and block size, insert or overwrite, Caps, Num and Scroll Lock).
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"

@@ -1,11 +1,18 @@
 #include "app/main_frame.h"
 
+#include <QDockWidget>
 #include <QEvent>
 
 #include "app/resource_ids.h"
+#include "doc/quorvel_doc.h"
+#include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/view.h"
+#include "model/picture.h"
+#include "view/canvas_view.h"
+#include "view/character_panel.h"
+#include "view/colour_panel.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -25,7 +32,77 @@ int CMainFrame::OnCreate(CREATESTRUCT& cs) {
   }
   m_wndToolBar.EnableDocking();
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+  CreatePanels();
   return 0;
+}
+
+void CMainFrame::CreatePanels() {
+  auto dock = [this](const char* title, const char* name, QWidget* panel, Qt::DockWidgetArea area) {
+    auto* d = new QDockWidget(tr(title), this);
+    d->setObjectName(name);  // so a saved window layout finds it again
+    d->setWidget(panel);
+    d->setFocusPolicy(Qt::NoFocus);
+    d->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(area, d);
+    return d;
+  };
+  m_pColourPanel = new CColourPanel;
+  m_pCharacterPanel = new CCharacterPanel;
+  m_pColourDock = dock("Colours", "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
+  m_pCharacterDock = dock("Characters", "CharacterPanel", m_pCharacterPanel, Qt::RightDockWidgetArea);
+
+  // A pick acts on the active picture as the keys would, and the picture keeps the focus.
+  connect(m_pColourPanel, &CColourPanel::ColourPicked, this, [this](bool background, int index) {
+    if (CCanvasView* view = GetActiveCanvas()) {
+      view->SetCurrentColour(background, index);
+      UpdatePanels();
+    }
+  });
+  connect(m_pCharacterPanel, &CCharacterPanel::CharacterPicked, this, [this](int code) {
+    if (CCanvasView* view = GetActiveCanvas()) {
+      view->TypeCode(code);
+      view->setFocus(Qt::OtherFocusReason);
+    }
+  });
+
+  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS}) {
+    OnCommand(id, [this, id] {
+      QDockWidget* d = DockFor(id);
+      d->setVisible(!d->isVisible());
+    });
+    OnUpdateCommand(id, [this, id](CCmdUI* ui) {
+      ui->Enable();
+      ui->SetCheck(DockFor(id)->isVisible() ? 1 : 0);
+    });
+  }
+  UpdatePanels();
+}
+
+QDockWidget* CMainFrame::DockFor(unsigned commandId) const {
+  return commandId == ID_VIEW_COLOURS ? m_pColourDock : m_pCharacterDock;
+}
+
+CCanvasView* CMainFrame::GetActiveCanvas() const { return dynamic_cast<CCanvasView*>(GetActiveView()); }
+
+void CMainFrame::OnUpdateFrameUI() {
+  CMDIFrameWnd::OnUpdateFrameUI();
+  UpdatePanels();
+}
+
+void CMainFrame::UpdatePanels() {
+  if (!m_pColourPanel) return;
+  CCanvasView* view = GetActiveCanvas();
+  CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
+  const CPicture* picture = doc ? doc->GetPicture() : nullptr;
+  const bool on = picture && picture->grid && picture->palette && picture->font;
+  m_pColourPanel->setEnabled(on);
+  m_pCharacterPanel->setEnabled(on);
+  if (!on) return;
+  const int attribute = picture->grid->currentAttribute;
+  m_pColourPanel->SetColours(*picture->palette);
+  m_pColourPanel->SetCurrent(attribute);
+  m_pCharacterPanel->SetFont(*picture->font);
+  m_pCharacterPanel->SetColours(*picture->palette, attribute);
 }
 
 void CMainFrame::OnPaletteChanged(QWidget*) {

@@ -1,10 +1,16 @@
 #pragma once
-// The main window: the menu, the dockable toolbar and the area of the picture windows.
-// It has no status bar of its own; each picture window carries one.
+// The main window: the menu, the dockable toolbar, the dockable colour and character
+// panels, and the area of the picture windows. It has no status bar of its own; each
+// picture window carries one.
 
 #include "framework/mdi_frame_wnd.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"
+
+class CCanvasView;
+class CCharacterPanel;
+class CColourPanel;
+class QDockWidget;
 
 class CMainFrame : public CMDIFrameWnd {
   Q_OBJECT
@@ -19,10 +25,30 @@ class CMainFrame : public CMDIFrameWnd {
   void OnPaletteChanged(QWidget* pFocusWnd);
   // The window gains the focus: the active view hears WM_DOREALIZE; 1 when there was one.
   BOOL OnQueryNewPalette();
+  // The toolbar and the panels follow the active picture: its typed colours, its palette
+  // and its font; with no picture the panels are disabled.
+  void OnUpdateFrameUI() override;
+
+  // The canvas view of the active picture window, or null.
+  CCanvasView* GetActiveCanvas() const;
+  CColourPanel* GetColourPanel() const { return m_pColourPanel; }
+  CCharacterPanel* GetCharacterPanel() const { return m_pCharacterPanel; }
+  QDockWidget* GetColourDock() const { return m_pColourDock; }
+  QDockWidget* GetCharacterDock() const { return m_pCharacterDock; }
 
   CStatusBar m_wndStatusBar;  // never created: the main window shows no status bar
   CToolBar m_wndToolBar;
 
  protected:
   void changeEvent(QEvent* e) override;
+
+ private:
+  void CreatePanels();
+  void UpdatePanels();
+  QDockWidget* DockFor(unsigned commandId) const;
+
+  QDockWidget* m_pColourDock = nullptr;
+  QDockWidget* m_pCharacterDock = nullptr;
+  CColourPanel* m_pColourPanel = nullptr;
+  CCharacterPanel* m_pCharacterPanel = nullptr;
 };

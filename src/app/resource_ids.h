@@ -23,6 +23,7 @@ constexpr int IDC_ADDRESS = 1013;
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
 constexpr unsigned ID_PAGE_DOWN = 104;
 constexpr unsigned ID_PAGE_UP = 105;
+constexpr unsigned ID_INDICATOR_INSERT = 106;  // status-bar pane: "INS" or "OVR"
 
 // Cursor movement.
 constexpr unsigned ID_CURSOR_UP = 0x8003;
@@ -65,3 +66,19 @@ constexpr unsigned ID_NEXT_BACKGROUND = 0x8034;
 constexpr unsigned ID_PREV_BACKGROUND = 0x8035;
 constexpr unsigned ID_NEXT_FOREGROUND = 0x8036;
 constexpr unsigned ID_PREV_FOREGROUND = 0x8037;
+
+// Selection: Shift with a movement key extends the block (same order as the moves).
+constexpr unsigned ID_EXTEND_UP = 0x8060;
+constexpr unsigned ID_EXTEND_DOWN = 0x8061;
+constexpr unsigned ID_EXTEND_LEFT = 0x8062;
+constexpr unsigned ID_EXTEND_RIGHT = 0x8063;
+constexpr unsigned ID_EXTEND_ROW_START = 0x8064;
+constexpr unsigned ID_EXTEND_ROW_END = 0x8065;
+constexpr unsigned ID_EXTEND_LAST_ROW = 0x8066;
+constexpr unsigned ID_EXTEND_FIRST_ROW = 0x8067;
+constexpr unsigned ID_EXTEND_PAGE_DOWN = 0x8068;
+constexpr unsigned ID_EXTEND_PAGE_UP = 0x8069;
+
+// The dockable panels of the main window, shown and hidden from the View menu.
+constexpr unsigned ID_VIEW_COLOURS = 0x8070;
+constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;

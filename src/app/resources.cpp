@@ -21,7 +21,8 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
 }
 
 MenuItemDef ViewMenu() {
-  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR)});
+  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
+                         Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)});
 }
 
 MenuItemDef HelpMenu() { return Popup("&Help", {Item("&About Quorvel...", ID_APP_ABOUT)}); }
@@ -38,6 +39,15 @@ MenuDef MainMenu() {
   };
 }
 
+// Shown after File while a picture is active. Redo and Select All take Ctrl+Shift with a
+// letter: Ctrl with a letter alone types that control code.
+MenuItemDef EditMenu() {
+  return Popup("&Edit", {Item("&Undo\tCtrl+Z", ID_EDIT_UNDO), Item("&Redo\tCtrl+Shift+Z", ID_EDIT_REDO),
+                         Separator(), Item("Cu&t\tCtrl+X", ID_EDIT_CUT), Item("&Copy\tCtrl+C", ID_EDIT_COPY),
+                         Item("&Paste\tCtrl+V", ID_EDIT_PASTE), Item("&Delete\tDel", ID_EDIT_CLEAR),
+                         Separator(), Item("Select &All\tCtrl+Shift+A", ID_EDIT_SELECT_ALL)});
+}
+
 // Menu 132: while a picture is active.
 MenuDef CanvasMenu() {
   return {
@@ -49,6 +59,7 @@ MenuDef CanvasMenu() {
              Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
              Item("Sen&d...", ID_FILE_SEND_MAIL), Separator(), Item("Recent File", ID_FILE_MRU_FILE1),
              Separator(), Item("E&xit", ID_APP_EXIT)}),
+      EditMenu(),
       Popup("&Canvas", {Separator(), Item("&Start Server...", ID_START_SERVER),
                         Item("&Connect to Server...", ID_CONNECT_TO_SERVER),
                         Item("&Break Connection", ID_BREAK_CONNECTION)}),
@@ -69,6 +80,7 @@ AcceleratorTableDef MainKeys() {
       {K(kAlt, Qt::Key_Backspace), ID_EDIT_UNDO},  {K(kShift, Qt::Key_Delete), ID_EDIT_CUT},
       {K(kCtrl, Qt::Key_Insert), ID_EDIT_COPY},    {K(kShift, Qt::Key_Insert), ID_EDIT_PASTE},
       {K(kNone, Qt::Key_F6), ID_NEXT_PANE},        {K(kShift, Qt::Key_F6), ID_PREV_PANE},
+      {K(kCtrl | kShift, Qt::Key_Z), ID_EDIT_REDO}, {K(kCtrl | kShift, Qt::Key_A), ID_EDIT_SELECT_ALL},
   };
 }
 
@@ -95,6 +107,17 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl, Qt::Key_Up), ID_NEXT_FOREGROUND},
       {K(kCtrl, Qt::Key_Down), ID_PREV_FOREGROUND},
       {K(kCtrl, Qt::Key_L), ID_LOAD_PICTURE},  // as the menu's shortcut text promises
+      // Shift with a movement key extends the selected block.
+      {K(kShift, Qt::Key_Up), ID_EXTEND_UP},
+      {K(kShift, Qt::Key_Down), ID_EXTEND_DOWN},
+      {K(kShift, Qt::Key_Left), ID_EXTEND_LEFT},
+      {K(kShift, Qt::Key_Right), ID_EXTEND_RIGHT},
+      {K(kShift, Qt::Key_Home), ID_EXTEND_ROW_START},
+      {K(kShift, Qt::Key_End), ID_EXTEND_ROW_END},
+      {K(kCtrl | kShift, Qt::Key_PageDown), ID_EXTEND_LAST_ROW},
+      {K(kCtrl | kShift, Qt::Key_PageUp), ID_EXTEND_FIRST_ROW},
+      {K(kShift, Qt::Key_PageDown), ID_EXTEND_PAGE_DOWN},
+      {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP},
   };
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
@@ -138,6 +161,10 @@ const StringDef kStrings[] = {
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
+    {ID_EDIT_CLEAR, "Erase the selection\nDelete"},
+    {ID_EDIT_SELECT_ALL, "Select the entire picture\nSelect All"},
+    {ID_INDICATOR_INSERT, "OVR"},
     {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
@@ -147,6 +174,8 @@ const StringDef kStrings[] = {
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_COLOURS, "Show or hide the colour panel\nToggle Colours"},
+    {ID_VIEW_CHARACTERS, "Show or hide the character panel\nToggle Characters"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 

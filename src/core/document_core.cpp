@@ -39,12 +39,22 @@ void CDocumentCore::MarkModified(Origin origin) {
 }
 
 void CDocumentCore::PutCells(const CellRect& rect, const cell* cells, Origin origin) {
+  PutCellsAs(rect, cells, origin, false);
+}
+
+void CDocumentCore::TypeCell(int x, int y, cell value) {
+  PutCellsAs(CellRect{x, y, x + 1, y + 1}, &value, Origin::kTyped, true);
+}
+
+void CDocumentCore::PutCellsAs(const CellRect& rect, const cell* cells, Origin origin, bool typing) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return;
   MarkModified(origin);
   CellRect onGrid = rect;
   if (!ClipToPicture(onGrid)) return;
   CCellGrid& grid = *picture->grid;
+  const bool recorded = Marks(origin);
+  if (recorded) m_history.BeginCells(grid, onGrid);
   // 64-bit: a rectangle from the wire may span any 32-bit range.
   const std::int64_t stride = std::int64_t{rect.right} - rect.left;
   const int count = onGrid.right - onGrid.left;
@@ -52,6 +62,7 @@ void CDocumentCore::PutCells(const CellRect& rect, const cell* cells, Origin ori
     const cell* row = cells + (std::int64_t{y} - rect.top) * stride + (onGrid.left - rect.left);
     grid.PutRow(onGrid.left, y, row, count);
   }
+  if (recorded) m_history.CommitCells(grid, typing);
   if (Sends(origin)) m_pHost->SendRecords(EncodeCells(onGrid));
   if (m_pHost != nullptr) m_pHost->RepaintCells(onGrid);
 }
@@ -75,7 +86,9 @@ void CDocumentCore::InsertRow(int row, Origin origin) {
   CCellGrid& grid = *picture->grid;
   if (row < 0 || row >= grid.height) return;
   MarkModified(origin);
+  if (Marks(origin)) m_history.RecordInsertRow(grid, row);
   grid.InsertRow(row);
+  if (origin == Origin::kArrived) m_history.OnRowArrived(row, grid.height);
   if (Sends(origin)) {
     std::vector<std::uint8_t> bytes;
     CRecordEncoder::AppendInsertRow(bytes, row);
@@ -95,6 +108,8 @@ bool CDocumentCore::Resize(int width, int height, Origin origin) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  // Every recorded cell has gone with the old size.
+  m_history.Clear();
   return true;
 }
 
@@ -102,14 +117,22 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
   if (!loaded || !loaded->grid) return;
   MarkModified(origin);
   CPicture* picture = GetPicture();
+  const bool recorded = Marks(origin) && picture != nullptr;
   if (picture == nullptr) {
     m_pictures.insert(m_pictures.begin(), loaded.release());
     picture = m_pictures.front();
   } else {
     CCellGrid& grid = *picture->grid;
+    if (recorded) m_history.BeginPicture(grid);
     const std::uint16_t typed = grid.currentAttribute;
     grid.CopyFrom(*loaded->grid);
     grid.currentAttribute = typed;
+    if (recorded) m_history.CommitPicture(grid);
+  }
+  if (!recorded) {
+    // A picture opened or arrived whole starts a history of its own.
+    m_history.Clear();
+    if (origin == Origin::kOpened) m_history.MarkSaved();
   }
   const CCellGrid& grid = *picture->grid;
   if (Sends(origin)) m_pHost->SendRecords(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
@@ -123,4 +146,49 @@ std::vector<std::uint8_t> CDocumentCore::EncodeCells(const CellRect& rect) const
   const CCellGrid& grid = *picture->grid;
   CRecordEncoder::AppendCells(bytes, rect, [&grid](int x, int y) { return grid.GetCell(x, y); });
   return bytes;
+}
+
+void CDocumentCore::Undo() {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid || !m_history.CanUndo()) return;
+  Publish(m_history.Undo(*picture->grid));
+}
+
+void CDocumentCore::Redo() {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid || !m_history.CanRedo()) return;
+  Publish(m_history.Redo(*picture->grid));
+}
+
+void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
+  if (m_pHost == nullptr) return;
+  if (m_history.IsAtSaved())
+    m_pHost->ClearModified();
+  else
+    m_pHost->SetModified();
+  const CCellGrid& grid = *GetPicture()->grid;
+  const bool sends = m_pHost->IsConnected();
+  using Kind = CUndoHistory::Outcome::Kind;
+  switch (outcome.kind) {
+    case Kind::kNothing:
+      break;
+    case Kind::kCells:
+      // A row taken back comes here too, as the cells from that row down: the protocol
+      // has no record that deletes a row.
+      if (sends) m_pHost->SendRecords(EncodeCells(outcome.rect));
+      m_pHost->RepaintCells(outcome.rect);
+      break;
+    case Kind::kRowInserted:
+      if (sends) {
+        std::vector<std::uint8_t> bytes;
+        CRecordEncoder::AppendInsertRow(bytes, outcome.rect.top);
+        m_pHost->SendRecords(bytes);
+      }
+      m_pHost->RepaintCells(outcome.rect);
+      break;
+    case Kind::kPictureReplaced:
+      if (sends) m_pHost->SendRecords(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
+      m_pHost->RepaintAll();
+      break;
+  }
 }

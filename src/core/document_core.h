@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/undo_history.h"
 #include "model/cell.h"
 
 class CPicture;
@@ -33,6 +34,8 @@ class CDocumentCore {
    public:
     virtual ~Host() = default;
     virtual void SetModified() = 0;
+    // Undo or redo brought the picture back to what was last saved.
+    virtual void ClearModified() {}
     // True while a connection takes this copy's changes.
     virtual bool IsConnected() const = 0;
     // One or more whole records, exactly as they travel.
@@ -82,6 +85,23 @@ class CDocumentCore {
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 
+  // One typed character at (x, y): a change of this copy like PutCells, and typing that
+  // continues the same row within a second is taken back as one step.
+  void TypeCell(int x, int y, cell value);
+  // A view's cursor moved, not by typing: the typing step so far is closed.
+  void EndTyping() { m_history.EndTyping(); }
+
+  // Personal undo and redo: this copy's own changes only, and of their cells only those
+  // that still hold what this copy wrote. Marked, sent and repainted like any change;
+  // back at the saved state the document is no longer modified.
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  void Undo();
+  void Redo();
+  // The picture as it stands is the one on disk (after open and save).
+  void MarkSaved() { m_history.MarkSaved(); }
+  CUndoHistory& History() { return m_history; }
+
   // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
   std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
 
@@ -90,7 +110,11 @@ class CDocumentCore {
   bool Sends(Origin origin) const;
   // rect clipped to the picture; false when nothing of it is on the picture.
   bool ClipToPicture(CellRect& rect) const;
+  void PutCellsAs(const CellRect& rect, const cell* cells, Origin origin, bool typing);
+  // Marks or clears the modified flag, sends and repaints what an undo or redo did.
+  void Publish(const CUndoHistory::Outcome& outcome);
 
   Host* m_pHost;
   std::vector<CPicture*> m_pictures;
+  CUndoHistory m_history;
 };

@@ -128,6 +128,7 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     return 0;
   }
   SetModifiedFlag(false);
+  m_core.MarkSaved();
   return 1;
 }
 
@@ -155,6 +156,8 @@ void CQuorvelDoc::InvalidateCells(CellRect& rect) {
 }
 
 void CQuorvelDoc::SetModified() { SetModifiedFlag(true); }
+
+void CQuorvelDoc::ClearModified() { SetModifiedFlag(false); }
 
 bool CQuorvelDoc::IsConnected() const { return m_pClientSocket != nullptr; }
 

@@ -80,6 +80,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
  private:
   // CDocumentCore::Host
   void SetModified() override;
+  void ClearModified() override;
   bool IsConnected() const override;
   void SendRecords(const std::vector<std::uint8_t>& bytes) override;
   void RepaintCells(const CellRect& rect) override;

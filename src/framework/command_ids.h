@@ -20,10 +20,13 @@ constexpr unsigned ID_FILE_MRU_FILE1 = 57616;  // 0xE110
 constexpr unsigned ID_FILE_MRU_FILE4 = 57619;
 constexpr unsigned ID_FILE_MRU_LAST = 57631;  // prompts cover 57616 .. 57631
 
+constexpr unsigned ID_EDIT_CLEAR = 57632;
 constexpr unsigned ID_EDIT_COPY = 57634;
 constexpr unsigned ID_EDIT_CUT = 57635;
 constexpr unsigned ID_EDIT_PASTE = 57637;
+constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
 constexpr unsigned ID_EDIT_UNDO = 57643;
+constexpr unsigned ID_EDIT_REDO = 57644;
 
 constexpr unsigned ID_WINDOW_NEW = 57648;
 constexpr unsigned ID_WINDOW_ARRANGE = 57649;

@@ -256,6 +256,28 @@ void CView::mousePressEvent(QMouseEvent* e) {
   OnLButtonDown(flags, e->position().toPoint());
 }
 
+void CView::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) return;
+  unsigned flags = MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  OnMouseMove(flags, e->position().toPoint());
+}
+
+void CView::OnMouseMove(unsigned, QPoint) {}
+
+void CView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  unsigned flags = 0;
+  if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  OnLButtonUp(flags, e->position().toPoint());
+}
+
+void CView::OnLButtonUp(unsigned, QPoint) {}
+
 void CView::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   CFrameWnd* frame = GetParentFrame();

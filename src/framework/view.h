@@ -49,6 +49,10 @@ class CView : public QAbstractScrollArea, public CCmdTarget {
   virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
 
   virtual void OnLButtonDown(unsigned flags, QPoint point);  // point in window pixels
+  // The mouse moved with a button held (flags as for a press); the default does nothing.
+  virtual void OnMouseMove(unsigned flags, QPoint point);
+  // The left button was let go; the default does nothing.
+  virtual void OnLButtonUp(unsigned flags, QPoint point);
   virtual void OnChar(unsigned ch, unsigned repeat, unsigned flags);
 
   // Printing. OnPreparePrinting usually returns DoPreparePrinting (the print dialog);
@@ -97,6 +101,8 @@ class CView : public QAbstractScrollArea, public CCmdTarget {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 

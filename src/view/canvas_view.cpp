@@ -6,6 +6,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/resource_ids.h"
 #include "doc/quorvel_doc.h"
@@ -31,19 +32,20 @@ CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) { RegisterComman
 CCanvasView::~CCanvasView() = default;
 
 void CCanvasView::RegisterCommands() {
-  OnCommand(ID_CURSOR_UP, [this] { OnCursorUp(); });
-  OnCommand(ID_CURSOR_DOWN, [this] { OnCursorDown(); });
-  OnCommand(ID_CURSOR_LEFT, [this] { OnCursorLeft(); });
-  OnCommand(ID_CURSOR_RIGHT, [this] { OnCursorRight(); });
-  OnCommand(ID_ROW_START, [this] { OnRowStart(); });
-  OnCommand(ID_ROW_END, [this] { OnRowEnd(); });
-  OnCommand(ID_LAST_ROW, [this] { OnLastRow(); });
-  OnCommand(ID_FIRST_ROW, [this] { OnFirstRow(); });
-  OnCommand(ID_PAGE_DOWN, [this] { OnPageDown(); });
-  OnCommand(ID_PAGE_UP, [this] { OnPageUp(); });
+  OnCommand(ID_CURSOR_UP, [this] { Plain(&CCanvasView::OnCursorUp); });
+  OnCommand(ID_CURSOR_DOWN, [this] { Plain(&CCanvasView::OnCursorDown); });
+  OnCommand(ID_CURSOR_LEFT, [this] { Plain(&CCanvasView::OnCursorLeft); });
+  OnCommand(ID_CURSOR_RIGHT, [this] { Plain(&CCanvasView::OnCursorRight); });
+  OnCommand(ID_ROW_START, [this] { Plain(&CCanvasView::OnRowStart); });
+  OnCommand(ID_ROW_END, [this] { Plain(&CCanvasView::OnRowEnd); });
+  OnCommand(ID_LAST_ROW, [this] { Plain(&CCanvasView::OnLastRow); });
+  OnCommand(ID_FIRST_ROW, [this] { Plain(&CCanvasView::OnFirstRow); });
+  OnCommand(ID_PAGE_DOWN, [this] { Plain(&CCanvasView::OnPageDown); });
+  OnCommand(ID_PAGE_UP, [this] { Plain(&CCanvasView::OnPageUp); });
 
   OnCommand(ID_BACKSPACE, [this] { OnBackspace(); });
-  OnCommand(ID_DELETE_CHAR, [this] { OnDeleteChar(); });
+  // With a block selected, Delete blanks it.
+  OnCommand(ID_DELETE_CHAR, [this] { HasSelection() ? OnEditClear() : OnDeleteChar(); });
   OnCommand(ID_TYPE_F1, [this] { OnTypeB0(); });
   OnCommand(ID_TYPE_F2, [this] { OnTypeB1(); });
   OnCommand(ID_TYPE_F3, [this] { OnTypeB2(); });
@@ -62,6 +64,7 @@ void CCanvasView::RegisterCommands() {
   OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
   OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(); });
   OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+  RegisterEditCommands();
 }
 
 CQuorvelDoc* CCanvasView::GetDocument() const {
@@ -139,6 +142,7 @@ void CCanvasView::OnDraw(CDC* pDC) {
                            buffer.Stride());
   }
 
+  DrawSelection(pDC);
   // A cursor left outside by a picture that just shrank is not drawn off the picture.
   if (m_nCursorCol < grid.width && m_nCursorRow < grid.height)
     pDC->InvertRect(QRect(m_nCursorCol * m_nCellWidth, m_nCursorRow * m_nCellHeight,
@@ -168,6 +172,12 @@ void CCanvasView::OnUpdatePosition(CCmdUI* pCmdUI) {
   pCmdUI->Enable();
   char text[32];
   std::snprintf(text, sizeof text, "%d,%d", m_nCursorCol, m_nCursorRow);
+  if (HasSelection()) {
+    // While a block exists the pane also gives its size, columns by rows.
+    const CellRect r = GetSelection();
+    const std::size_t n = std::strlen(text);
+    std::snprintf(text + n, sizeof text - n, "  %dx%d", r.right - r.left, r.bottom - r.top);
+  }
   pCmdUI->SetText(text);
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/scroll_view.h"
 #include "model/cell.h"
+#include "view/cell_block.h"
 
 class CCellGrid;
 class CCmdUI;
@@ -85,6 +86,27 @@ class CCanvasView : public CScrollView {
   void OnPrevForeground();
   void OnLoadPicture();
 
+  // --- Selection, clipboard, undo (canvas_view_selection.cpp) -----------------------
+  bool HasSelection() const { return m_bSelection; }
+  // The block, right and bottom exclusive; meaningless without a selection.
+  CellRect GetSelection() const;
+  void SetSelection(int anchorCol, int anchorRow, int endCol, int endRow);
+  void ClearSelection();
+  // Dragging with the left button held selects from the cell first pressed.
+  void OnMouseMove(unsigned flags, QPoint point) override;
+  void OnLButtonUp(unsigned flags, QPoint point) override;
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnEditClear();
+  void OnSelectAll();
+  // Sets the foreground or background of the typed colour (the colour panel).
+  void SetCurrentColour(bool background, int index);
+  // A character typed at the cursor (the character panel): typing like OnChar.
+  void TypeCode(int code) { OnChar(static_cast<unsigned>(code), 1, 0); }
+
   std::int32_t m_nCursorCol = 0;
   std::int32_t m_nCursorRow = 0;
   std::int32_t m_nCellWidth = 0;
@@ -96,6 +118,21 @@ class CCanvasView : public CScrollView {
 
  private:
   void RegisterCommands();
+  void RegisterEditCommands();
+  // Shift with a movement key: the block grows from where the cursor stood.
+  void Extend(void (CCanvasView::*move)());
+  // A movement key alone: the block goes.
+  void Plain(void (CCanvasView::*move)());
+  // Repaints the cells in which the old and the new block differ.
+  void RepaintSelectionChange(bool hadOld, const CellRect& oldRect);
+  void DrawSelection(CDC* pDC) const;
+  CCellBlock ReadBlock(const CellRect& rect) const;
+  void BlankSelection();
+
+  bool m_bSelection = false;
+  std::int32_t m_nAnchorCol = 0, m_nAnchorRow = 0;  // where the block started
+  std::int32_t m_nEndCol = 0, m_nEndRow = 0;        // its opposite corner
+  bool m_bDragging = false;
 
   CPicture* GetPicture() const;
   CCellGrid* GetGrid() const;

@@ -1,8 +1,10 @@
 // CCanvasView: cursor movement and scrolling the cursor into view. Movement changes only
-// the view: never the picture, the modified flag or the connection.
+// the view: never the picture, the modified flag or the connection; it only ends the
+// step of undo that typing was adding to.
 
 #include <algorithm>
 
+#include "core/document_core.h"
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
@@ -129,6 +131,10 @@ void CCanvasView::OnPageUp() {
 
 void CCanvasView::OnLButtonDown(unsigned, QPoint point) {
   if (!FollowPicture()) return;
+  // A click drops the block; holding the button and dragging starts a new one.
+  ClearSelection();
+  GetCore()->EndTyping();
+  m_bDragging = true;
   const CCellGrid& grid = *GetGrid();
   const QPoint s = GetScrollPosition();
   // A click beyond the picture's last column or row lands on the nearest cell.

@@ -37,7 +37,7 @@ void CCanvasView::OnChar(unsigned ch, unsigned, unsigned) {
   const CCellGrid& grid = *GetGrid();
   const int col = m_nCursorCol, row = m_nCursorRow;
   const cell typed = MakeCell(grid.currentAttribute, static_cast<int>(ch));
-  GetCore()->PutCells(CellRect{col, row, col + 1, row + 1}, &typed, CDocumentCore::Origin::kTyped);
+  GetCore()->TypeCell(col, row, typed);
   // No wrap: at the last column each further character overwrites the same cell.
   if (col < grid.width - 1) {
     ++m_nCursorCol;

@@ -2,6 +2,7 @@
 // prompts, and the Window commands.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,13 +33,18 @@ std::vector<std::string> ItemTexts(QMenu* menu) {
 
 TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   ASSERT_TRUE(Start());
-  EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&Canvas", "&View", "&Window", "&Help"}));
+  EXPECT_EQ(MenuTitles(Main()),
+            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Window", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
                                       "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
                                       "Print Pre&view", "P&rint Setup...", "-", "Sen&d...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),
+            (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X",
+                                      "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
+                                      "Select &All\tCtrl+Shift+A"}));
+  EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
             (std::vector<std::string>{"-", "&Start Server...", "&Connect to Server...", "&Break Connection"}));
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
@@ -51,10 +57,10 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
 
 TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {
   ASSERT_TRUE(Start());
-  QMenu* canvas = Main()->menuBar()->actions()[1]->menu();
+  QMenu* canvas = Main()->menuBar()->actions()[2]->menu();
   emit canvas->aboutToShow();
   EXPECT_FALSE(Main()->FindMenuAction(ID_BREAK_CONNECTION)->isEnabled());  // not connected
-  QMenu* view = Main()->menuBar()->actions()[2]->menu();
+  QMenu* view = Main()->menuBar()->actions()[3]->menu();
   emit view->aboutToShow();
   EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_TOOLBAR)->isChecked());
   EXPECT_TRUE(Main()->FindMenuAction(ID_VIEW_STATUS_BAR)->isChecked());
@@ -65,7 +71,7 @@ TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_SEND_MAIL)->isEnabled(), CDocument::IsMailAvailable());
 }
 
-TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
+TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection) {
   ASSERT_TRUE(Start());
   CToolBar& bar = Main()->m_wndToolBar;
   std::vector<std::string> tips;
@@ -75,27 +81,51 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteStayDisabled) {
   Idle();
   EXPECT_TRUE(bar.GetButton(ID_FILE_NEW)->isEnabled());
   EXPECT_TRUE(bar.GetButton(ID_FILE_PRINT)->isEnabled());
+  QGuiApplication::clipboard()->clear();
+  Idle();
   for (unsigned id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) EXPECT_FALSE(bar.GetButton(id)->isEnabled());
+  // A block enables Cut and Copy; what Copy put on the clipboard enables Paste.
+  View()->SetSelection(0, 0, 2, 1);
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_CUT)->isEnabled());
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_COPY)->isEnabled());
+  EXPECT_FALSE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  bar.GetButton(ID_EDIT_COPY)->trigger();
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  // Paste follows every change of the clipboard, text from elsewhere too.
+  QGuiApplication::clipboard()->clear();
+  Idle();
+  EXPECT_FALSE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  QGuiApplication::clipboard()->setText("from another program");
+  Idle();
+  EXPECT_TRUE(bar.GetButton(ID_EDIT_PASTE)->isEnabled());
+  QGuiApplication::clipboard()->clear();
   EXPECT_EQ(bar.allowedAreas(), Qt::AllToolBarAreas);
   EXPECT_TRUE(bar.isFloatable());
   EXPECT_EQ(Main()->toolBarArea(&bar), Qt::TopToolBarArea);
   EXPECT_EQ(Main()->GetStatusBar(), nullptr);  // the main window has none
 }
 
-TEST_F(AppTest, EachPictureWindowHasFivePanesAndShowsItsOwnCursor) {
+TEST_F(AppTest, EachPictureWindowHasSixPanesAndShowsItsOwnCursorAndMode) {
   CFrameWnd::SetKeyStateProbe([](unsigned id) { return id == ID_INDICATOR_NUM; });
   ASSERT_TRUE(Start());
   CStatusBar& bar = Active()->m_wndStatusBar;
-  ASSERT_EQ(bar.GetCount(), 5);
-  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
+  ASSERT_EQ(bar.GetCount(), 6);
+  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_INSERT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                          ID_INDICATOR_SCRL};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
   EXPECT_EQ(bar.GetPaneWidth(1), 100);
   EXPECT_EQ(bar.GetPaneText(0), "Ready");
   Idle();
   EXPECT_EQ(bar.GetPaneText(1), "0,0");
-  EXPECT_EQ(bar.GetPaneText(2), "");
-  EXPECT_EQ(bar.GetPaneText(3), "NUM");
-  EXPECT_EQ(bar.GetPaneText(4), "");
+  EXPECT_EQ(bar.GetPaneText(2), "OVR");
+  EXPECT_EQ(bar.GetPaneText(3), "");
+  EXPECT_EQ(bar.GetPaneText(4), "NUM");
+  EXPECT_EQ(bar.GetPaneText(5), "");
+  static_cast<CCanvasView*>(Active()->GetActiveView())->OnToggleInsert();
+  Idle();
+  EXPECT_EQ(bar.GetPaneText(2), "INS");
 
   CChildFrame* first = Active();
   Command(ID_WINDOW_NEW);

@@ -61,6 +61,18 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kShift, Qt::Key_Insert), 57637, 57637},
       {K(Qt::Key_F6), 0x8016, 57680},  // the canvas table wins
       {K(kShift, Qt::Key_F6), 57681, 57681},
+      {K(kCtrl | kShift, Qt::Key_Z), ID_EDIT_REDO, ID_EDIT_REDO},
+      {K(kCtrl | kShift, Qt::Key_A), ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL},
+      {K(kShift, Qt::Key_Up), ID_EXTEND_UP, 0},
+      {K(kShift, Qt::Key_Down), ID_EXTEND_DOWN, 0},
+      {K(kShift, Qt::Key_Left), ID_EXTEND_LEFT, 0},
+      {K(kShift, Qt::Key_Right), ID_EXTEND_RIGHT, 0},
+      {K(kShift, Qt::Key_Home), ID_EXTEND_ROW_START, 0},
+      {K(kShift, Qt::Key_End), ID_EXTEND_ROW_END, 0},
+      {K(kCtrl | kShift, Qt::Key_PageDown), ID_EXTEND_LAST_ROW, 0},
+      {K(kCtrl | kShift, Qt::Key_PageUp), ID_EXTEND_FIRST_ROW, 0},
+      {K(kShift, Qt::Key_PageDown), ID_EXTEND_PAGE_DOWN, 0},
+      {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP, 0},
   };
   for (int i = 0; i < 12; ++i) {
     if (i != 5) v.push_back({K(Qt::Key(Qt::Key_F1 + i)), 0x8011u + i, 0});
@@ -115,7 +127,6 @@ TEST_F(AppTest, KeysPressedInThePictureWindowMoveTypeAndCommand) {
   QTest::keyClick(view, Qt::Key_F4);                 // full block
   QTest::keyClick(view, Qt::Key_Tab);                // a tab is a character here
   QTest::keyClick(view, Qt::Key_A, kCtrl);           // control code 1
-  QTest::keyClick(view, Qt::Key_Z, kCtrl);           // undo: bound, handled nowhere
   const CCellGrid& grid = *Doc()->GetPicture()->grid;
   EXPECT_EQ(CellCharacter(grid.GetCell(1, 0)), 'a');
   EXPECT_EQ(CellCharacter(grid.GetCell(2, 0)), 0xDB);
@@ -123,6 +134,12 @@ TEST_F(AppTest, KeysPressedInThePictureWindowMoveTypeAndCommand) {
   EXPECT_EQ(CellCharacter(grid.GetCell(4, 0)), 1);
   EXPECT_EQ(view->m_nCursorCol, 5);
   EXPECT_TRUE(Doc()->IsModified());
+  // Undo takes back at least the last character (typing in a row may be one step), and
+  // redo puts it back.
+  QTest::keyClick(view, Qt::Key_Z, kCtrl);
+  EXPECT_EQ(grid.GetCell(4, 0), kBlankCell);
+  QTest::keyClick(view, Qt::Key_Z, kCtrl | kShift);
+  EXPECT_EQ(CellCharacter(grid.GetCell(4, 0)), 1);
 
   QTest::keyClick(view, Qt::Key_N, kCtrl);
   QApplication::processEvents();

@@ -1,0 +1,297 @@
+#include "core/undo_history.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "model/cell_grid.h"
+
+namespace {
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<cell> ReadAll(const CCellGrid& grid) {
+  std::vector<cell> cells(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+  for (int y = 0; y < grid.height; ++y)
+    grid.GetRow(0, y, cells.data() + static_cast<std::size_t>(y) * grid.width, grid.width);
+  return cells;
+}
+
+void WriteAll(CCellGrid& grid, int width, int height, const std::vector<cell>& cells) {
+  grid.Resize(width, height);
+  for (int y = 0; y < height; ++y)
+    grid.PutRow(0, y, cells.data() + static_cast<std::size_t>(y) * width, width);
+}
+
+void Grow(CellRect& rect, int x, int y) {
+  if (rect.right <= rect.left) {
+    rect = CellRect{x, y, x + 1, y + 1};
+    return;
+  }
+  rect.left = std::min(rect.left, x);
+  rect.top = std::min(rect.top, y);
+  rect.right = std::max(rect.right, x + 1);
+  rect.bottom = std::max(rect.bottom, y + 1);
+}
+
+}  // namespace
+
+CUndoHistory::CUndoHistory() : m_clock(SteadyMs) {}
+
+std::size_t CUndoHistory::Step::Bytes() const {
+  std::size_t n = sizeof(Step) + (lost.size() + beforeAll.size() + afterAll.size()) * sizeof(cell);
+  for (const Run& run : runs) n += sizeof(Run) + (run.before.size() + run.after.size()) * sizeof(cell);
+  return n;
+}
+
+void CUndoHistory::SetLimitBytes(std::size_t limit) {
+  m_limit = limit;
+  Trim();
+}
+
+void CUndoHistory::Clear() {
+  m_undo.clear();
+  m_redo.clear();
+  m_bytes = 0;
+  // The empty history is a state of its own, not the one saved before.
+  m_baseState = m_nextId++;
+}
+
+void CUndoHistory::Push(Step step) {
+  for (const Step& s : m_redo) m_bytes -= s.Bytes();
+  m_redo.clear();
+  step.id = m_nextId++;
+  m_bytes += step.Bytes();
+  m_undo.push_back(std::move(step));
+  Trim();
+}
+
+void CUndoHistory::Trim() {
+  // The newest step stays whatever its size: the last change can always be taken back.
+  while (m_bytes > m_limit && m_undo.size() > 1) {
+    m_bytes -= m_undo.front().Bytes();
+    m_baseState = m_undo.front().id;
+    m_undo.pop_front();
+  }
+}
+
+void CUndoHistory::BeginCells(const CCellGrid& grid, const CellRect& rect) {
+  m_pendingRect = rect;
+  const int w = rect.right - rect.left;
+  m_pendingBefore.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(rect.bottom - rect.top), 0);
+  for (int y = rect.top; y < rect.bottom; ++y)
+    grid.GetRow(rect.left, y, m_pendingBefore.data() + static_cast<std::size_t>(y - rect.top) * w, w);
+}
+
+void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
+  const CellRect rect = m_pendingRect;
+  const int w = rect.right - rect.left;
+  const std::int64_t now = m_clock();
+  std::vector<Run> runs;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const cell* before = m_pendingBefore.data() + static_cast<std::size_t>(y - rect.top) * w;
+    std::vector<cell> after(static_cast<std::size_t>(w));
+    grid.GetRow(rect.left, y, after.data(), w);
+    // Only the changed span of each row is kept; a typed cell is kept even unchanged, so
+    // that the typing that follows still continues its step.
+    int first = 0, last = w - 1;
+    if (!typing) {
+      while (first < w && before[first] == after[first]) ++first;
+      while (last >= first && before[last] == after[last]) --last;
+      if (first > last) continue;
+    }
+    Run run;
+    run.row = y;
+    run.left = rect.left + first;
+    run.before.assign(before + first, before + last + 1);
+    run.after.assign(after.begin() + first, after.begin() + last + 1);
+    runs.push_back(std::move(run));
+  }
+  m_pendingBefore.clear();
+  if (runs.empty()) return;
+
+  const int nextCol = std::min(rect.right, grid.width - 1);
+  if (typing && m_redo.empty() && !m_undo.empty()) {
+    Step& top = m_undo.back();
+    if (top.typing && !top.sealed && top.runs.back().row == rect.top && top.nextCol == rect.left &&
+        now - top.lastMs < kTypingPauseMs) {
+      m_bytes -= top.Bytes();
+      Run& tail = top.runs.back();
+      if (tail.left + static_cast<int>(tail.after.size()) == rect.left) {
+        tail.before.push_back(runs[0].before[0]);
+        tail.after.push_back(runs[0].after[0]);
+      } else if (tail.left + static_cast<int>(tail.after.size()) == rect.right) {
+        // The last column typed again: the first before stays, the newest after counts.
+        tail.after.back() = runs[0].after[0];
+      } else {
+        top.runs.push_back(std::move(runs[0]));
+      }
+      top.nextCol = nextCol;
+      top.lastMs = now;
+      m_bytes += top.Bytes();
+      Trim();
+      return;
+    }
+  }
+  Step step;
+  step.kind = Step::Kind::kCells;
+  step.runs = std::move(runs);
+  step.typing = typing;
+  step.nextCol = nextCol;
+  step.lastMs = now;
+  Push(std::move(step));
+}
+
+void CUndoHistory::RecordInsertRow(const CCellGrid& grid, int row) {
+  Step step;
+  step.kind = Step::Kind::kInsertRow;
+  step.row = row;
+  step.lost.resize(static_cast<std::size_t>(grid.width));
+  grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
+  Push(std::move(step));
+}
+
+void CUndoHistory::BeginPicture(const CCellGrid& grid) {
+  m_pendingW = grid.width;
+  m_pendingH = grid.height;
+  m_pendingBefore = ReadAll(grid);
+}
+
+void CUndoHistory::CommitPicture(const CCellGrid& grid) {
+  if (grid.width == m_pendingW && grid.height == m_pendingH) {
+    // Same size: cells like any other change, so undo keeps what others wrote since.
+    m_pendingRect = CellRect{0, 0, grid.width, grid.height};
+    CommitCells(grid, false);
+    return;
+  }
+  Step step;
+  step.kind = Step::Kind::kPicture;
+  step.beforeW = m_pendingW;
+  step.beforeH = m_pendingH;
+  step.afterW = grid.width;
+  step.afterH = grid.height;
+  step.beforeAll = std::move(m_pendingBefore);
+  step.afterAll = ReadAll(grid);
+  m_pendingBefore.clear();
+  Push(std::move(step));
+}
+
+void CUndoHistory::ShiftForArrivedRow(Step& step, int row, int height) {
+  auto& runs = step.runs;
+  for (Run& run : runs)
+    if (run.row >= row) ++run.row;
+  runs.erase(std::remove_if(runs.begin(), runs.end(), [height](const Run& r) { return r.row >= height; }),
+             runs.end());
+  if (step.kind == Step::Kind::kInsertRow && row <= step.row) {
+    ++step.row;
+    if (step.row >= height) step.inert = true;
+  }
+}
+
+void CUndoHistory::OnRowArrived(int row, int height) {
+  // Each step's rows are those of the picture as it stood right after it (undo) or right
+  // before it (redo); an inserted row of ours in between moves the arrived row by one.
+  int q = row;
+  for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+    const bool below = it->kind == Step::Kind::kInsertRow && q > it->row;
+    ShiftForArrivedRow(*it, q, height);
+    if (below) --q;
+  }
+  q = row;
+  for (auto it = m_redo.rbegin(); it != m_redo.rend(); ++it) {
+    const bool below = it->kind == Step::Kind::kInsertRow && q > it->row;
+    ShiftForArrivedRow(*it, q, height);
+    if (below) ++q;
+  }
+  // Typing does not continue into a step whose row moved away under it.
+  if (!m_undo.empty()) m_undo.back().sealed = true;
+}
+
+bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, CellRect& rect) {
+  for (const Run& run : step.runs) {
+    if (run.row < 0 || run.row >= grid.height) continue;
+    const std::vector<cell>& from = undo ? run.after : run.before;
+    const std::vector<cell>& to = undo ? run.before : run.after;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const int x = run.left + static_cast<int>(i);
+      if (x < 0 || x >= grid.width || from[i] == to[i]) continue;
+      // Someone else's later change of this cell is theirs to keep.
+      if (grid.GetCell(x, run.row) != from[i]) continue;
+      grid.SetCell(x, run.row, to[i]);
+      Grow(rect, x, run.row);
+    }
+  }
+  return rect.right > rect.left;
+}
+
+CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid) {
+  Outcome out;
+  if (m_undo.empty()) return out;
+  Step step = std::move(m_undo.back());
+  m_undo.pop_back();
+  m_bytes -= step.Bytes();
+  switch (step.kind) {
+    case Step::Kind::kCells:
+      if (Swap(grid, step, true, out.rect)) out.kind = Outcome::Kind::kCells;
+      break;
+    case Step::Kind::kInsertRow: {
+      // The row goes again only while it is as blank as we left it.
+      bool blank = !step.inert && step.row < grid.height && grid.width == static_cast<int>(step.lost.size());
+      for (int x = 0; blank && x < grid.width; ++x) blank = grid.GetCell(x, step.row) == kBlankCell;
+      step.inert = !blank;
+      if (blank) {
+        grid.DeleteRow(step.row);
+        grid.PutRow(0, grid.height - 1, step.lost.data(), grid.width);
+        out.kind = Outcome::Kind::kCells;
+        out.rect = CellRect{0, step.row, grid.width, grid.height};
+      }
+      break;
+    }
+    case Step::Kind::kPicture:
+      if (grid.width == step.afterW && grid.height == step.afterH) {
+        WriteAll(grid, step.beforeW, step.beforeH, step.beforeAll);
+        out.kind = Outcome::Kind::kPictureReplaced;
+      }
+      break;
+  }
+  step.sealed = true;
+  m_bytes += step.Bytes();
+  m_redo.push_back(std::move(step));
+  if (!m_undo.empty()) m_undo.back().sealed = true;
+  return out;
+}
+
+CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid) {
+  Outcome out;
+  if (m_redo.empty()) return out;
+  Step step = std::move(m_redo.back());
+  m_redo.pop_back();
+  m_bytes -= step.Bytes();
+  switch (step.kind) {
+    case Step::Kind::kCells:
+      if (Swap(grid, step, false, out.rect)) out.kind = Outcome::Kind::kCells;
+      break;
+    case Step::Kind::kInsertRow:
+      if (!step.inert && step.row < grid.height) {
+        step.lost.resize(static_cast<std::size_t>(grid.width));
+        grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
+        grid.InsertRow(step.row);
+        out.kind = Outcome::Kind::kRowInserted;
+        out.rect = CellRect{0, step.row, grid.width, grid.height};
+      }
+      step.inert = false;
+      break;
+    case Step::Kind::kPicture:
+      if (grid.width == step.beforeW && grid.height == step.beforeH) {
+        WriteAll(grid, step.afterW, step.afterH, step.afterAll);
+        out.kind = Outcome::Kind::kPictureReplaced;
+      }
+      break;
+  }
+  step.sealed = true;
+  m_bytes += step.Bytes();
+  m_undo.push_back(std::move(step));
+  return out;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The personal undo history of one document: the changes this copy made, newest last,
+// each with what its cells held before and after. Taking a step back restores only the
+// cells that still hold what this copy wrote, so a change another participant made
+// since survives; redoing likewise writes only cells that still hold what the undo left.
+//
+// Plain data over a grid: the core records into it and applies what it answers (marks,
+// sends and repaints). Rows inserted from the connection move the recorded cells with
+// them. The history is bounded in bytes and drops its oldest steps first.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "model/cell.h"
+
+class CCellGrid;
+
+class CUndoHistory {
+ public:
+  // Milliseconds from any fixed point; typing coalesces while steps are less than
+  // kTypingPauseMs apart.
+  using Clock = std::function<std::int64_t()>;
+  static constexpr std::int64_t kTypingPauseMs = 1000;
+  static constexpr std::size_t kDefaultLimitBytes = std::size_t{64} << 20;
+
+  CUndoHistory();
+
+  void SetClock(Clock clock) { m_clock = std::move(clock); }
+  void SetLimitBytes(std::size_t limit);
+  std::size_t Bytes() const { return m_bytes; }
+
+  // What an undo or redo did to the grid, for the core to send and repaint.
+  struct Outcome {
+    enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced };
+    Kind kind = Kind::kNothing;
+    CellRect rect;  // kCells: the cells restored (bounding); kRowInserted: the row in top
+  };
+
+  // A change of rect about to be made: read what the cells hold now. Call Commit after
+  // the change with the same grid. typing: the cells came from one typed character,
+  // which joins the step before it when it continues the same row in time.
+  void BeginCells(const CCellGrid& grid, const CellRect& rect);
+  void CommitCells(const CCellGrid& grid, bool typing);
+  // A blank row about to be inserted at row by this copy.
+  void RecordInsertRow(const CCellGrid& grid, int row);
+  // The whole picture about to be replaced (Load); Commit after the replacement.
+  void BeginPicture(const CCellGrid& grid);
+  void CommitPicture(const CCellGrid& grid);
+
+  // The cursor moved by other means than typing: the next typed cell starts a new step,
+  // even where it would continue the last one.
+  void EndTyping() {
+    if (!m_undo.empty()) m_undo.back().sealed = true;
+  }
+
+  // A row inserted from the connection: the recorded cells below it move down with it.
+  void OnRowArrived(int row, int height);
+
+  bool CanUndo() const { return !m_undo.empty(); }
+  bool CanRedo() const { return !m_redo.empty(); }
+  Outcome Undo(CCellGrid& grid);
+  Outcome Redo(CCellGrid& grid);
+
+  // The picture as it is now is the saved one; IsAtSaved answers whether undo and redo
+  // have brought it back there.
+  void MarkSaved() { m_savedState = State(); }
+  bool IsAtSaved() const { return m_savedState == State(); }
+  // Forgets every step (a new picture from a file or from the server).
+  void Clear();
+
+ private:
+  // One run of cells in one row.
+  struct Run {
+    int row = 0;
+    int left = 0;
+    std::vector<cell> before, after;
+  };
+  struct Step {
+    enum class Kind { kCells, kInsertRow, kPicture };
+    Kind kind = Kind::kCells;
+    std::uint64_t id = 0;
+    std::vector<Run> runs;  // kCells
+    int row = 0;            // kInsertRow: the inserted row
+    std::vector<cell> lost; // kInsertRow: the bottom row it pushed off
+    bool inert = false;     // kInsertRow: an undo found the row taken and left it
+    int beforeW = 0, beforeH = 0, afterW = 0, afterH = 0;  // kPicture
+    std::vector<cell> beforeAll, afterAll;
+    bool typing = false;    // joins following typed cells while open
+    bool sealed = false;    // undone, redone or the cursor moved: no longer takes typing
+    int nextCol = 0;        // where the next typed cell continues the step
+    std::int64_t lastMs = 0;
+    std::size_t Bytes() const;
+  };
+
+  std::uint64_t State() const { return m_undo.empty() ? m_baseState : m_undo.back().id; }
+  void Push(Step step);
+  void Trim();
+  static void ShiftForArrivedRow(Step& step, int row, int height);
+  // Writes to when the cell holds from; grows rect over what was written.
+  static bool Swap(CCellGrid& grid, Step& step, bool undo, CellRect& rect);
+
+  Clock m_clock;
+  std::size_t m_limit = kDefaultLimitBytes;
+  std::size_t m_bytes = 0;
+  std::uint64_t m_nextId = 1;
+  std::uint64_t m_savedState = 0;
+  std::uint64_t m_baseState = 0;  // the state with no step to undo
+  std::deque<Step> m_undo;  // oldest first
+  std::vector<Step> m_redo; // next to redo last
+  // Between Begin and Commit.
+  CellRect m_pendingRect;
+  std::vector<cell> m_pendingBefore;
+  int m_pendingW = 0, m_pendingH = 0;
+};

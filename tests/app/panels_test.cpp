@@ -1,0 +1,124 @@
+// The colour and character panels of the main window: they show the active picture's
+// typed colours (also after Ctrl with an arrow changed them), a click picks a colour or
+// types a character at the cursor as typing would, the picture keeps the focus, and the
+// View menu shows and hides them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/resource_ids.h"
+#include "app_fixture.h"
+#include "framework/command_ids.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "view/character_panel.h"
+#include "view/colour_panel.h"
+
+namespace {
+
+class PanelsTest : public AppTest {
+ protected:
+  int Typed() const { return Doc()->GetPicture()->grid->currentAttribute; }
+  void Click(QWidget* w, QRect r, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(w, button, Qt::NoModifier, r.center());
+    Idle();
+  }
+};
+
+TEST_F(PanelsTest, ClicksOnTheColoursSetTheTypedPairAndThePanelFollowsTheKeys) {
+  ASSERT_TRUE(Start());
+  CColourPanel* colours = Main()->GetColourPanel();
+  ASSERT_NE(colours, nullptr);
+  View()->setFocus();
+  Idle();
+  EXPECT_TRUE(colours->isEnabled());
+  EXPECT_EQ(colours->GetCurrent(), Typed());
+
+  Click(colours, colours->SwatchRect(14));                   // bright yellow in front
+  Click(colours, colours->SwatchRect(1), Qt::RightButton);   // on blue
+  EXPECT_EQ(Typed(), 0x1E);
+  EXPECT_EQ(colours->GetCurrent(), 0x1E);
+  EXPECT_EQ(Main()->focusWidget(), View()) << "the picture keeps the keys";
+  QTest::keyClick(View(), Qt::Key_Q);
+  EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(0, 0), MakeCell(0x1E, 'q'));
+
+  // Ctrl+Up steps the foreground: the panel shows the new pair after the idle update.
+  QTest::keyClick(View(), Qt::Key_Up, Qt::ControlModifier);
+  Idle();
+  EXPECT_NE(Typed(), 0x1E);
+  EXPECT_EQ(colours->GetCurrent(), Typed());
+
+  // A click between the swatches does nothing.
+  const int before = Typed();
+  QTest::mouseClick(colours, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  EXPECT_EQ(Typed(), before);
+
+  // Without a picture the panels cannot be used.
+  Doc()->SetModifiedFlag(false);
+  Command(ID_FILE_CLOSE);
+  ASSERT_EQ(Active(), nullptr);
+  Idle();
+  EXPECT_FALSE(colours->isEnabled());
+  EXPECT_FALSE(Main()->GetCharacterPanel()->isEnabled());
+}
+
+TEST_F(PanelsTest, AClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
+  ASSERT_TRUE(Start());
+  CCharacterPanel* chars = Main()->GetCharacterPanel();
+  ASSERT_NE(chars, nullptr);
+  View()->setFocus();
+  Doc()->Core().History().SetClock([] { return std::int64_t{0}; });
+  View()->m_nCursorCol = 5;
+  View()->m_nCursorRow = 2;
+  Idle();
+  Click(chars, chars->CharacterRect(0xB1));
+  Click(chars, chars->CharacterRect(0x01));  // a control code is a character like any other
+  const CCellGrid& grid = *Doc()->GetPicture()->grid;
+  EXPECT_EQ(CellCharacter(grid.GetCell(5, 2)), 0xB1);
+  EXPECT_EQ(CellCharacter(grid.GetCell(6, 2)), 0x01);
+  EXPECT_EQ(CellAttribute(grid.GetCell(5, 2)), grid.currentAttribute);
+  EXPECT_EQ(View()->m_nCursorCol, 7);
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(Main()->focusWidget(), View());
+  // Typed as the keys type: one step of undo takes both back.
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(grid.GetCell(5, 2), kBlankCell);
+  EXPECT_EQ(grid.GetCell(6, 2), kBlankCell);
+
+  // The panel draws the glyphs of the picture's font: the full block is solid in the
+  // foreground, the space solid in the background.
+  const QImage shot = chars->grab().toImage();
+  const QRect block = chars->CharacterRect(0xDB), space = chars->CharacterRect(' ');
+  EXPECT_NE(shot.pixel(block.center()), shot.pixel(space.center()));
+  EXPECT_EQ(shot.pixel(block.center()), shot.pixel(block.topLeft() + QPoint(2, 2)));
+}
+
+TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
+  ASSERT_TRUE(Start());
+  Main()->show();
+  QApplication::processEvents();
+  QMenu* view = Main()->menuBar()->actions()[3]->menu();
+  ASSERT_EQ(view->title(), "&View");
+  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS}) {
+    QDockWidget* dock = id == ID_VIEW_COLOURS ? Main()->GetColourDock() : Main()->GetCharacterDock();
+    SCOPED_TRACE(dock->windowTitle().toStdString());
+    QAction* item = Main()->FindMenuAction(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    emit view->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+    Command(id);
+    EXPECT_FALSE(dock->isVisible());
+    emit view->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+    Command(id);
+    EXPECT_TRUE(dock->isVisible());
+  }
+}
+
+}  // namespace
