@@ -26,9 +26,12 @@ class CListeningSocket::CAcceptor : public QTcpServer {
 
 CListeningSocket::CListeningSocket(const CCellGrid& picture) : m_hub(picture) {}
 
-CListeningSocket::~CListeningSocket() {
+CListeningSocket::~CListeningSocket() { Stop(); }
+
+void CListeningSocket::Stop() {
   m_pAcceptor.reset();  // accepts nothing more
   if (m_nDescriptor >= 0) ::close(m_nDescriptor);
+  m_nDescriptor = -1;
   m_hub.StopAll();
   // Each thread's close waits at most CSocket::kLingerMs; a thread that still runs after
   // twice that is left to the process rather than destroyed while it runs.

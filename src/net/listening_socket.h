@@ -26,9 +26,13 @@ class CListeningSocket {
   explicit CListeningSocket(const CCellGrid& picture);
   CListeningSocket(const CListeningSocket&) = delete;
   CListeningSocket& operator=(const CListeningSocket&) = delete;
-  // Stops: every serving thread leaves the list, sends REC_TERMINATE to its participant
-  // and ends; waits (each thread's close is bounded) until all have ended.
+  // Stops as Stop does.
   ~CListeningSocket();
+
+  // Accepts nothing more; every serving thread leaves the list, sends REC_TERMINATE to
+  // its participant and ends; waits (each thread's close is bounded) until all have
+  // ended. The hub's copy then holds every change that was relayed. Again: nothing.
+  void Stop();
 
   // A TCP socket bound to port (0: one the system picks) on address, a dotted IPv4
   // address, or every local IPv4 address when it is empty. 0 when the port is taken or
