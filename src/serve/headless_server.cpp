@@ -133,7 +133,9 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
                  options.address.empty() ? "every address" : options.address.c_str(), options.port);
     return 1;
   }
-  if (!server.Listen(5)) {
+  // Made for crowds: the system drops connection attempts past the backlog, and they
+  // come back only after its retry delays of a second and more.
+  if (!server.Listen(128)) {
     std::fprintf(stderr, "quorvel: cannot start listening socket\n");
     return 1;
   }

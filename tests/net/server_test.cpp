@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "core/document_core.h"
+#include "core/record_applier.h"
 #include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
+#include "net/record_decoder.h"
 #include "model/row_cell_grid.h"
 #include "net/listening_socket.h"
 #include "net/serving_socket.h"
@@ -261,6 +267,96 @@ TEST_F(ServerTest, AThreadWhoseParticipantIsGoneStillEnds) {
   // The farewell goes to connections that are gone; both threads end all the same.
   EXPECT_TRUE(PumpUntil([&] { return server->RunningThreads() == 0; }));
   EXPECT_EQ(server->Hub().TargetCount(), 0u);
+}
+
+// What a participant's copy of the picture becomes from everything it received.
+std::unique_ptr<CRowCellGrid> Applied(const Bytes& received) {
+  CDocumentCore core;
+  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 1, 1), CDocumentCore::Origin::kOpened);
+  CRecordApplier applier(&core);
+  CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
+  decoder.Feed(received.data(), received.size());
+  const CCellGrid& g = *core.GetPicture()->grid;
+  auto copy = std::make_unique<CRowCellGrid>(g.width, g.height);
+  copy->CopyFrom(g);
+  return copy;
+}
+
+bool SameCells(const CCellGrid& a, const CCellGrid& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
+  return true;
+}
+
+// Fifty participants connect at once and each types into a cell of its own as soon as it
+// is connected, greeting or not: every change reaches every copy exactly once (in the
+// greeting or relayed after it), so all fifty copies end equal to the server's.
+TEST(ServerCrowd, FiftyJoiningAndTypingAtOnceAllEndWithOnePicture) {
+  constexpr int kCount = 50;
+  // The system drops connection attempts past the backlog and they come back only after
+  // its retry delays (1 s, 3 s, ...): with Start Server's 5 fifty joiners take seconds.
+  // The crowd server of the program with no window waits in a queue as long as this.
+  constexpr int kBacklog = 128;
+  CRowCellGrid start(kCount, 2);
+  auto server = StartTestServer(start, kBacklog);
+  ASSERT_NE(server, nullptr);
+  std::vector<std::unique_ptr<CTestParticipant>> crowd;
+  for (int i = 0; i < kCount; ++i) crowd.push_back(std::make_unique<CTestParticipant>(server->GetPort()));
+  std::vector<bool> typed(kCount, false);
+  std::vector<Bytes> sent(kCount);
+  auto typeWhenConnected = [&] {
+    for (int i = 0; i < kCount; ++i) {
+      if (typed[i] || crowd[i]->Socket().state() != QAbstractSocket::ConnectedState) continue;
+      sent[i] = Join({CellsRecord({i, 0, i + 1, 1}, {MakeCell(i % 256, 'a' + i % 26)}),
+                      CellsRecord({i, 1, i + 1, 2}, {MakeCell(0x70, '0' + i % 10)})});
+      crowd[i]->Send(sent[i]);
+      typed[i] = true;
+    }
+    return std::all_of(typed.begin(), typed.end(), [](bool t) { return t; });
+  };
+  ASSERT_TRUE(PumpUntil(typeWhenConnected, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return server->Hub().ChangeCount() == kCount; }, 20000));
+  CRowCellGrid expected(kCount, 2);
+  server->Hub().CopyPicture(expected);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(expected.GetCell(i, 0), MakeCell(i % 256, 'a' + i % 26));
+    EXPECT_EQ(expected.GetCell(i, 1), MakeCell(0x70, '0' + i % 10));
+  }
+  // A participant's copy: what it received, and its own change, which it made itself.
+  // Everything relayed has arrived once every copy matches.
+  const bool converged = PumpUntil(
+      [&] {
+        for (int i = 0; i < kCount; ++i)
+          if (!SameCells(*Applied(Join({crowd[i]->Received(), sent[i]})), expected)) return false;
+        return true;
+      },
+      20000);
+  EXPECT_TRUE(converged);
+  // Exactly once: each other participant's change is either in this one's greeting or
+  // relayed after it, never both, never neither; its own change is in neither.
+  const std::size_t greetingBytes = 12 + 20 + 2 * kCount * 2;
+  const cell blank = CRowCellGrid(1, 1).GetCell(0, 0);
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const Bytes& got = crowd[i]->Received();
+    ASSERT_GE(got.size(), greetingBytes);
+    const auto greeted = Applied(Bytes(got.begin(), got.begin() + static_cast<long>(greetingBytes)));
+    std::vector<int> relayedFrom(kCount, 0);
+    for (std::size_t at = greetingBytes; at + 22 <= got.size(); at += 22) {
+      const int left = got[at + 4] | (got[at + 5] << 8);
+      if (got[at + 8] == 0 && left < kCount) ++relayedFrom[left];  // count each first-row record
+    }
+    for (int j = 0; j < kCount; ++j) {
+      const bool inGreeting = greeted->GetCell(j, 0) != blank;
+      const int expectedRelays = (j == i || inGreeting) ? 0 : 1;
+      EXPECT_EQ(relayedFrom[j], expectedRelays) << "from " << j;
+      if (j == i) {
+        EXPECT_FALSE(inGreeting);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ void CTestParticipant::StopReading() {
   m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
 }
 
-std::unique_ptr<CListeningSocket> StartTestServer(const CCellGrid& grid) {
+std::unique_ptr<CListeningSocket> StartTestServer(const CCellGrid& grid, int backlog) {
   auto server = std::make_unique<CListeningSocket>(grid);
-  if (!server->Create(0, "127.0.0.1") || !server->Listen()) return nullptr;
+  if (!server->Create(0, "127.0.0.1") || !server->Listen(backlog)) return nullptr;
   return server;
 }
 

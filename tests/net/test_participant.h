@@ -37,7 +37,7 @@ class CTestParticipant {
 };
 
 // A server on 127.0.0.1 at a port the system picks, serving a copy of grid.
-std::unique_ptr<CListeningSocket> StartTestServer(const CCellGrid& grid);
+std::unique_ptr<CListeningSocket> StartTestServer(const CCellGrid& grid, int backlog = 5);
 
 // Bytes of records, as they travel.
 Bytes SizeRecord(int width, int height);
