@@ -44,8 +44,13 @@ void CRelayHub::Relay(CRelayTarget* sender, std::vector<std::uint8_t> records) {
     ++m_nChanges;
   }
   for (CRelayTarget* target : m_threadList) {
-    if (block && target != sender) target->PostBytes(block);
-    target->PostFlush();
+    // The flush travels with the block; the sender (and every target of an empty burst)
+    // gets the flush alone.
+    if (block && target != sender) {
+      target->PostBytes(block);
+    } else {
+      target->PostFlush();
+    }
     ++m_nFlushes;
   }
 }

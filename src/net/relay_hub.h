@@ -26,7 +26,8 @@ class CRelayTarget {
  public:
   using Block = std::shared_ptr<const std::vector<std::uint8_t>>;
   virtual ~CRelayTarget() = default;
-  // Whole records to write; the block is shared by every target and never changed.
+  // Whole records to write, then a flush: one message, so that a relayed burst costs
+  // its target one wake-up. The block is shared by every target and never changed.
   virtual void PostBytes(Block block) = 0;
   virtual void PostFlush() = 0;
   // Ends the target's thread after what was posted before it.
@@ -48,8 +49,8 @@ class CRelayHub {
   bool Join(CRelayTarget* target, std::vector<std::uint8_t>& greeting);
   // Takes target off the list; nothing when it is not there.
   void Leave(CRelayTarget* target);
-  // The whole records of one burst from sender (may be empty): applied to the copy,
-  // posted to every other target, then a flush posted to every target, sender included.
+  // The whole records of one burst from sender (may be empty): applied to the copy and
+  // posted, with a flush, to every other target; the sender gets a flush alone.
   void Relay(CRelayTarget* sender, std::vector<std::uint8_t> records);
   // Empties the list and tells every target to quit; later joins are refused.
   void StopAll();

@@ -45,7 +45,9 @@ class CServingSocketThread::CMailbox : public QObject, public CRelayTarget {
         m_pThread->OnRelayFlush();
         break;
       case WM_RELAY_BYTES:
+        // The relay's blocks carry their burst's flush with them.
         m_pThread->OnRelayBytes(data, relay->m_block->size());
+        m_pThread->OnRelayFlush();
         break;
       case WM_RELAY_INT:
       case WM_RELAY_SHORT:

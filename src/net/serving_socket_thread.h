@@ -14,7 +14,7 @@ class CListeningSocket;
 // The messages a serving thread takes, in the order they were posted to it.
 constexpr int WM_USER = 0x400;
 constexpr int WM_RELAY_FLUSH = WM_USER + 100;  // flush the store archive
-constexpr int WM_RELAY_BYTES = WM_USER + 101;  // write a block of whole records
+constexpr int WM_RELAY_BYTES = WM_USER + 101;  // write a block of whole records, then flush
 constexpr int WM_RELAY_INT = WM_USER + 102;    // write one 32-bit value (as it travels)
 constexpr int WM_RELAY_SHORT = WM_USER + 103;  // write one 16-bit value
 constexpr int WM_RELAY_RECT = WM_USER + 104;   // write four 32-bit values
