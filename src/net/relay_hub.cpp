@@ -5,8 +5,10 @@
 
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "net/record_encoder.h"
+#include "net/records.h"
 
 CRelayHub::CRelayHub(const CCellGrid& source)
     : m_nWidth(source.width),
@@ -19,11 +21,23 @@ CRelayHub::CRelayHub(const CCellGrid& source)
 }
 
 bool CRelayHub::Join(CRelayTarget* target, std::vector<std::uint8_t>& greeting) {
+  const CellRect whole{0, 0, m_nWidth, m_nHeight};
+  const std::size_t rowBytes = std::size_t{kCellBytes} * static_cast<std::size_t>(m_nWidth);
+  greeting.reserve(greeting.size() + kSizeRecordBytes + kCellsHeaderBytes +
+                   rowBytes * static_cast<std::size_t>(m_nHeight));
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_bStopped) return false;
   CRecordEncoder::AppendSize(greeting, m_nWidth, m_nHeight);
-  const std::vector<std::uint8_t> cells = m_copy.EncodeCells(CellRect{0, 0, m_nWidth, m_nHeight});
-  greeting.insert(greeting.end(), cells.begin(), cells.end());
+  // The copy's rows already hold their cells as they travel (attribute, character): the
+  // greeting is the rows one after the other, which keeps the lock short.
+  const auto* rows = dynamic_cast<const CRowCellGrid*>(m_copy.GetPicture()->grid.get());
+  if (rows != nullptr && rows->width == m_nWidth && rows->height == m_nHeight) {
+    CRecordEncoder::AppendCellsHeader(greeting, whole);
+    for (const auto& row : rows->rows) greeting.insert(greeting.end(), row.get(), row.get() + rowBytes);
+  } else {
+    const std::vector<std::uint8_t> cells = m_copy.EncodeCells(whole);
+    greeting.insert(greeting.end(), cells.begin(), cells.end());
+  }
   m_threadList.push_back(target);
   return true;
 }
