@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <memory>
@@ -101,6 +102,17 @@ TEST(ServerOptionsDialog, ShowsItsTextsAndChecksThePort) {
     EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "pat");
     EXPECT_EQ(Edit(d, IDC_PORT)->text(), "700");
     EXPECT_EQ(Edit(d, IDC_ALIAS)->maxLength(), 30);
+    // The labels' mnemonics lead to their fields (and show no '&').
+    int named = 0;
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+      const QWidget* field = label->text() == "A&lias:" ? Edit(d, IDC_ALIAS)
+                             : label->text() == "&Port:" ? Edit(d, IDC_PORT)
+                                                         : nullptr;
+      if (field == nullptr) continue;
+      EXPECT_EQ(label->buddy(), field);
+      ++named;
+    }
+    EXPECT_EQ(named, 2);
     auto* spin = qobject_cast<CSpinButtonCtrl*>(d.GetDlgItem(IDC_PORT_SPIN));
     int lower = -1, upper = -1;
     spin->GetRange32(lower, upper);
