@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/quorvel_app.h"
+#include "serve/headless_server.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.0.0"
@@ -20,15 +21,30 @@ void PrintUsage() {
       "Edit text-mode pictures: cells of code-page-437 characters in 16 colours.\n"
       "With no FILE, start with a new picture; with FILE, open it.\n"
       "\n"
+      "%s"
+      "\n"
       "  -h, --help     display this help and exit\n"
       "      --version  output version information and exit\n"
       "\n"
-      "Qt's own options (for example -platform offscreen) are accepted as well.\n");
+      "Qt's own options (for example -platform offscreen) are accepted as well.\n",
+      HeadlessUsage());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A server with no window needs no display: it never makes a QApplication.
+  if (argc > 1 && std::strcmp(argv[1], "--serve") == 0) {
+    const std::vector<std::string> rest(argv + 2, argv + argc);
+    HeadlessOptions options;
+    std::string error;
+    if (!ParseHeadlessArguments(rest, options, error)) {
+      std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n", error.c_str());
+      return 2;
+    }
+    int qtArgc = 1;
+    return RunHeadlessServer(qtArgc, argv, options);
+  }
   // Answer these before any window system is needed.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) break;

@@ -28,14 +28,18 @@ const char* const CQuorvelDoc::kPictureFilter =
 
 CQuorvelDoc::CQuorvelDoc() : m_core(this), m_pictures(m_core.Pictures()) {
   m_formats.push_back(new CAnsiFormat());
+  OnCommand(ID_START_SERVER, [this] { OnStartServer(); });
+  OnCommand(ID_CONNECT_TO_SERVER, [this] { OnConnectToServer(); });
   OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnection(); });
-  OnUpdateCommand(ID_BREAK_CONNECTION, [this](CCmdUI* ui) { ui->Enable(m_pClientSocket != nullptr); });
+  OnUpdateCommand(ID_START_SERVER, [this](CCmdUI* ui) { OnUpdateStartOrConnect(ui); });
+  OnUpdateCommand(ID_CONNECT_TO_SERVER, [this](CCmdUI* ui) { OnUpdateStartOrConnect(ui); });
+  OnUpdateCommand(ID_BREAK_CONNECTION, [this](CCmdUI* ui) { OnUpdateBreakConnection(ui); });
 }
 
 CQuorvelDoc::~CQuorvelDoc() {
   // Normally OnCloseDocument has released pictures and connections already; a document
   // abandoned before it was ever shown still owns them.
-  CloseClientSocket();
+  OnBreakConnection();
   m_core.DeletePictures();
   for (CFileFormat* f : m_formats) delete f;
   m_formats.clear();
@@ -187,5 +191,3 @@ void CQuorvelDoc::CloseClientSocket() {
   m_pClientSocket = nullptr;  // cleared first: the socket's farewell must not find itself
   delete socket;
 }
-
-void CQuorvelDoc::OnBreakConnection() { CloseClientSocket(); }

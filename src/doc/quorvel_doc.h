@@ -14,6 +14,7 @@
 #include "model/cell.h"
 
 class CClientSocket;
+class CCmdUI;
 class CFileFormat;
 class CListeningSocket;
 class CPicture;
@@ -62,8 +63,28 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   void OnConnectionEnded(const std::string& message);
   // Deletes the client connection (which tells the server) and clears the pointer.
   void CloseClientSocket();
-  // Releases the connections; with none it does nothing.
+  // The connection commands of the Canvas menu. Start Server serves this picture and
+  // joins it through "localhost"; Connect to Server joins another copy's server; Break
+  // Connection leaves (and, when serving, stops the server for everybody). Every failure
+  // says so in a message box and leaves the document alone.
+  void OnStartServer();
+  void OnConnectToServer();
+  // Releases the connections, the client first; with none it does nothing.
   void OnBreakConnection();
+  // Start Server and Connect to Server are enabled exactly when there is no connection,
+  // Break Connection exactly when there is one.
+  void OnUpdateStartOrConnect(CCmdUI* pCmdUI);
+  void OnUpdateBreakConnection(CCmdUI* pCmdUI);
+
+  // What the connection dialogs offer next time: shared by every document of the
+  // process, set whenever a dialog is confirmed, never saved.
+  static std::string s_strServerAlias;
+  static std::string s_strClientAlias;
+  static std::string s_strServerAddress;
+  static unsigned g_nServerPort;
+  // Where Start Server listens: every local IPv4 address when empty, as the program
+  // always does; tests narrow it to the loopback address.
+  static std::string s_strServerBindAddress;
 
   // The width prompt the binary format asks when loading; null answers Cancel. The
   // application installs the one that shows the width dialog.

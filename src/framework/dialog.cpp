@@ -88,13 +88,22 @@ void CDialog::SetTemplate(const std::string& caption, int widthDu, int heightDu)
   setFixedSize(MapDialogRect(0, 0, widthDu, heightDu).size());
 }
 
-void CDialog::AddControl(int id, QWidget* control) { m_controls[id] = control; }
+void CDialog::AddControl(int id, QWidget* control) {
+  m_controls[id] = control;
+  if (m_pMnemonicLabel != nullptr) {
+    m_pMnemonicLabel->setBuddy(control);
+    m_pMnemonicLabel = nullptr;
+  }
+}
 
 QLabel* CDialog::AddStatic(const std::string& text, int x, int y, int w, int h) {
   auto* label = new QLabel(QString::fromStdString(text), this);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(MapDialogRect(x, y, w, h));
+  // Qt draws a mnemonic only for a label with a buddy; without one it shows the '&'.
+  const std::size_t amp = text.find('&');
+  if (amp != std::string::npos && amp + 1 < text.size() && text[amp + 1] != '&') m_pMnemonicLabel = label;
   return label;
 }
 

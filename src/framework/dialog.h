@@ -58,6 +58,8 @@ class CDialog : public QDialog {
 
   // Builders for CreateControls; positions and sizes in dialog units.
   void SetTemplate(const std::string& caption, int widthDu, int heightDu);
+  // A label with a mnemonic ("A&lias:") gives the focus to the next control added, as
+  // a dialog's static text does; it shows the letter underlined, not the '&'.
   QLabel* AddStatic(const std::string& text, int x, int y, int w, int h);
   QLineEdit* AddEdit(int id, int x, int y, int w, int h);
   QCheckBox* AddCheckBox(int id, const std::string& text, int x, int y, int w, int h);
@@ -76,4 +78,5 @@ class CDialog : public QDialog {
   bool m_bEnded = false;
   int m_nResult = IDCANCEL;
   std::map<int, QWidget*> m_controls;
+  QLabel* m_pMnemonicLabel = nullptr;  // waits for the control it names
 };

@@ -1,0 +1,331 @@
+// The relay of the server over loopback TCP, beside what the machine itself allows:
+//   - one-cell REC_CELLS from one participant to another through the server, p50 / p99,
+//     beside the round trip of a 22-byte ping-pong;
+//   - relayed deliveries per second with every participant sending as fast as it can,
+//     beside the rate of one write() per 22-byte record;
+//   - the 80 x 200 greeting, from connecting to applied, beside 4 round trips plus the
+//     time to copy 32 KB.
+// A small program rather than Google Benchmark: the figures are percentiles and rates of
+// a running server, printed in one table.
+//
+//   bench_relay [--clients 10] [--samples 20000] [--seconds 2]
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/document_core.h"
+#include "core/record_applier.h"
+#include "model/picture.h"
+#include "model/row_cell_grid.h"
+#include "model/screen_mode.h"
+#include "net/listening_socket.h"
+#include "net/record_decoder.h"
+#include "net/record_encoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kRecordBytes = 22;
+constexpr std::size_t kGreetingBytes = 12 + 20 + 2 * 80 * 200;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+int Connect(unsigned port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    std::perror("connect");
+    std::exit(1);
+  }
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return fd;
+}
+
+bool ReadExactly(int fd, std::uint8_t* buffer, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n <= 0) return false;
+    buffer += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::vector<std::uint8_t> OneCell(int x, int y) {
+  std::vector<std::uint8_t> b;
+  CRecordEncoder::AppendCellsHeader(b, CellRect{x, y, x + 1, y + 1});
+  CRecordEncoder::AppendCell(b, MakeCell(0x1F, 'A' + x % 26));
+  return b;
+}
+
+// A listening socket of the machine's own on 127.0.0.1 and a connection to it.
+struct RawPair {
+  int client = -1, server = -1;
+  RawPair() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    client = Connect(ntohs(a.sin_port));
+    server = ::accept(listener, nullptr, nullptr);
+    const int on = 1;
+    ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::close(listener);
+  }
+  ~RawPair() {
+    ::close(client);
+    ::close(server);
+  }
+};
+
+struct Percentiles {
+  double p50, p99;
+};
+Percentiles Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
+}
+
+Percentiles PingPong(int samples) {
+  RawPair pair;
+  std::thread echo([&] {
+    std::uint8_t b[kRecordBytes];
+    while (ReadExactly(pair.server, b, sizeof b)) WriteAll(pair.server, b, sizeof b);
+  });
+  const std::vector<std::uint8_t> record = OneCell(1, 1);
+  std::uint8_t back[kRecordBytes];
+  std::vector<double> times;
+  for (int i = 0; i < samples; ++i) {
+    const auto t0 = Clock::now();
+    WriteAll(pair.client, record.data(), record.size());
+    ReadExactly(pair.client, back, sizeof back);
+    times.push_back(Micros(Clock::now() - t0));
+  }
+  ::shutdown(pair.client, SHUT_WR);
+  echo.join();
+  return Of(times);
+}
+
+double OneWritePerRecordRate(double seconds) {
+  RawPair pair;
+  std::atomic<bool> stop{false};
+  std::thread drain([&] {
+    std::vector<std::uint8_t> b(1 << 16);
+    while (::read(pair.server, b.data(), b.size()) > 0) {
+    }
+  });
+  const std::vector<std::uint8_t> record = OneCell(1, 1);
+  long count = 0;
+  const auto t0 = Clock::now();
+  const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (Clock::now() < end) {
+    for (int i = 0; i < 256; ++i) WriteAll(pair.client, record.data(), record.size());
+    count += 256;
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+  ::shutdown(pair.client, SHUT_WR);
+  drain.join();
+  (void)stop;
+  return static_cast<double>(count) / elapsed;
+}
+
+// Connects and reads the greeting into a picture; answers the time to applied.
+double g_firstByteMicros = 0;  // of the last greeting
+
+double GreetingMicros(unsigned port, int* fdOut) {
+  CDocumentCore core;
+  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 1, 1), CDocumentCore::Origin::kOpened);
+  CRecordApplier applier(&core);
+  CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
+  std::vector<std::uint8_t> b(1 << 16);
+  const auto t0 = Clock::now();
+  const int fd = Connect(port);
+  std::size_t got = 0;
+  while (got < kGreetingBytes) {
+    const ssize_t n = ::read(fd, b.data(), std::min(b.size(), kGreetingBytes - got));
+    if (n <= 0) std::exit(1);
+    if (got == 0) g_firstByteMicros = Micros(Clock::now() - t0);
+    decoder.Feed(b.data(), static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  const double us = Micros(Clock::now() - t0);
+  *fdOut = fd;
+  return us;
+}
+
+double CopyMicros() {
+  std::vector<std::uint8_t> from(32 * 1024, 7), to(32 * 1024);
+  const int rounds = 10000;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    from[static_cast<std::size_t>(i) % from.size()] = static_cast<std::uint8_t>(i);
+    std::memcpy(to.data(), from.data(), from.size());
+    asm volatile("" : : "r"(to.data()) : "memory");
+  }
+  return Micros(Clock::now() - t0) / rounds;
+}
+
+int Arg(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+  return fallback;
+}
+
+void Run(unsigned port, int clients, int samples, double seconds, CListeningSocket* server) {
+  const Percentiles rtt = PingPong(samples);
+  const double writeRate = OneWritePerRecordRate(seconds);
+  const double copy = CopyMicros();
+
+  std::vector<double> greetings, firstBytes;
+  std::vector<int> fds(static_cast<std::size_t>(clients));
+  for (int i = 0; i < clients; ++i) {
+    greetings.push_back(GreetingMicros(port, &fds[static_cast<std::size_t>(i)]));
+    firstBytes.push_back(g_firstByteMicros);
+  }
+  while (server->Hub().TargetCount() < static_cast<std::size_t>(clients)) std::this_thread::yield();
+  const Percentiles greeting = Of(greetings);
+  const Percentiles firstByte = Of(firstBytes);
+
+  // Latency: 0 writes, 1 reads; the others drain on a thread of their own.
+  std::atomic<bool> stop{false};
+  std::thread drain([&] {
+    std::vector<pollfd> p;
+    for (int i = 2; i < clients; ++i) p.push_back({fds[static_cast<std::size_t>(i)], POLLIN, 0});
+    std::vector<std::uint8_t> b(1 << 16);
+    for (;;) {
+      if (::poll(p.data(), p.size(), 50) <= 0) {
+        if (stop) break;  // quiet after the last sample
+        continue;
+      }
+      for (auto& e : p)
+        if (e.revents & POLLIN) (void)!::read(e.fd, b.data(), b.size());
+    }
+  });
+  const std::vector<std::uint8_t> record = OneCell(3, 4);
+  std::uint8_t back[kRecordBytes];
+  std::vector<double> times;
+  for (int i = 0; i < samples; ++i) {
+    const auto t0 = Clock::now();
+    WriteAll(fds[0], record.data(), record.size());
+    if (!ReadExactly(fds[1], back, sizeof back)) std::exit(1);
+    times.push_back(Micros(Clock::now() - t0));
+  }
+  stop = true;
+  drain.join();
+  const Percentiles relay = Of(times);
+
+  // Throughput: every participant writes one record per write() as fast as it can, and
+  // reads what the others relay on a thread of its own.
+  std::atomic<bool> sending{true};
+  std::atomic<long> received{0}, sent{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) {
+    const int fd = fds[static_cast<std::size_t>(i)];
+    threads.emplace_back([&, fd, i] {
+      const std::vector<std::uint8_t> mine = OneCell(i % 80, 10);
+      long n = 0;
+      while (sending) {
+        for (int k = 0; k < 64; ++k) WriteAll(fd, mine.data(), mine.size());
+        n += 64;
+      }
+      sent += n;
+    });
+    threads.emplace_back([&, fd] {
+      std::vector<std::uint8_t> b(1 << 16);
+      pollfd p{fd, POLLIN, 0};
+      long bytes = 0;
+      // Reads until the relay has gone quiet for a while after the senders stopped.
+      for (;;) {
+        const int r = ::poll(&p, 1, sending ? 100 : 300);
+        if (r <= 0) {
+          if (!sending) break;
+          continue;
+        }
+        const ssize_t n = ::read(fd, b.data(), b.size());
+        if (n <= 0) break;
+        bytes += n;
+      }
+      received += bytes;
+    });
+  }
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  sending = false;
+  const double sendSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  for (auto& t : threads) t.join();
+  const long deliveries = received / static_cast<long>(kRecordBytes);
+  const long expected = sent * (clients - 1);
+  // Counted over the sending time; what the server still relayed after it is in too.
+  const double deliveryRate = static_cast<double>(deliveries) / sendSeconds;
+
+  for (int fd : fds) ::close(fd);
+
+  std::printf("relay over 127.0.0.1, %d participants\n", clients);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "22-byte ping-pong round trip (baseline)", rtt.p50, rtt.p99);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx / %.2fx the round trip)\n",
+              "one-cell REC_CELLS, writer to another reader", relay.p50, relay.p99, relay.p50 / rtt.p50,
+              relay.p99 / rtt.p50);
+  std::printf("  %-48s %12.0f records/s\n", "one write() per 22-byte record (baseline)", writeRate);
+  std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
+              "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
+              expected);
+  std::printf("  %-48s p50 %8.1f us   (goal %.1f us = 4 x %.1f + copy %.1f)\n",
+              "80 x 200 greeting, connect to applied", greeting.p50, 4 * rtt.p50 + copy, rtt.p50, copy);
+  std::printf("  %-48s p50 %8.1f us\n", "  of which connect to its first byte", firstByte.p50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int clients = std::max(2, Arg(argc, argv, "--clients", 10));
+  const int samples = std::max(100, Arg(argc, argv, "--samples", 20000));
+  const double seconds = std::max(1, Arg(argc, argv, "--seconds", 2));
+  CRowCellGrid picture(80, 200);
+  CListeningSocket server(picture);
+  if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
+    std::fprintf(stderr, "bench_relay: cannot listen on 127.0.0.1\n");
+    return 1;
+  }
+  const unsigned port = server.GetPort();
+  std::thread bench([&] {
+    Run(port, clients, samples, seconds, &server);
+    QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+  });
+  const int status = QCoreApplication::exec();
+  bench.join();
+  return status;
+}

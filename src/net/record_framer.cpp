@@ -1,0 +1,73 @@
+#include "net/record_framer.h"
+
+#include <algorithm>
+
+#include "net/records.h"
+
+CRecordFramer::CRecordFramer(std::int32_t width, std::int32_t height)
+    : m_width(width), m_height(height) {}
+
+std::int32_t CRecordFramer::PendingInt(std::size_t offset) const {
+  const std::uint8_t* b = m_pending.data() + offset;
+  const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
+                          (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+  return static_cast<std::int32_t>(u);
+}
+
+CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole) {
+  if (!m_bHeaderDone) {
+    const std::int32_t tag = PendingInt(0);
+    if (m_pending.size() == kTagBytes) {
+      switch (tag) {
+        case REC_TERMINATE:
+          m_pending.clear();
+          return Status::kTerminated;
+        case REC_CELLS:
+          m_need = kCellsHeaderBytes;
+          return Status::kContinue;
+        case REC_INSERT_ROW:
+          m_need = kInsertRowRecordBytes;
+          m_bHeaderDone = true;
+          return Status::kContinue;
+        default:
+          // REC_SIZE included: a server reads its fields as the next tags.
+          m_pending.clear();
+          return Status::kContinue;
+      }
+    }
+    // The rectangle of a REC_CELLS is complete.
+    const std::int32_t left = PendingInt(4), top = PendingInt(8);
+    const std::int32_t right = PendingInt(12), bottom = PendingInt(16);
+    if (left < 0 || top < 0 || right < left || bottom < top || right > m_width ||
+        bottom > m_height) {
+      m_bRejected = true;
+      m_pending.clear();
+      return Status::kRejected;
+    }
+    m_bHeaderDone = true;
+    // Inside the picture, so at most width x height cells: no overflow, bounded memory.
+    m_need = kCellsHeaderBytes + std::size_t{kCellBytes} * static_cast<std::size_t>(right - left) *
+                                     static_cast<std::size_t>(bottom - top);
+    if (m_pending.size() < m_need) return Status::kContinue;
+  }
+  whole.insert(whole.end(), m_pending.begin(), m_pending.end());
+  m_pending.clear();
+  m_need = kTagBytes;
+  m_bHeaderDone = false;
+  return Status::kContinue;
+}
+
+CRecordFramer::Result CRecordFramer::Feed(const std::uint8_t* data, std::size_t size,
+                                          std::vector<std::uint8_t>& whole) {
+  if (m_bRejected) return {Status::kRejected, 0};
+  std::size_t pos = 0;
+  while (pos < size) {
+    const std::size_t part = std::min(Needed(), size - pos);
+    m_pending.insert(m_pending.end(), data + pos, data + pos + part);
+    pos += part;
+    if (Needed() != 0) break;
+    const Status status = Advance(whole);
+    if (status != Status::kContinue) return {status, pos};
+  }
+  return {Status::kContinue, pos};
+}

@@ -1,0 +1,272 @@
+// Start Server, Connect to Server and Break Connection on real documents, with every
+// prompt and message through the scripted modal service and every server on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <memory>
+
+#include "app/resource_ids.h"
+#include "doc/quorvel_doc.h"
+#include "framework/cmd_ui.h"
+#include "framework/command_ids.h"
+#include "framework/spin_button_ctrl.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "net/client_socket.h"
+#include "net/listening_socket.h"
+#include "net/server_options_dialog.h"
+#include "support/loopback_peer.h"
+#include "support/scripted_modal_service.h"
+
+namespace {
+
+QLineEdit* Edit(CDialog& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)); }
+
+// A port nobody listens on at the moment, picked by the system.
+unsigned FreePort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+  return probe.serverPort();
+}
+
+// Answers the next connection dialog with these entries and OK.
+void AnswerServerDialog(CScriptedModalService& modal, const std::string& alias, unsigned port) {
+  modal.QueueDialog([=](CDialog& d) {
+    Edit(d, IDC_ALIAS)->setText(QString::fromStdString(alias));
+    Edit(d, IDC_PORT)->setText(QString::number(port));
+    d.ClickButton(IDOK);
+    return d.GetResult();
+  });
+}
+void AnswerClientDialog(CScriptedModalService& modal, const std::string& alias, const std::string& address,
+                        unsigned port) {
+  modal.QueueDialog([=](CDialog& d) {
+    Edit(d, IDC_ALIAS)->setText(QString::fromStdString(alias));
+    Edit(d, IDC_ADDRESS)->setText(QString::fromStdString(address));
+    Edit(d, IDC_PORT)->setText(QString::number(port));
+    d.ClickButton(IDOK);
+    return d.GetResult();
+  });
+}
+
+bool Enabled(CQuorvelDoc& doc, unsigned id) {
+  CCmdUI ui(id);
+  doc.OnCmdMsg(id, &ui);
+  return ui.IsEnabled();
+}
+
+class ConnectionCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CQuorvelDoc::s_strServerBindAddress = "127.0.0.1";
+    CQuorvelDoc::s_strServerAlias.clear();
+    CQuorvelDoc::s_strClientAlias.clear();
+    CQuorvelDoc::s_strServerAddress.clear();
+    CQuorvelDoc::g_nServerPort = 700;
+  }
+  void TearDown() override {
+    docs.clear();
+    PumpBriefly();
+    CQuorvelDoc::s_strServerBindAddress.clear();
+  }
+  CQuorvelDoc& NewDoc() {
+    docs.push_back(std::make_unique<CQuorvelDoc>());
+    CQuorvelDoc& doc = *docs.back();
+    doc.m_bAutoDelete = false;
+    EXPECT_TRUE(doc.OnNewDocument());
+    return doc;
+  }
+  // Starts a server on a free port; answers the port, 0 on failure.
+  unsigned Serve(CQuorvelDoc& doc) {
+    const unsigned port = FreePort();
+    AnswerServerDialog(modal, "host", port);
+    doc.OnCmdMsg(ID_START_SERVER, nullptr);
+    return doc.m_pListeningSocket != nullptr ? port : 0;
+  }
+  static bool Alone(const CQuorvelDoc& doc) {
+    return doc.m_pClientSocket == nullptr && doc.m_pListeningSocket == nullptr;
+  }
+
+  CScriptedModalService modal;
+  std::vector<std::unique_ptr<CQuorvelDoc>> docs;
+};
+
+TEST(ServerOptionsDialog, ShowsItsTextsAndChecksThePort) {
+  CScriptedModalService modal;
+  CServerOptionsDialog dlg;
+  dlg.m_strAlias = "pat";
+  modal.QueueDialog([](CDialog& d) {
+    EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "pat");
+    EXPECT_EQ(Edit(d, IDC_PORT)->text(), "700");
+    EXPECT_EQ(Edit(d, IDC_ALIAS)->maxLength(), 30);
+    // The labels' mnemonics lead to their fields (and show no '&').
+    int named = 0;
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+      const QWidget* field = label->text() == "A&lias:" ? Edit(d, IDC_ALIAS)
+                             : label->text() == "&Port:" ? Edit(d, IDC_PORT)
+                                                         : nullptr;
+      if (field == nullptr) continue;
+      EXPECT_EQ(label->buddy(), field);
+      ++named;
+    }
+    EXPECT_EQ(named, 2);
+    auto* spin = qobject_cast<CSpinButtonCtrl*>(d.GetDlgItem(IDC_PORT_SPIN));
+    int lower = -1, upper = -1;
+    spin->GetRange32(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 65535);
+    Edit(d, IDC_PORT)->setText("65536");
+    d.ClickButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    Edit(d, IDC_PORT)->setText("x");
+    d.ClickButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    Edit(d, IDC_ALIAS)->setText("sam");
+    Edit(d, IDC_PORT)->setText("0");
+    d.ClickButton(IDOK);
+    return d.GetResult();
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_strAlias, "sam");
+  EXPECT_EQ(dlg.m_nPort, 0u);
+  EXPECT_EQ(modal.MessageTexts(), (std::vector<std::string>{"Please enter an integer between 0 and 65535.",
+                                                            "Please enter a positive integer."}));
+  ASSERT_FALSE(modal.GetShown().empty());
+  EXPECT_EQ(modal.GetShown().back().kind, CScriptedModalService::Shown::dialog);
+  EXPECT_EQ(modal.GetShown().back().text, "Server Options");
+}
+
+TEST_F(ConnectionCommands, CancelChangesNothingNotEvenTheRememberedValues) {
+  CQuorvelDoc& doc = NewDoc();
+  CQuorvelDoc::s_strServerAlias = "kept";
+  CQuorvelDoc::g_nServerPort = 701;
+  for (unsigned id : {ID_START_SERVER, ID_CONNECT_TO_SERVER}) {
+    modal.QueueDialog([](CDialog& d) {
+      Edit(d, IDC_ALIAS)->setText("changed");
+      Edit(d, IDC_PORT)->setText("9");
+      d.ClickButton(IDCANCEL);
+      return d.GetResult();
+    });
+    doc.OnCmdMsg(id, nullptr);
+  }
+  EXPECT_TRUE(Alone(doc));
+  EXPECT_EQ(CQuorvelDoc::s_strServerAlias, "kept");
+  EXPECT_EQ(CQuorvelDoc::s_strClientAlias, "");
+  EXPECT_EQ(CQuorvelDoc::g_nServerPort, 701u);
+  EXPECT_TRUE(modal.MessageTexts().empty());
+}
+
+TEST_F(ConnectionCommands, FailuresSayWhyAndLeaveTheDocumentAlone) {
+  CQuorvelDoc& doc = NewDoc();
+  // Port 0: the server gets a port of the system's, but the loopback cannot reach port 0.
+  AnswerServerDialog(modal, "first", 0);
+  doc.OnCmdMsg(ID_START_SERVER, nullptr);
+  EXPECT_TRUE(Alone(doc));
+  // A port somebody else listens on.
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+  AnswerServerDialog(modal, "second", other.serverPort());
+  doc.OnCmdMsg(ID_START_SERVER, nullptr);
+  EXPECT_TRUE(Alone(doc));
+  // A server that is not there.
+  const unsigned nobody = FreePort();
+  AnswerClientDialog(modal, "me", "127.0.0.1", nobody);
+  doc.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  EXPECT_TRUE(Alone(doc));
+  EXPECT_EQ(modal.MessageTexts(),
+            (std::vector<std::string>{"Unable to connect to server!", "Unable to create listening socket!",
+                                      "Unable to connect to server!"}));
+  for (const auto& shown : modal.GetShown()) {
+    if (shown.kind == CScriptedModalService::Shown::messageBox) {
+      EXPECT_EQ(shown.caption, "Quorvel");
+    }
+  }
+  // Kept after the failures, and offered by the next prompt of any document.
+  EXPECT_EQ(CQuorvelDoc::s_strServerAlias, "second");
+  EXPECT_EQ(CQuorvelDoc::s_strClientAlias, "me");
+  EXPECT_EQ(CQuorvelDoc::s_strServerAddress, "127.0.0.1");
+  EXPECT_EQ(CQuorvelDoc::g_nServerPort, nobody);
+  CQuorvelDoc& another = NewDoc();
+  modal.QueueDialog([&](CDialog& d) {
+    EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "me");
+    EXPECT_EQ(Edit(d, IDC_ADDRESS)->text(), "127.0.0.1");
+    EXPECT_EQ(Edit(d, IDC_PORT)->text(), QString::number(nobody));
+    return IDCANCEL;
+  });
+  another.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  modal.QueueDialog([&](CDialog& d) {
+    EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "second");
+    EXPECT_EQ(Edit(d, IDC_PORT)->text(), "700");  // the server's port is not remembered
+    return IDCANCEL;
+  });
+  another.OnCmdMsg(ID_START_SERVER, nullptr);
+}
+
+TEST_F(ConnectionCommands, ASecondServerOnAServedPortIsRefused) {
+  CQuorvelDoc& first = NewDoc();
+  const unsigned port = Serve(first);
+  ASSERT_NE(port, 0u);
+  CQuorvelDoc& second = NewDoc();
+  AnswerServerDialog(modal, "again", port);
+  second.OnCmdMsg(ID_START_SERVER, nullptr);
+  EXPECT_TRUE(Alone(second));
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"Unable to create listening socket!"});
+  EXPECT_NE(first.m_pListeningSocket, nullptr);
+}
+
+TEST_F(ConnectionCommands, AServingAndAJoinedDocumentTypeIntoEachOther) {
+  CQuorvelDoc& host = NewDoc();
+  CCellGrid& hostGrid = *host.GetPicture()->grid;
+  hostGrid.SetCell(3, 4, MakeCell(0x1E, 'H'));  // there before the server starts
+  const unsigned port = Serve(host);
+  ASSERT_NE(port, 0u);
+  ASSERT_NE(host.m_pClientSocket, nullptr);
+  EXPECT_TRUE(Enabled(host, ID_BREAK_CONNECTION));
+  EXPECT_FALSE(Enabled(host, ID_START_SERVER));
+  EXPECT_FALSE(Enabled(host, ID_CONNECT_TO_SERVER));
+
+  CQuorvelDoc& guest = NewDoc();
+  CCellGrid& guestGrid = *guest.GetPicture()->grid;
+  AnswerClientDialog(modal, "guest", "127.0.0.1", port);
+  guest.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  ASSERT_NE(guest.m_pClientSocket, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return guestGrid.GetCell(3, 4) == MakeCell(0x1E, 'H'); }));  // greeting
+  ASSERT_TRUE(PumpUntil([&] { return host.m_pListeningSocket->Hub().TargetCount() == 2; }));
+
+  const cell fromGuest = MakeCell(0x2F, 'g'), fromHost = MakeCell(0x4F, 'h');
+  guest.Core().PutCells(CellRect{10, 0, 11, 1}, &fromGuest, CDocumentCore::Origin::kTyped);
+  host.Core().PutCells(CellRect{20, 1, 21, 2}, &fromHost, CDocumentCore::Origin::kTyped);
+  EXPECT_TRUE(PumpUntil([&] { return hostGrid.GetCell(10, 0) == fromGuest; }));
+  EXPECT_TRUE(PumpUntil([&] { return guestGrid.GetCell(20, 1) == fromHost; }));
+
+  // Breaking the serving document's connection ends the server for everybody.
+  host.OnCmdMsg(ID_BREAK_CONNECTION, nullptr);
+  EXPECT_TRUE(Alone(host));
+  EXPECT_TRUE(PumpUntil([&] { return guest.m_pClientSocket == nullptr; }));
+  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"Connection Terminated"});
+  EXPECT_TRUE(Enabled(guest, ID_START_SERVER));
+  EXPECT_TRUE(Enabled(guest, ID_CONNECT_TO_SERVER));
+  EXPECT_FALSE(Enabled(guest, ID_BREAK_CONNECTION));
+}
+
+TEST_F(ConnectionCommands, ClosingAServingDocumentEndsItsServerOnce) {
+  CQuorvelDoc& host = NewDoc();
+  const unsigned port = Serve(host);
+  ASSERT_NE(port, 0u);
+  QTcpSocket participant;
+  participant.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  QByteArray got;
+  QObject::connect(&participant, &QIODevice::readyRead, [&] { got += participant.readAll(); });
+  ASSERT_TRUE(PumpUntil([&] { return host.m_pListeningSocket->Hub().TargetCount() == 2; }));
+  host.OnCloseDocument();  // m_bAutoDelete is off: the object stays for the check below
+  EXPECT_TRUE(Alone(host));
+  const QByteArray terminate(4, '\0');
+  EXPECT_TRUE(PumpUntil([&] { return got.endsWith(terminate); }));
+  host.OnBreakConnection();  // nothing left to release
+  EXPECT_TRUE(Alone(host));
+}
+
+}  // namespace
