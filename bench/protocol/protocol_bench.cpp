@@ -10,6 +10,7 @@
 #include "core/document_core.h"
 #include "core/record_applier.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "net/record_decoder.h"
 #include "net/record_encoder.h"
