@@ -7,12 +7,14 @@
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
 // pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits).
 
+#include <QImage>
 #include <QRect>
 #include <cstdint>
 #include <vector>
 
 #include "framework/scroll_view.h"
 #include "model/cell.h"
+#include "view/pixel_rect.h"
 
 class CCellGrid;
 class CCmdUI;
@@ -96,6 +98,11 @@ class CCanvasView : public CScrollView {
 
  private:
   void RegisterCommands();
+  // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
+  // between paints (grown when a paint needs more) so no paint allocates.
+  void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
+                         const PixelRect& area);
+  QImage m_screenPixels;
 
   CPicture* GetPicture() const;
   CCellGrid* GetGrid() const;
