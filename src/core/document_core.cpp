@@ -1,10 +1,13 @@
 #include "core/document_core.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "net/record_encoder.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
@@ -64,6 +67,30 @@ void CDocumentCore::StoreArrivingCell(int x, int y, cell value) {
   grid.SetCell(x, y, value);
 }
 
+void CDocumentCore::StoreArrivingRun(int x, int y, const cell* cells, int count) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return;
+  CCellGrid& grid = *picture->grid;
+  if (y < 0 || y >= grid.height) return;
+  // 64-bit: x + count may pass the largest int.
+  const std::int64_t from = std::max<std::int64_t>(x, 0);
+  const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, grid.width);
+  if (to <= from) return;
+  const cell* in = cells + (from - x);
+  if (CRowCellGrid::IsPlain(grid)) {
+    auto& rows = static_cast<CRowCellGrid&>(grid);
+    if constexpr (std::endian::native == std::endian::little) {
+      // A row of the plain grid holds the cells' own bytes.
+      std::memcpy(rows.RowBytes(y) + 2 * from, in, static_cast<std::size_t>(to - from) * sizeof(cell));
+    } else {
+      rows.PutRow(static_cast<int>(from), y, in, static_cast<int>(to - from));
+    }
+  } else {
+    // A grid that stores cells its own way gets them through its SetCell, as one by one.
+    for (std::int64_t i = from; i < to; ++i) grid.SetCell(static_cast<int>(i), y, *in++);
+  }
+}
+
 void CDocumentCore::ArrivedCellsComplete(const CellRect& rect) {
   CellRect onGrid = rect;
   if (m_pHost != nullptr && ClipToPicture(onGrid)) m_pHost->RepaintCells(onGrid);
@@ -121,6 +148,8 @@ std::vector<std::uint8_t> CDocumentCore::EncodeCells(const CellRect& rect) const
   const CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return bytes;
   const CCellGrid& grid = *picture->grid;
-  CRecordEncoder::AppendCells(bytes, rect, [&grid](int x, int y) { return grid.GetCell(x, y); });
+  CRecordEncoder::AppendCellRows(
+      bytes, rect, [&grid](int x, int y, cell* cells, int count) { grid.GetRow(x, y, cells, count); },
+      [&grid](int x, int y) { return grid.GetCell(x, y); });
   return bytes;
 }

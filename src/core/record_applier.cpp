@@ -14,6 +14,10 @@ void CRecordApplier::OnCell(int x, int y, cell value) {
   if (m_pCore != nullptr) m_pCore->StoreArrivingCell(x, y, value);
 }
 
+void CRecordApplier::OnCellRun(int x, int y, const cell* cells, int count) {
+  if (m_pCore != nullptr) m_pCore->StoreArrivingRun(x, y, cells, count);
+}
+
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
   if (m_pCore != nullptr) m_pCore->ArrivedCellsComplete(rect);
 }
