@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -68,26 +69,30 @@ void CDocumentCore::StoreArrivingCell(int x, int y, cell value) {
 }
 
 void CDocumentCore::StoreArrivingRun(int x, int y, const cell* cells, int count) {
-  CPicture* picture = GetPicture();
-  if (picture == nullptr || !picture->grid) return;
-  CCellGrid& grid = *picture->grid;
-  if (y < 0 || y >= grid.height) return;
-  // 64-bit: x + count may pass the largest int.
-  const std::int64_t from = std::max<std::int64_t>(x, 0);
-  const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, grid.width);
-  if (to <= from) return;
-  const cell* in = cells + (from - x);
-  if (CRowCellGrid::IsPlain(grid)) {
-    auto& rows = static_cast<CRowCellGrid&>(grid);
-    if constexpr (std::endian::native == std::endian::little) {
+  if (y == INT_MAX || count <= 0) return;  // no picture has that row; y + 1 must not wrap
+  StoreArrivingRows(CellRect{x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + count, INT_MAX)), y + 1},
+                    cells);
+}
+
+void CDocumentCore::StoreArrivingRows(const CellRect& rect, const cell* cells) {
+  CellRect onGrid = rect;
+  if (!ClipToPicture(onGrid)) return;
+  CCellGrid& grid = *GetPicture()->grid;
+  // 64-bit: a rectangle from the wire may span any 32-bit range.
+  const std::int64_t stride = std::int64_t{rect.right} - rect.left;
+  const int count = onGrid.right - onGrid.left;
+  auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<CRowCellGrid*>(&grid) : nullptr;
+  for (int y = onGrid.top; y < onGrid.bottom; ++y) {
+    const cell* in = cells + (std::int64_t{y} - rect.top) * stride + (onGrid.left - rect.left);
+    if (plain != nullptr && std::endian::native == std::endian::little) {
       // A row of the plain grid holds the cells' own bytes.
-      std::memcpy(rows.RowBytes(y) + 2 * from, in, static_cast<std::size_t>(to - from) * sizeof(cell));
+      std::memcpy(plain->RowBytes(y) + 2 * onGrid.left, in, static_cast<std::size_t>(count) * sizeof(cell));
+    } else if (plain != nullptr) {
+      plain->PutRow(onGrid.left, y, in, count);
     } else {
-      rows.PutRow(static_cast<int>(from), y, in, static_cast<int>(to - from));
+      // A grid that stores cells its own way gets them through its SetCell, as one by one.
+      for (int x = onGrid.left; x < onGrid.right; ++x) grid.SetCell(x, y, *in++);
     }
-  } else {
-    // A grid that stores cells its own way gets them through its SetCell, as one by one.
-    for (std::int64_t i = from; i < to; ++i) grid.SetCell(static_cast<int>(i), y, *in++);
   }
 }
 

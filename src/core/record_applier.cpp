@@ -18,6 +18,10 @@ void CRecordApplier::OnCellRun(int x, int y, const cell* cells, int count) {
   if (m_pCore != nullptr) m_pCore->StoreArrivingRun(x, y, cells, count);
 }
 
+void CRecordApplier::OnCellRows(const CellRect& rows, const cell* cells) {
+  if (m_pCore != nullptr) m_pCore->StoreArrivingRows(rows, cells);
+}
+
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
   if (m_pCore != nullptr) m_pCore->ArrivedCellsComplete(rect);
 }

@@ -72,11 +72,7 @@ std::unique_ptr<CCellGrid> CRowCellGrid::CreateGrid(int newWidth, int newHeight)
   return std::make_unique<CRowCellGrid>(newWidth, newHeight);
 }
 
-bool CRowCellGrid::IsPlain(const CCellGrid& grid) {
-  // The same type_info object answers at once; only otherwise are the names compared.
-  const std::type_info& type = typeid(grid);
-  return &type == &typeid(CRowCellGrid) || type == typeid(CRowCellGrid);
-}
+
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "model/cell_grid.h"
@@ -36,7 +37,12 @@ class CRowCellGrid : public CCellGrid {
   std::uint8_t* RowBytes(int y) { return Contains(0, y) ? rows[y].get() : nullptr; }
   const std::uint8_t* RowBytes(int y) const { return Contains(0, y) ? rows[y].get() : nullptr; }
   // True when grid is exactly a CRowCellGrid, whose rows may then be moved directly.
-  static bool IsPlain(const CCellGrid& grid);
+  // Inline and asked per row: the same type_info object answers at once; only otherwise
+  // are the names compared.
+  static bool IsPlain(const CCellGrid& grid) {
+    const std::type_info& type = typeid(grid);
+    return &type == &typeid(CRowCellGrid) || type == typeid(CRowCellGrid);
+  }
 
   // Exactly height entries, each 2 x width bytes.
   std::vector<std::unique_ptr<std::uint8_t[]>> rows;

@@ -49,8 +49,8 @@ class CRecordDecoder {
   void DeliverCell(cell value);
   // Hands count cells of the current row to the handler and steps past them.
   void DeliverRun(const cell* cells, int count);
-  // The longest run handed over at once: a row of a common picture in one go.
-  static constexpr int kRunCells = 512;
+  // The most cells handed over at once, in a run or in whole rows.
+  static constexpr int kRunCells = 2048;
   void EndCells();
 
   CRecordHandler& m_handler;

@@ -23,6 +23,13 @@ class CRecordHandler {
   virtual void OnCellRun(int x, int y, const cell* cells, int count) {
     for (int i = 0; i < count; ++i) OnCell(x + i, y, cells[i]);
   }
+  // Whole rows of the rectangle at once, when several have arrived together: rows spans
+  // the rectangle's width, and cells holds its rows one after another. By default each
+  // row goes to OnCellRun in turn.
+  virtual void OnCellRows(const CellRect& rows, const cell* cells) {
+    const int width = rows.right - rows.left;
+    for (int y = rows.top; y < rows.bottom; ++y, cells += width) OnCellRun(rows.left, y, cells, width);
+  }
   virtual void OnCellsEnd(const CellRect& rect) = 0;
   virtual void OnInsertRow(std::int32_t row) = 0;
   virtual void OnTerminate() = 0;

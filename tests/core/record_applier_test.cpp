@@ -106,7 +106,7 @@ class CCountingGrid : public CRowCellGrid {
   int setCalls = 0;
 };
 
-// Runs stored at once against cells stored one by one, on the plain grid and on one that
+// Runs and blocks of rows stored at once against cells stored one by one, on the plain grid and on one that
 // stores its own way: runs from off the left, off the right, past both, on rows above and
 // below, and of every length up to wider than the picture.
 TEST(DocumentCoreRunTest, ArrivingRunsStoreWhatArrivingCellsWould) {
@@ -131,6 +131,20 @@ TEST(DocumentCoreRunTest, ArrivingRunsStoreWhatArrivingCellsWould) {
         if (at >= 0 && at < 37 && y >= 0 && y < 5) ++stored;
         byCell.StoreArrivingCell(static_cast<int>(at), y, cells[static_cast<std::size_t>(i)]);
       }
+    }
+    // Blocks of whole rows, reaching off any edge.
+    for (int round = 0; round < 100; ++round) {
+      const int left = pick(-40, 40), top = pick(-6, 6);
+      const CellRect rect{left, top, left + pick(1, 60), top + pick(1, 8)};
+      std::vector<cell> cells(static_cast<std::size_t>((rect.right - rect.left) * (rect.bottom - rect.top)));
+      for (cell& c : cells) c = static_cast<cell>(random());
+      byRun.StoreArrivingRows(rect, cells.data());
+      std::size_t i = 0;
+      for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x, ++i) {
+          if (x >= 0 && x < 37 && y >= 0 && y < 5) ++stored;
+          byCell.StoreArrivingCell(x, y, cells[i]);
+        }
     }
     const CCellGrid& a = *byRun.GetPicture()->grid;
     const CCellGrid& b = *byCell.GetPicture()->grid;

@@ -325,9 +325,20 @@ class CRunLog : public CRecordLog {
     }
     CRecordLog::OnCellRun(x, y, cells, count);  // the default: each cell to OnCell
   }
+  void OnCellRows(const CellRect& rows, const cell* cells) override {
+    ++blocks;
+    EXPECT_EQ(nextX, rect.left);
+    EXPECT_EQ(rows.left, rect.left);
+    EXPECT_EQ(rows.right, rect.right);
+    EXPECT_EQ(rows.top, nextY);
+    EXPECT_GE(rows.bottom - rows.top, 2);
+    EXPECT_LE(rows.bottom, rect.bottom);
+    blockRows += rows.bottom - rows.top;
+    CRecordLog::OnCellRows(rows, cells);  // the default: each row to OnCellRun
+  }
   CellRect rect;
   std::int64_t nextX = 0, nextY = 0;
-  int runs = 0;
+  int runs = 0, blocks = 0, blockRows = 0;
 };
 
 TEST(RecordDecoder, RunsMatchCellByCellDecoding) {
@@ -363,18 +374,22 @@ TEST(RecordDecoder, RunsMatchCellByCellDecoding) {
   }
 }
 
-// Fed whole, a row arrives in as few runs as the run length allows.
-TEST(RecordDecoder, AWholeRecordComesARowAtATime) {
+// What has arrived goes over in as few calls as the handler's buffer allows: whole rows
+// together, a long row in runs.
+TEST(RecordDecoder, WholeRowsComeTogetherAndLongRowsInRuns) {
   const Bytes stream = Cells(CellRect{0, 0, 80, 200});
   CRunLog log;
   CRecordDecoder decoder(log, Role::kClient);
   decoder.Feed(stream.data(), stream.size());
-  EXPECT_EQ(log.runs, 200);
-  const Bytes wide = Cells(CellRect{-3, 0, 1197, 2});  // 1200 columns: 512 + 512 + 176
+  // 2048 cells at most at once: 25 rows of 80, eight times.
+  EXPECT_EQ(log.blocks, 8);
+  EXPECT_EQ(log.blockRows, 200);
+  const Bytes wide = Cells(CellRect{-3, 0, 2997, 2});  // 3000 columns: 2048 + 952
   CRunLog wideLog;
   CRecordDecoder wideDecoder(wideLog, Role::kClient);
   wideDecoder.Feed(wide.data(), wide.size());
-  EXPECT_EQ(wideLog.runs, 2 * 3);
+  EXPECT_EQ(wideLog.blocks, 0);
+  EXPECT_EQ(wideLog.runs, 2 * 2);
 }
 
 // The encoder's row-at-a-time form writes the same bytes as the cell-at-a-time one.
