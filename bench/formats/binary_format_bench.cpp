@@ -1,6 +1,7 @@
 // Save and load of binary pictures through real files in a temporary folder, beside what
 // the system itself costs for the same bytes: one read of the whole file from the page
-// cache, and a loop of 4 KiB writes. scripts/bench prints the ratios. Sizes run from 16 k
+// cache, a loop of 4 KiB reads (the stream's own pattern of calls), and a loop of 4 KiB
+// writes. scripts/bench prints the ratios. Sizes run from 16 k
 // to 16 M cells, so the time per cell shows whether it stays level.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -141,6 +142,29 @@ void ReadWholeFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The stream's own pattern of system calls: the file in 4 KiB reads.
+void ReadLoop4K(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  EnsureFile(width, height);
+  const std::string path = FileFor(width, height);
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) * height);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+      state.SkipWithError("cannot open the file");
+      break;
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+      const std::size_t n = std::min<std::size_t>(4096, bytes.size() - at);
+      if (::read(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) state.SkipWithError("read failed");
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
 void WriteLoop4K(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -173,3 +197,4 @@ BENCHMARK(SaveBinary)->Apply(Sizes);
 BENCHMARK(WriteLoop4K)->Apply(Sizes);
 BENCHMARK(LoadBinary)->Apply(Sizes);
 BENCHMARK(ReadWholeFile)->Apply(Sizes);
+BENCHMARK(ReadLoop4K)->Apply(Sizes);

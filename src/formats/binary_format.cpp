@@ -16,18 +16,19 @@ namespace {
 constexpr int kBufferSize = 4096;
 constexpr int kAskEveryTime = -1;
 
-// Exchanges the two bytes of every 16-bit pair, four pairs to a 64-bit word: file pairs
-// (character, attribute) become cells and back.
+// Exchanges the two bytes of every 16-bit pair: file pairs (character, attribute) become
+// row bytes (attribute, character) and back. Sixteen bytes at a time as eight 16-bit
+// lanes, each turned by 8 bits: the compiler's vector form of it on any target.
 void SwapPairs(void* to, const void* from, std::size_t pairs) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
   auto* out = static_cast<std::uint8_t*>(to);
   const auto* in = static_cast<const std::uint8_t*>(from);
-  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
   std::size_t i = 0;
-  for (; i + 4 <= pairs; i += 4) {
-    std::uint64_t v;
-    std::memcpy(&v, in + 2 * i, 8);
-    v = ((v & kLow) << 8) | ((v >> 8) & kLow);
-    std::memcpy(out + 2 * i, &v, 8);
+  for (; i + 8 <= pairs; i += 8) {
+    Lanes v;
+    std::memcpy(&v, in + 2 * i, 16);
+    v = static_cast<Lanes>((v << 8) | (v >> 8));
+    std::memcpy(out + 2 * i, &v, 16);
   }
   for (; i < pairs; ++i) {
     const std::uint8_t first = in[2 * i];

@@ -62,7 +62,9 @@ BOOL CByteStream::Refill() {
     return 1;
   }
   try {
-    bufferStart = Clamp32(file->GetPosition());
+    // The file stands just past the buffer handed out (Sync put it there before the
+    // first one), so its position is known without asking the file each time.
+    bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + filled));
     // Asking only for what is left of the data spares the file a second read at the
     // end just to learn that nothing follows.
     const std::int64_t room =
@@ -96,7 +98,7 @@ BOOL CByteStream::WriteByteAtBufferEdge(std::uint8_t byte) {
 BOOL CByteStream::WriteFullBuffer() {
   try {
     file->Write(buffer.get(), static_cast<unsigned>(bufferSize));
-    bufferStart = Clamp32(file->GetPosition());
+    bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + bufferSize));
     filled = 0;
     position = 0;
     return 1;

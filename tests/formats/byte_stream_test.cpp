@@ -241,4 +241,22 @@ TEST(ByteStream, RunsMatchSingleBytes) {
   }
 }
 
+// The stream keeps its own count of where the file stands between buffers; after runs
+// over several buffers, Sync puts the file just past the last byte handed out, and a
+// later read goes on from there.
+TEST(ByteStream, SyncAfterRunsLeavesTheFileAfterTheLastByteHandedOut) {
+  const auto bytes = Pattern(5 * kBuffer + 123);
+  CMemoryFile file(bytes);
+  CByteStream stream(file, kBuffer);
+  std::vector<std::uint8_t> part(2 * kBuffer + 77);
+  ASSERT_EQ(stream.ReadBytes(part.data(), part.size()), part.size());
+  ASSERT_EQ(stream.ReadBytes(part.data(), 1000), 1000u);
+  stream.Sync();
+  EXPECT_EQ(file.GetPosition(), 2u * kBuffer + 77 + 1000);
+  ASSERT_EQ(stream.ReadBytes(part.data(), part.size()), part.size());
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + 2 * kBuffer + 77 + 1000));
+  stream.Sync();
+  EXPECT_EQ(file.GetPosition(), 4u * kBuffer + 154 + 1000);
+}
+
 }  // namespace
