@@ -1,7 +1,12 @@
-// Save and load of binary pictures through real files in a temporary folder, beside a
-// plain memcpy of the same number of bytes, so the cost of the format shows as a ratio.
+// Save and load of binary pictures through real files in a temporary folder, beside what
+// the system itself costs for the same bytes: one read of the whole file from the page
+// cache, a loop of 4 KiB reads (the stream's own pattern of calls), and a loop of 4 KiB
+// writes. scripts/bench prints the ratios. Sizes run from 16 k
+// to 16 M cells, so the time per cell shows whether it stays level.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -104,20 +109,92 @@ void LoadBinary(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 2LL * width * height);
 }
 
-void MemcpySameBytes(benchmark::State& state) {
-  const auto bytes = static_cast<std::size_t>(2 * state.range(0) * state.range(1));
-  std::vector<char> from(bytes, 'x');
-  std::vector<char> to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
+// The file of that size, written once by the format.
+void EnsureFile(int width, int height) {
+  const std::string path = FileFor(width, height);
+  if (fs::exists(path)) return;
+  CScreenMode mode;
+  auto source = MakePicture(mode, width, height);
+  std::vector<CPicture*> pictures = {source.get()};
+  CFile file;
+  if (file.Open(path, CFile::modeWrite | CFile::modeCreate)) {
+    CBinaryFormat().Save(file, pictures, mode);
+    file.Close();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void ReadWholeFile(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  EnsureFile(width, height);
+  const std::string path = FileFor(width, height);
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) * height);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      state.SkipWithError("cannot read the file");
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// The stream's own pattern of system calls: the file in 4 KiB reads.
+void ReadLoop4K(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  EnsureFile(width, height);
+  const std::string path = FileFor(width, height);
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) * height);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+      state.SkipWithError("cannot open the file");
+      break;
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+      const std::size_t n = std::min<std::size_t>(4096, bytes.size() - at);
+      if (::read(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) state.SkipWithError("read failed");
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void WriteLoop4K(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const std::string path = FileFor(width, height) + ".raw";
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) * height, 'x');
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+      state.SkipWithError("cannot create the file");
+      break;
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+      const std::size_t n = std::min<std::size_t>(4096, bytes.size() - at);
+      if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) state.SkipWithError("write failed");
+    }
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// 16 k, 256 k, 1 M, 4 M and 16 M cells; the whole picture of a new document as well.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({80, 200})->Args({128, 128})->Args({512, 512})->Args({1000, 1000})
+      ->Args({2048, 2048})->Args({4096, 4096})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
 }  // namespace
 
-BENCHMARK(SaveBinary)->Args({80, 200})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadBinary)->Args({80, 200})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK(MemcpySameBytes)->Args({80, 200})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBinary)->Apply(Sizes);
+BENCHMARK(WriteLoop4K)->Apply(Sizes);
+BENCHMARK(LoadBinary)->Apply(Sizes);
+BENCHMARK(ReadWholeFile)->Apply(Sizes);
+BENCHMARK(ReadLoop4K)->Apply(Sizes);

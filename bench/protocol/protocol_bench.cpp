@@ -37,6 +37,9 @@ class CSumHandler : public CRecordHandler {
   void OnSize(std::int32_t, std::int32_t) override {}
   void OnCellsBegin(const CellRect&) override {}
   void OnCell(int, int, cell value) override { sum += value; }
+  void OnCellRun(int, int, const cell* cells, int count) override {
+    for (int i = 0; i < count; ++i) sum += cells[i];
+  }
   void OnCellsEnd(const CellRect&) override { ++records; }
   void OnInsertRow(std::int32_t) override {}
   void OnTerminate() override {}
@@ -50,7 +53,24 @@ void SetCounters(benchmark::State& state, std::size_t recordBytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(recordBytes));
 }
 
+// A row at a time, as the document encodes its picture.
 void BM_EncodeCells(benchmark::State& state) {
+  const CellRect rect = RectFor(state.range(0));
+  CRowCellGrid grid(80, 200);
+  Bytes out;
+  for (auto _ : state) {
+    out.clear();
+    CRecordEncoder::AppendCellRows(
+        out, rect, [&grid](int x, int y, cell* cells, int count) { grid.GetRow(x, y, cells, count); },
+        [&grid](int x, int y) { return grid.GetCell(x, y); });
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetCounters(state, out.size());
+}
+BENCHMARK(BM_EncodeCells)->Arg(1)->Arg(16000);
+
+// A cell at a time through the grid's accessors: the form the rows replaced.
+void BM_EncodeCellsOneByOne(benchmark::State& state) {
   const CellRect rect = RectFor(state.range(0));
   CRowCellGrid grid(80, 200);
   Bytes out;
@@ -61,7 +81,7 @@ void BM_EncodeCells(benchmark::State& state) {
   }
   SetCounters(state, out.size());
 }
-BENCHMARK(BM_EncodeCells)->Arg(1)->Arg(16000);
+BENCHMARK(BM_EncodeCellsOneByOne)->Arg(1)->Arg(16000);
 
 // Fed in 4096-byte pieces, as the load archive hands them over.
 void BM_DecodeCells(benchmark::State& state) {

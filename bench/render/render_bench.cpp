@@ -1,12 +1,18 @@
-// How fast the renderer turns cells into pixels, beside a plain fill of a buffer of the
-// same size in the same run: the fill is the floor that no renderer can beat.
+// How fast the renderer turns cells into pixels, beside two baselines in the same run: a
+// plain fill of a buffer of the same size (the floor no renderer can beat) and a naive
+// per-pixel loop that asks the grid, the font and the palette for every pixel.
+// scripts/bench prints the ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
+#include "model/cell_grid.h"
+#include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
+#include "model/text_palette.h"
 #include "view/canvas_renderer.h"
 #include "view/render_buffer.h"
 
@@ -22,16 +28,15 @@ void Scribble(CCellGrid& grid) {
     }
 }
 
-struct Case {
-  int columns;
-  int rows;
+// A picture just large enough for a width x height pixel area at the top left.
+struct Scene {
+  Scene(int width, int height)
+      : picture(TheScreenMode(), (width + 7) / 8, (height + 15) / 16), clip{0, 0, width, height} {
+    Scribble(*picture.grid);
+  }
+  CPicture picture;
   PixelRect clip;
 };
-
-// A full-HD repaint needs a picture at least that large: 240 x 68 cells is 1920 x 1088.
-const Case kFullHd{240, 68, {0, 0, 1920, 1080}};
-// The whole of a new picture: 80 x 200 cells.
-const Case kWholePicture{80, 200, {0, 0, 640, 3200}};
 
 void SetPixels(benchmark::State& state, const PixelRect& clip) {
   const auto pixels = static_cast<int64_t>(clip.Width()) * clip.Height();
@@ -39,47 +44,95 @@ void SetPixels(benchmark::State& state, const PixelRect& clip) {
   state.counters["pixels"] = static_cast<double>(pixels);
 }
 
-void RenderFill(benchmark::State& state, const Case& c) {
-  CPicture picture(TheScreenMode(), c.columns, c.rows);
-  Scribble(*picture.grid);
-  CRenderBuffer buffer(c.clip);
+// The documented rule with no care for speed: every pixel asks the grid for its
+// character and colours, the font for its glyph line and the palette for its value.
+void NaiveFill(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+               CRenderBuffer& buffer) {
+  const PixelRect& a = buffer.Area();
+  for (int y = a.top; y < a.bottom; ++y) {
+    std::uint8_t* out = buffer.Line(y - a.top);
+    for (int x = a.left; x < a.right; ++x, out += 3) {
+      const int c = x / font.glyphWidth, r = y / font.glyphHeight;
+      const std::int32_t* line = font.GetPixelRow(grid.GetCharacter(c, r), y % font.glyphHeight);
+      const int index = line[x % font.glyphWidth] ? grid.GetForeground(c, r) : grid.GetBackground(c, r);
+      const std::uint32_t v = palette.GetPixelValue(index);
+      out[0] = static_cast<std::uint8_t>(v);
+      out[1] = static_cast<std::uint8_t>(v >> 8);
+      out[2] = static_cast<std::uint8_t>(v >> 16);
+    }
+  }
+}
+
+void BM_Render(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CRenderBuffer buffer(s.clip);
   for (auto _ : state) {
-    CCanvasRenderer::Fill(*picture.grid, *picture.font, *picture.palette, buffer);
+    CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, buffer);
     benchmark::DoNotOptimize(buffer.Bits());
     benchmark::ClobberMemory();
   }
-  SetPixels(state, c.clip);
+  SetPixels(state, s.clip);
 }
 
-// The view's whole paint step: allocation, fill and release of the buffer.
-void RenderAllocating(benchmark::State& state, const Case& c) {
-  CPicture picture(TheScreenMode(), c.columns, c.rows);
-  Scribble(*picture.grid);
+// The 32-bit form the view paints on screen.
+void BM_Render32(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
+  std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
+  for (auto _ : state) {
+    CCanvasRenderer::Fill32(*s.picture.grid, *s.picture.font, *s.picture.palette, s.clip,
+                            bits.data(), bytesPerLine);
+    benchmark::DoNotOptimize(bits.data());
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, s.clip);
+}
+
+// The printing path's whole step: allocation, fill and release of the buffer.
+void BM_RenderAllocating(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     CRenderBuffer buffer =
-        CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette, c.clip);
+        CCanvasRenderer::Render(*s.picture.grid, *s.picture.font, *s.picture.palette, s.clip);
     benchmark::DoNotOptimize(buffer.Bits());
     benchmark::ClobberMemory();
   }
-  SetPixels(state, c.clip);
+  SetPixels(state, s.clip);
 }
 
-void PlainFill(benchmark::State& state, const Case& c) {
-  CRenderBuffer buffer(c.clip);
+void BM_RenderNaive(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  CRenderBuffer buffer(s.clip);
+  for (auto _ : state) {
+    NaiveFill(*s.picture.grid, *s.picture.font, *s.picture.palette, buffer);
+    benchmark::DoNotOptimize(buffer.Bits());
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, s.clip);
+}
+
+void BM_RenderMemset(benchmark::State& state) {
+  const PixelRect clip{0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  CRenderBuffer buffer(clip);
   int value = 0;
   for (auto _ : state) {
     std::memset(buffer.Bits(), value++ & 0xFF, buffer.SizeInBytes());
     benchmark::DoNotOptimize(buffer.Bits());
     benchmark::ClobberMemory();
   }
-  SetPixels(state, c.clip);
+  SetPixels(state, clip);
+}
+
+// From 320 x 200 to 3840 x 2160: the time per pixel should stay level.
+void Areas(benchmark::internal::Benchmark* b) {
+  b->Args({320, 200})->Args({640, 480})->Args({1280, 720})->Args({1920, 1080})
+      ->Args({2560, 1440})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(RenderFill, full_hd_1920x1080, kFullHd);
-BENCHMARK_CAPTURE(RenderAllocating, full_hd_1920x1080, kFullHd);
-BENCHMARK_CAPTURE(PlainFill, full_hd_1920x1080, kFullHd);
-BENCHMARK_CAPTURE(RenderFill, whole_picture_640x3200, kWholePicture);
-BENCHMARK_CAPTURE(RenderAllocating, whole_picture_640x3200, kWholePicture);
-BENCHMARK_CAPTURE(PlainFill, whole_picture_640x3200, kWholePicture);
+BENCHMARK(BM_Render)->Apply(Areas);
+BENCHMARK(BM_RenderMemset)->Apply(Areas);
+BENCHMARK(BM_Render32)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderAllocating)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderNaive)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

@@ -70,6 +70,11 @@ class CDocumentCore {
   // repainted once it is complete. Cells off the picture are dropped; neither marks nor
   // sends.
   void StoreArrivingCell(int x, int y, cell value);
+  // count cells from (x, y) to the right, as StoreArrivingCell would store each: the run
+  // is cut to the picture once and copied into the row.
+  void StoreArrivingRun(int x, int y, const cell* cells, int count);
+  // The cells of rect, row after row, as StoreArrivingRun would store each row.
+  void StoreArrivingRows(const CellRect& rect, const cell* cells);
   void ArrivedCellsComplete(const CellRect& rect);
   // A blank row at row; the rows below move down and the last one is lost.
   void InsertRow(int row, Origin origin);

@@ -14,6 +14,14 @@ void CRecordApplier::OnCell(int x, int y, cell value) {
   if (m_pCore != nullptr) m_pCore->StoreArrivingCell(x, y, value);
 }
 
+void CRecordApplier::OnCellRun(int x, int y, const cell* cells, int count) {
+  if (m_pCore != nullptr) m_pCore->StoreArrivingRun(x, y, cells, count);
+}
+
+void CRecordApplier::OnCellRows(const CellRect& rows, const cell* cells) {
+  if (m_pCore != nullptr) m_pCore->StoreArrivingRows(rows, cells);
+}
+
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
   if (m_pCore != nullptr) m_pCore->ArrivedCellsComplete(rect);
 }

@@ -20,6 +20,8 @@ class CRecordApplier : public CRecordHandler {
   void OnSize(std::int32_t width, std::int32_t height) override;
   void OnCellsBegin(const CellRect& rect) override;
   void OnCell(int x, int y, cell value) override;
+  void OnCellRun(int x, int y, const cell* cells, int count) override;
+  void OnCellRows(const CellRect& rows, const cell* cells) override;
   void OnCellsEnd(const CellRect& rect) override;
   void OnInsertRow(std::int32_t row) override;
   void OnTerminate() override;

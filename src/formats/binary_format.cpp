@@ -1,17 +1,42 @@
 #include "formats/binary_format.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "base/file.h"
 #include "formats/byte_stream.h"
 #include "formats/width_prompt.h"
 #include "model/cell_grid.h"
+#include "model/row_cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 
 namespace {
 constexpr int kBufferSize = 4096;
 constexpr int kAskEveryTime = -1;
+
+// Exchanges the two bytes of every 16-bit pair: file pairs (character, attribute) become
+// row bytes (attribute, character) and back. Sixteen bytes at a time as eight 16-bit
+// lanes, each turned by 8 bits: the compiler's vector form of it on any target.
+void SwapPairs(void* to, const void* from, std::size_t pairs) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  auto* out = static_cast<std::uint8_t*>(to);
+  const auto* in = static_cast<const std::uint8_t*>(from);
+  std::size_t i = 0;
+  for (; i + 8 <= pairs; i += 8) {
+    Lanes v;
+    std::memcpy(&v, in + 2 * i, 16);
+    v = static_cast<Lanes>((v << 8) | (v >> 8));
+    std::memcpy(out + 2 * i, &v, 16);
+  }
+  for (; i < pairs; ++i) {
+    const std::uint8_t first = in[2 * i];
+    out[2 * i] = in[2 * i + 1];
+    out[2 * i + 1] = first;
+  }
+}
+
 }  // namespace
 
 std::int32_t CBinaryFormat::lastBinaryWidth = 80;
@@ -24,14 +49,7 @@ BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   CByteStream stream(file, kBufferSize);
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
-  for (int y = 0; y < grid.height; ++y) {
-    for (int x = 0; x < grid.width; ++x) {
-      const cell v = grid.GetCell(x, y);
-      if (!stream.WriteByte(static_cast<std::uint8_t>(CellCharacter(v))) ||
-          !stream.WriteByte(static_cast<std::uint8_t>(CellAttribute(v))))
-        return 0;
-    }
-  }
+  if (!SaveRows(stream, grid)) return 0;
   // The last buffer is written here rather than by the destructor, so that its failure
   // reaches the caller instead of passing for success.
   stream.Sync();
@@ -62,20 +80,67 @@ BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   if (!pictures.front() || !pictures.front()->grid) return 1;
   CCellGrid& grid = *pictures.front()->grid;
 
-  const int rowLength = lastBinaryWidth;
-  int x = 0;
-  int y = 0;
-  while (!stream.endOfData && y < grid.height) {
-    const std::uint8_t character = stream.ReadByte();
-    // A pair cut short by the end of the file (or an empty file) has no attribute in
-    // the file; storing it would invent one.
-    if (stream.endOfData) break;
-    const std::uint8_t attribute = stream.ReadByte();
-    if (x < grid.width) grid.SetCell(x, y, MakeCell(attribute, character));
-    if (++x >= rowLength) {
-      x = 0;
-      ++y;
+  LoadRows(stream, grid, lastBinaryWidth);
+  return 1;
+}
+
+BOOL CBinaryFormat::SaveRows(CByteStream& stream, const CCellGrid& grid) {
+  if (grid.width <= 0) return 1;
+  const auto width = static_cast<std::size_t>(grid.width);
+  const auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<const CRowCellGrid*>(&grid) : nullptr;
+  std::vector<cell> cells(plain ? 0 : width);
+  std::vector<std::uint8_t> bytes(2 * width);
+  for (int y = 0; y < grid.height; ++y) {
+    // Character first in the file; attribute first in a row of the grid and in a cell.
+    if (plain) {
+      SwapPairs(bytes.data(), plain->RowBytes(y), width);
+    } else {
+      grid.GetRow(0, y, cells.data(), grid.width);
+      for (std::size_t x = 0; x < width; ++x) {
+        bytes[2 * x] = static_cast<std::uint8_t>(CellCharacter(cells[x]));
+        bytes[2 * x + 1] = static_cast<std::uint8_t>(CellAttribute(cells[x]));
+      }
     }
+    if (!stream.WriteBytes(bytes.data(), bytes.size())) return 0;
   }
   return 1;
+}
+
+void CBinaryFormat::LoadRows(CByteStream& stream, CCellGrid& grid, int rowLength) {
+  // A row length below 1 puts each cell at the start of the next row, as 1 does.
+  const std::int64_t fileRow = std::max(rowLength, 1);
+  const std::int64_t kept = std::min<std::int64_t>(fileRow, std::max(grid.width, 0));
+  auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<CRowCellGrid*>(&grid) : nullptr;
+  std::vector<std::uint8_t> bytes(
+      2 * static_cast<std::size_t>(std::min<std::int64_t>(fileRow, kBufferSize)));
+  const auto chunk = static_cast<std::int64_t>(bytes.size() / 2);
+  for (int y = 0; y < grid.height && !stream.endOfData; ++y) {
+    // The file row's first cells land in the grid row; a pair cut short by the end of
+    // the file (or an empty file) has no attribute in the file and is not stored.
+    std::int64_t stored = 0;
+    while (stored < kept && !stream.endOfData) {
+      const std::size_t want = 2 * static_cast<std::size_t>(std::min(kept - stored, chunk));
+      const std::size_t got = stream.ReadBytes(bytes.data(), want);
+      const std::size_t pairs = got / 2;
+      if (plain) {
+        // The grid's own row bytes, straight from the file's pairs.
+        SwapPairs(plain->RowBytes(y) + 2 * stored, bytes.data(), pairs);
+      } else {
+        // Any other grid gets its cells through its own SetCell, as before.
+        for (std::size_t i = 0; i < pairs; ++i)
+          grid.SetCell(static_cast<int>(stored + static_cast<std::int64_t>(i)), y,
+                       MakeCell(bytes[2 * i + 1], bytes[2 * i]));
+      }
+      stored += static_cast<std::int64_t>(pairs);
+      if (got < want) break;
+    }
+    // The rest of the file row lies beyond the grid's width: read and dropped.
+    for (std::int64_t skip = 2 * (fileRow - kept); skip > 0 && !stream.endOfData;) {
+      const std::size_t part =
+          static_cast<std::size_t>(std::min<std::int64_t>(skip, static_cast<std::int64_t>(bytes.size())));
+      const std::size_t got = stream.ReadBytes(bytes.data(), part);
+      skip -= static_cast<std::int64_t>(got);
+      if (got < part) break;
+    }
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "formats/file_format.h"
 
+class CByteStream;
+class CCellGrid;
 class CWidthPrompt;
 
 class CBinaryFormat : public CFileFormat {
@@ -30,6 +32,12 @@ class CBinaryFormat : public CFileFormat {
   static std::int32_t lastBinaryWidth;
 
  private:
+  // Whole rows at a time, in runs of the stream; the row bytes of a plain CRowCellGrid
+  // are moved directly, any other grid goes through GetRow and SetCell. The same bytes
+  // and cells as a cell at a time. SaveRows is 0 when a write failed.
+  static BOOL SaveRows(CByteStream& stream, const CCellGrid& grid);
+  static void LoadRows(CByteStream& stream, CCellGrid& grid, int rowLength);
+
   // Settles lastBinaryWidth (and screenMode.binaryWidth) for one load.
   void ChooseWidth(CScreenMode& screenMode);
 

@@ -1,6 +1,7 @@
 #include "formats/byte_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -61,7 +62,9 @@ BOOL CByteStream::Refill() {
     return 1;
   }
   try {
-    bufferStart = Clamp32(file->GetPosition());
+    // The file stands just past the buffer handed out (Sync put it there before the
+    // first one), so its position is known without asking the file each time.
+    bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + filled));
     // Asking only for what is left of the data spares the file a second read at the
     // end just to learn that nothing follows.
     const std::int64_t room =
@@ -95,7 +98,7 @@ BOOL CByteStream::WriteByteAtBufferEdge(std::uint8_t byte) {
 BOOL CByteStream::WriteFullBuffer() {
   try {
     file->Write(buffer.get(), static_cast<unsigned>(bufferSize));
-    bufferStart = Clamp32(file->GetPosition());
+    bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + bufferSize));
     filled = 0;
     position = 0;
     return 1;
@@ -123,5 +126,42 @@ BOOL CByteStream::Sync() {
   if (was == reading && bufferLoaded) file->Seek(handedOut, CFile::begin);
   if (was == writing && waiting > 0) file->Write(buffer.get(), static_cast<unsigned>(waiting));
   bufferStart = Clamp32(file->GetPosition());
+  return 1;
+}
+
+std::size_t CByteStream::ReadBytes(std::uint8_t* out, std::size_t count) {
+  if (count == 0) return 0;
+  if (direction != reading) {
+    Sync();
+    direction = reading;
+  }
+  Refill();
+  std::size_t done = 0;
+  while (done < count && position < filled) {
+    const std::size_t part = std::min(count - done, static_cast<std::size_t>(filled - position));
+    std::memcpy(out + done, buffer.get() + position, part);
+    position += static_cast<std::int32_t>(part);
+    done += part;
+    Refill();  // look ahead, so endOfData rises together with the last byte
+  }
+  return done;
+}
+
+BOOL CByteStream::WriteBytes(const std::uint8_t* bytes, std::size_t count) {
+  if (count == 0) return 1;
+  if (direction != writing) {
+    Sync();
+    direction = writing;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    // A full buffer waits until the next byte needs its room, as with WriteByte.
+    if (position >= bufferSize && !WriteFullBuffer()) return 0;
+    const std::size_t part = std::min(count - done, static_cast<std::size_t>(bufferSize - position));
+    std::memcpy(buffer.get() + position, bytes + done, part);
+    position += static_cast<std::int32_t>(part);
+    filled += static_cast<std::int32_t>(part);
+    done += part;
+  }
   return 1;
 }

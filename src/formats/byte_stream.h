@@ -44,6 +44,13 @@ class CByteStream {
     }
     return WriteByteAtBufferEdge(byte);
   }
+  // Runs of bytes, with the same buffer and the same one read or write per buffer as the
+  // byte calls. ReadBytes hands out up to count bytes and returns how many it did; fewer
+  // only when the data end (endOfData is then 1). WriteBytes is 1 when every byte is in
+  // the buffer or the file, 0 when writing a full buffer failed.
+  std::size_t ReadBytes(std::uint8_t* out, std::size_t count);
+  BOOL WriteBytes(const std::uint8_t* bytes, std::size_t count);
+
   // Ends the current direction: writes the waiting bytes, or puts the file back just
   // after the last byte handed out. File errors are thrown to the caller.
   BOOL Sync();

@@ -22,6 +22,13 @@ void CDC::SetDIBitsToDevice(int x, int y, int w, int h, const std::uint8_t* bits
   m_pPainter->drawImage(QPoint(x, y), image);
 }
 
+void CDC::DrawRgb32(int x, int y, int w, int h, const std::uint8_t* bits,
+                    std::size_t bytesPerLine) {
+  if (w <= 0 || h <= 0 || bits == nullptr) return;
+  const QImage image(bits, w, h, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32);
+  m_pPainter->drawImage(QPoint(x, y), image);
+}
+
 void CDC::InvertRect(const QRect& rect) {
   const QRect area = rect.intersected(m_clipBox);
   if (area.isEmpty()) return;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 
 class QBrush;
@@ -29,6 +30,10 @@ class CDC {
   // stand, without conversion.
   void SetDIBitsToDevice(int x, int y, int w, int h, const std::uint8_t* bits,
                          int stridePixels);
+
+  // The same for a 32-bit image (0xFFRRGGBB values in the machine's byte order, lines
+  // bytesPerLine apart), which the toolkit draws several times faster than 24 bits.
+  void DrawRgb32(int x, int y, int w, int h, const std::uint8_t* bits, std::size_t bytesPerLine);
 
   // Each colour channel v inside the rectangle becomes 255 - v (within the clip box).
   void InvertRect(const QRect& rect);

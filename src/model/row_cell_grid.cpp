@@ -1,6 +1,9 @@
 #include "model/row_cell_grid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -67,4 +70,62 @@ void CRowCellGrid::InsertRow(int row) {
 
 std::unique_ptr<CCellGrid> CRowCellGrid::CreateGrid(int newWidth, int newHeight) const {
   return std::make_unique<CRowCellGrid>(newWidth, newHeight);
+}
+
+
+
+namespace {
+
+// The part [from, to) of a run of count cells at column x that lies on a row of width
+// cells; empty when none does. 64-bit, so x + count cannot wrap.
+struct RunOnRow {
+  std::int64_t from;
+  std::int64_t to;
+};
+
+RunOnRow ClipRun(int x, int count, int width) {
+  const std::int64_t start = std::max<std::int64_t>(x, 0);
+  const std::int64_t end = std::min<std::int64_t>(std::int64_t{x} + count, width);
+  return {start, std::max(start, end)};
+}
+
+}  // namespace
+
+void CRowCellGrid::PutRow(int x, int y, const cell* cells, int count) {
+  if (!IsPlain(*this)) return CCellGrid::PutRow(x, y, cells, count);
+  if (count == 0) count = width;
+  if (count < 0 || !Contains(0, y)) return;
+  const RunOnRow run = ClipRun(x, count, width);
+  if (run.to == run.from) return;
+  std::uint8_t* out = rows[y].get() + 2 * run.from;
+  const cell* in = cells + (run.from - x);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, in, static_cast<std::size_t>(2 * (run.to - run.from)));
+  } else {
+    for (std::int64_t i = run.from; i < run.to; ++i, ++in, out += 2) {
+      out[0] = static_cast<std::uint8_t>(*in);
+      out[1] = static_cast<std::uint8_t>(*in >> 8);
+    }
+  }
+}
+
+void CRowCellGrid::GetRow(int x, int y, cell* cells, int count) const {
+  if (!IsPlain(*this)) return CCellGrid::GetRow(x, y, cells, count);
+  if (count == 0) count = width;
+  if (count <= 0) return;
+  const RunOnRow run = Contains(0, y) ? ClipRun(x, count, width) : RunOnRow{0, 0};
+  // What lies off the grid reads as blank, as GetCell answers there.
+  if (run.to == run.from) {
+    std::fill(cells, cells + count, kBlankCell);
+    return;
+  }
+  std::fill(cells, cells + (run.from - x), kBlankCell);
+  std::fill(cells + (run.to - x), cells + count, kBlankCell);
+  const std::uint8_t* in = rows[y].get() + 2 * run.from;
+  cell* out = cells + (run.from - x);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, in, static_cast<std::size_t>(2 * (run.to - run.from)));
+  } else {
+    for (std::int64_t i = run.from; i < run.to; ++i, in += 2) *out++ = MakeCell(in[0], in[1]);
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "model/cell_grid.h"
@@ -25,6 +26,23 @@ class CRowCellGrid : public CCellGrid {
   // Moves row buffers instead of copying every cell below.
   void InsertRow(int row) override;
   std::unique_ptr<CCellGrid> CreateGrid(int width, int height) const override;
+  // A row run in one copy, with the same result as the cell-by-cell versions: cells
+  // outside the grid read as blank and are not written. A subclass that changes how a
+  // cell is stored gets the cell-by-cell versions, which go through its primitives.
+  void PutRow(int x, int y, const cell* cells, int count) override;
+  void GetRow(int x, int y, cell* cells, int count) const override;
+
+  // The bytes of row y (2 x width: attribute, then character, per cell), or null outside
+  // the grid: for readers and writers that move whole rows in their own byte order.
+  std::uint8_t* RowBytes(int y) { return Contains(0, y) ? rows[y].get() : nullptr; }
+  const std::uint8_t* RowBytes(int y) const { return Contains(0, y) ? rows[y].get() : nullptr; }
+  // True when grid is exactly a CRowCellGrid, whose rows may then be moved directly.
+  // Inline and asked per row: the same type_info object answers at once; only otherwise
+  // are the names compared.
+  static bool IsPlain(const CCellGrid& grid) {
+    const std::type_info& type = typeid(grid);
+    return &type == &typeid(CRowCellGrid) || type == typeid(CRowCellGrid);
+  }
 
   // Exactly height entries, each 2 x width bytes.
   std::vector<std::unique_ptr<std::uint8_t[]>> rows;

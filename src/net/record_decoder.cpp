@@ -1,6 +1,7 @@
 #include "net/record_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "net/record_handler.h"
@@ -70,9 +71,12 @@ void CRecordDecoder::EndCells() {
   m_handler.OnCellsEnd(m_rect);
 }
 
-void CRecordDecoder::DeliverCell(cell value) {
-  m_handler.OnCell(static_cast<int>(m_x), static_cast<int>(m_y), value);
-  if (++m_x == m_rect.right) {
+void CRecordDecoder::DeliverCell(cell value) { DeliverRun(&value, 1); }
+
+void CRecordDecoder::DeliverRun(const cell* cells, int count) {
+  m_handler.OnCellRun(static_cast<int>(m_x), static_cast<int>(m_y), cells, count);
+  m_x += count;
+  if (m_x == m_rect.right) {
     m_x = m_rect.left;
     if (++m_y == m_rect.bottom) EndCells();
   }
@@ -84,9 +88,32 @@ void CRecordDecoder::ReadCells(const std::uint8_t* data, std::size_t size, std::
     if (!Gather(data, size, pos, kCellBytes)) return;
     DeliverCell(static_cast<cell>(m_field[0] | (m_field[1] << 8)));
   }
+  // Then the whole cells that have arrived: several whole rows together when they have,
+  // otherwise a run of the current row at a time.
+  cell run[kRunCells];
   while (m_state == State::kCells && size - pos >= kCellBytes) {
-    DeliverCell(static_cast<cell>(data[pos] | (data[pos + 1] << 8)));
-    pos += kCellBytes;
+    const std::int64_t arrived = static_cast<std::int64_t>((size - pos) / kCellBytes);
+    const std::int64_t width = std::int64_t{m_rect.right} - m_rect.left;
+    const std::int64_t rows =
+        m_x != m_rect.left ? 0 : std::min({arrived / width, kRunCells / width, m_rect.bottom - m_y});
+    std::int64_t count = std::min<std::int64_t>({m_rect.right - m_x, arrived, kRunCells});
+    if (rows >= 2) count = rows * width;
+    const std::uint8_t* in = data + pos;
+    // Attribute first on the wire: the machine's own cells when it is little-endian.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(run, in, static_cast<std::size_t>(count) * kCellBytes);
+    } else {
+      for (std::int64_t i = 0; i < count; ++i) run[i] = static_cast<cell>(in[2 * i] | (in[2 * i + 1] << 8));
+    }
+    pos += static_cast<std::size_t>(count) * kCellBytes;
+    if (rows >= 2) {
+      const CellRect block{m_rect.left, static_cast<int>(m_y), m_rect.right, static_cast<int>(m_y + rows)};
+      m_handler.OnCellRows(block, run);
+      m_y += rows;
+      if (m_y == m_rect.bottom) EndCells();
+    } else {
+      DeliverRun(run, static_cast<int>(count));
+    }
   }
   if (m_state == State::kCells && pos < size) Gather(data, size, pos, kCellBytes);
 }

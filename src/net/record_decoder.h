@@ -1,7 +1,7 @@
 #pragma once
 // Reads the record stream incrementally: it takes whatever bytes have arrived, reports
-// each field to the handler as soon as it is complete (the cells of a REC_CELLS one by
-// one), and keeps its place inside a record until the next arrival. So a receiver never
+// each field to the handler as soon as it is complete (the cells of a REC_CELLS in runs
+// along a row, as many as have arrived), and keeps its place inside a record until the next arrival. So a receiver never
 // waits for the rest of a record, and one call handles every record of a burst.
 
 #include <cstddef>
@@ -47,6 +47,10 @@ class CRecordDecoder {
   void StartCells();
   void ReadCells(const std::uint8_t* data, std::size_t size, std::size_t& pos);
   void DeliverCell(cell value);
+  // Hands count cells of the current row to the handler and steps past them.
+  void DeliverRun(const cell* cells, int count);
+  // The most cells handed over at once, in a run or in whole rows.
+  static constexpr int kRunCells = 2048;
   void EndCells();
 
   CRecordHandler& m_handler;

@@ -1,7 +1,9 @@
 #pragma once
 // Appends records to a byte buffer, exactly as they travel.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/cell.h"
@@ -49,5 +51,39 @@ class CRecordEncoder {
     for (std::int64_t y = r.top; y < r.bottom; ++y)
       for (std::int64_t x = r.left; x < r.right; ++x)
         AppendCell(out, getCell(static_cast<int>(x), static_cast<int>(y)));
+  }
+
+  // The same record, a row at a time: getRow(x, y, cells, count) puts the count cells
+  // from (x, y) to the right into cells, as getCell would give each. getCell is still
+  // asked, cell by cell, for a rectangle too large to send in one piece.
+  template <class GetRow, class GetCell>
+  static void AppendCellRows(std::vector<std::uint8_t>& out, CellRect rect, GetRow&& getRow,
+                             GetCell&& getCell) {
+    const CellRect n = Normalize(rect);
+    const auto columns = static_cast<std::uint64_t>(std::int64_t{n.right} - n.left);
+    const auto rows = static_cast<std::uint64_t>(std::int64_t{n.bottom} - n.top);
+    if (columns * rows == 0 || columns * rows > static_cast<std::uint64_t>(kMaxGridCells)) {
+      AppendCells(out, rect, getCell);
+      return;
+    }
+    AppendCellsHeader(out, rect);
+    const int count = static_cast<int>(columns);
+    std::vector<cell> row(columns);
+    std::size_t at = out.size();
+    out.resize(at + columns * rows * kCellBytes);
+    for (std::int64_t y = n.top; y < n.bottom; ++y) {
+      getRow(n.left, static_cast<int>(y), row.data(), count);
+      std::uint8_t* p = out.data() + at;
+      // Attribute first: the machine's own cells when it is little-endian.
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, row.data(), columns * kCellBytes);
+      } else {
+        for (int x = 0; x < count; ++x) {
+          p[2 * x] = static_cast<std::uint8_t>(row[static_cast<std::size_t>(x)]);
+          p[2 * x + 1] = static_cast<std::uint8_t>(row[static_cast<std::size_t>(x)] >> 8);
+        }
+      }
+      at += columns * kCellBytes;
+    }
   }
 };

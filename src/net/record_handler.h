@@ -13,10 +13,23 @@ class CRecordHandler {
 
   // REC_SIZE with a width and height already checked against the bound of records.h.
   virtual void OnSize(std::int32_t width, std::int32_t height) = 0;
-  // The rectangle of a REC_CELLS as it came; its cells follow one by one (none when it is
+  // The rectangle of a REC_CELLS as it came; its cells follow in order (none when it is
   // empty or the wrong way round), then OnCellsEnd with the same rectangle.
   virtual void OnCellsBegin(const CellRect& rect) = 0;
   virtual void OnCell(int x, int y, cell value) = 0;
+  // The decoder hands the cells over as runs: count cells (at least 1) from (x, y) to the
+  // right, all on row y and inside the rectangle. By default each goes to OnCell in turn;
+  // a handler that can take a run at once overrides this.
+  virtual void OnCellRun(int x, int y, const cell* cells, int count) {
+    for (int i = 0; i < count; ++i) OnCell(x + i, y, cells[i]);
+  }
+  // Whole rows of the rectangle at once, when several have arrived together: rows spans
+  // the rectangle's width, and cells holds its rows one after another. By default each
+  // row goes to OnCellRun in turn.
+  virtual void OnCellRows(const CellRect& rows, const cell* cells) {
+    const int width = rows.right - rows.left;
+    for (int y = rows.top; y < rows.bottom; ++y, cells += width) OnCellRun(rows.left, y, cells, width);
+  }
   virtual void OnCellsEnd(const CellRect& rect) = 0;
   virtual void OnInsertRow(std::int32_t row) = 0;
   virtual void OnTerminate() = 0;

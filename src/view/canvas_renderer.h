@@ -3,6 +3,13 @@
 // pixels in the cell's foreground colour and clear ones in its background colour. Plain
 // code, so that painting, printing, tests and benchmarks share one implementation; the
 // cursor is not drawn here (the view inverts it through its drawing context).
+//
+// The 24-bit buffer is the defined result. Screen painting may take the 32-bit form
+// instead (Fill32), which holds the same colours pixel for pixel, because the toolkit
+// draws 32-bit images several times faster than 24-bit ones.
+
+#include <cstddef>
+#include <cstdint>
 
 #include "view/pixel_rect.h"
 #include "view/render_buffer.h"
@@ -26,4 +33,16 @@ class CCanvasRenderer {
   // shows picture line area.top + j, starting at glyph pixel area.left % glyphWidth.
   static void Fill(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
                    CRenderBuffer& buffer);
+
+  // The same pixels as Fill for area (within the picture's), as 32-bit values
+  // 0xFFRRGGBB in the machine's byte order (a Format_RGB32 image): line j starts at
+  // bits + j x bytesPerLine and holds area's width pixels. Nothing else is written.
+  static void Fill32(const CCellGrid& grid, const CGlyphFont& font,
+                     const CTextPalette& palette, const PixelRect& area, std::uint8_t* bits,
+                     std::size_t bytesPerLine);
+
+  // The documented per-pixel rule taken literally, one pixel at a time: the reference
+  // that the fast paths are held against, and the path for glyphs not 8 pixels wide.
+  static void FillPerPixel(const CCellGrid& grid, const CGlyphFont& font,
+                           const CTextPalette& palette, CRenderBuffer& buffer);
 };

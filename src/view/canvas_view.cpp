@@ -134,12 +134,18 @@ void CCanvasView::OnDraw(CDC* pDC) {
   const QSize total = GetTotalSize();
   const PixelRect clip{box.x(), box.y(), std::min(box.x() + box.width(), total.width()),
                        std::min(box.y() + box.height(), total.height())};
-  const CRenderBuffer buffer =
-      CCanvasRenderer::Render(grid, *picture->font, *picture->palette, clip);
-  if (!buffer.IsEmpty()) {
-    const PixelRect& area = buffer.Area();
-    pDC->SetDIBitsToDevice(area.left, area.top, area.Width(), area.Height(), buffer.Bits(),
-                           buffer.Stride());
+  if (pDC->IsPrinting()) {
+    // A printout takes the defined 24-bit buffer as it stands.
+    const CRenderBuffer buffer =
+        CCanvasRenderer::Render(grid, *picture->font, *picture->palette, clip);
+    if (!buffer.IsEmpty()) {
+      const PixelRect& area = buffer.Area();
+      pDC->SetDIBitsToDevice(area.left, area.top, area.Width(), area.Height(), buffer.Bits(),
+                             buffer.Stride());
+    }
+  } else {
+    PaintScreenPixels(pDC, grid, *picture,
+                      clip.Intersected(CCanvasRenderer::PictureArea(grid, *picture->font)));
   }
 
   DrawSelection(pDC);
@@ -147,6 +153,20 @@ void CCanvasView::OnDraw(CDC* pDC) {
   if (m_nCursorCol < grid.width && m_nCursorRow < grid.height)
     pDC->InvertRect(QRect(m_nCursorCol * m_nCellWidth, m_nCursorRow * m_nCellHeight,
                           m_nCellWidth, m_nCellHeight));
+}
+
+void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
+                                    const PixelRect& area) {
+  if (area.IsEmpty()) return;
+  if (m_screenPixels.width() < area.Width() || m_screenPixels.height() < area.Height())
+    m_screenPixels = QImage(std::max(area.Width(), m_screenPixels.width()),
+                            std::max(area.Height(), m_screenPixels.height()), QImage::Format_RGB32);
+  if (m_screenPixels.isNull()) return;  // no memory for it: the strip stays as erased
+  const auto bytesPerLine = static_cast<std::size_t>(m_screenPixels.bytesPerLine());
+  CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, area, m_screenPixels.bits(),
+                          bytesPerLine);
+  pDC->DrawRgb32(area.left, area.top, area.Width(), area.Height(), m_screenPixels.constBits(),
+                 bytesPerLine);
 }
 
 void CCanvasView::InvalidateCells(int left, int top, int right, int bottom) {

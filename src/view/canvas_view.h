@@ -7,6 +7,7 @@
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
 // pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits).
 
+#include <QImage>
 #include <QRect>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "framework/scroll_view.h"
 #include "model/cell.h"
 #include "view/cell_block.h"
+#include "view/pixel_rect.h"
 
 class CCellGrid;
 class CCmdUI;
@@ -133,6 +135,11 @@ class CCanvasView : public CScrollView {
   std::int32_t m_nAnchorCol = 0, m_nAnchorRow = 0;  // where the block started
   std::int32_t m_nEndCol = 0, m_nEndRow = 0;        // its opposite corner
   bool m_bDragging = false;
+  // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
+  // between paints (grown when a paint needs more) so no paint allocates.
+  void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
+                         const PixelRect& area);
+  QImage m_screenPixels;
 
   CPicture* GetPicture() const;
   CCellGrid* GetGrid() const;

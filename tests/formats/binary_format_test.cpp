@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "formats/width_prompt.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/memory_file.h"
 #include "support/scripted_width_prompt.h"
@@ -263,6 +265,101 @@ TEST_F(BinaryFormatTest, GoldenTinyPicture) {
     return std::vector<char>(std::istreambuf_iterator<char>(f), {});
   };
   EXPECT_EQ(slurp(dir.Path("copy.bin")), slurp(data + "/tiny_4x2.bin"));
+}
+
+// A grid that stores its cells as the plain one does but is not a plain CRowCellGrid, so
+// the format reaches it through its virtual calls, a cell at a time; it counts them.
+class CountingGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  void SetCell(int x, int y, cell value) override {
+    ++setCalls;
+    CRowCellGrid::SetCell(x, y, value);
+  }
+  int setCalls = 0;
+};
+
+// Row-at-a-time loading against the cell-at-a-time rule, over random files (odd lengths
+// too), row lengths (below 1 as well) and grids narrower and wider than the file rows;
+// into the plain grid (row bytes moved directly) and into a subclass (cell by cell).
+TEST_F(BinaryFormatTest, LoadingRowsMatchesLoadingCellByCell) {
+  std::mt19937 random(5);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 120; ++round) {
+    const bool plain = round % 2 == 0;
+    const int cells = pick(0, 3000), extra = pick(0, 1);
+    int rowLength = pick(-2, 120);
+    if (rowLength == -1) rowLength = -2;  // -1 would ask instead
+    if (round % 10 == 1) rowLength = pick(2500, 9000);  // rows longer than a stream buffer
+    const int width = round % 10 == 1 ? pick(2000, 5000) : pick(0, 90);
+    const int height = pick(0, 40);
+    SCOPED_TRACE(::testing::Message() << cells << " cells, row " << rowLength << ", grid " << width
+                                      << "x" << height << (plain ? " plain" : " subclass"));
+    const std::vector<std::uint8_t> bytes = FileOfCells(cells, extra);
+    CRowCellGrid expected(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) expected.SetCell(x, y, static_cast<cell>(x * 31 + y * 977));
+    PictureList list;
+    list.pictures.push_back(new CPicture(mode, width, height));
+    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(width, height);
+    CCellGrid& grid = *list.pictures[0]->grid;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) grid.SetCell(x, y, expected.GetCell(x, y));
+    if (!plain) static_cast<CountingGrid&>(grid).setCalls = 0;
+    // The rule: pairs in order, x wrapping at the row length, stopping after the last row.
+    int x = 0, y = 0, stores = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size() && y < height; i += 2) {
+      if (x < width) {
+        expected.SetCell(x, y, MakeCell(bytes[i + 1], bytes[i]));
+        ++stores;
+      }
+      if (++x >= rowLength) {
+        x = 0;
+        ++y;
+      }
+    }
+    CMemoryFile file(bytes);
+    mode.binaryWidth = rowLength;
+    CBinaryFormat format;
+    ASSERT_EQ(format.Load(file, list.pictures, mode), 1);
+    for (int r = 0; r < height; ++r)
+      for (int c = 0; c < width; ++c) ASSERT_EQ(grid.GetCell(c, r), expected.GetCell(c, r)) << c << "," << r;
+    if (!plain) {
+      EXPECT_EQ(static_cast<CountingGrid&>(grid).setCalls, stores);
+    }
+  }
+}
+
+// Row-at-a-time saving against the cell-at-a-time rule (character, then attribute, row
+// after row), from random grids of the plain kind and of a subclass, and the file
+// written in one write per 4096-byte buffer.
+TEST_F(BinaryFormatTest, SavingRowsMatchesSavingCellByCell) {
+  std::mt19937 random(11);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 60; ++round) {
+    const bool plain = round % 2 == 0;
+    const int width = round % 6 == 1 ? pick(2000, 5000) : pick(0, 130);
+    const int height = pick(0, 30);
+    SCOPED_TRACE(::testing::Message() << width << "x" << height << (plain ? " plain" : " subclass"));
+    PictureList list;
+    list.pictures.push_back(new CPicture(mode, width, height));
+    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(width, height);
+    CCellGrid& grid = *list.pictures[0]->grid;
+    std::vector<std::uint8_t> expected;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const auto value = static_cast<cell>(random());
+        grid.SetCell(x, y, value);
+        expected.push_back(static_cast<std::uint8_t>(CellCharacter(value)));
+        expected.push_back(static_cast<std::uint8_t>(CellAttribute(value)));
+      }
+    }
+    CMemoryFile file;
+    CBinaryFormat format;
+    ASSERT_EQ(format.Save(file, list.pictures, mode), 1);
+    EXPECT_EQ(file.data, expected);
+    EXPECT_EQ(file.writeCalls, static_cast<int>((expected.size() + 4095) / 4096));
+  }
 }
 
 }  // namespace

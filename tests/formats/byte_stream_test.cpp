@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "support/memory_file.h"
@@ -188,6 +189,74 @@ TEST(ByteStream, DestructorKeepsItsSyncFailureInsteadOfThrowing) {
     stream.WriteByte(1);
   }
   EXPECT_EQ(fromDestructor.m_cause, CFileException::diskFull);
+}
+
+// Runs mixed with single bytes, in random lengths: the same bytes in the same order, the
+// same end of data, and the same one read or write per buffer as a byte at a time.
+TEST(ByteStream, RunsMatchSingleBytes) {
+  std::mt19937 random(99);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 40; ++round) {
+    const auto bytes = Pattern(static_cast<std::size_t>(pick(0, 5 * kBuffer)));
+    SCOPED_TRACE(bytes.size());
+    CMemoryFile written;
+    {
+      CByteStream stream(written, kBuffer);
+      for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = std::min<std::size_t>(bytes.size() - at, static_cast<std::size_t>(pick(0, 3 * kBuffer)));
+        if (n == 1) {
+          ASSERT_TRUE(stream.WriteByte(bytes[at]));
+        } else {
+          ASSERT_TRUE(stream.WriteBytes(bytes.data() + at, n));
+        }
+        at += n;
+      }
+      stream.Sync();
+    }
+    EXPECT_EQ(written.data, bytes);
+    EXPECT_EQ(written.writeCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
+
+    CMemoryFile file(bytes);
+    CByteStream stream(file, kBuffer);
+    std::vector<std::uint8_t> got;
+    while (!stream.endOfData) {
+      const std::size_t n = static_cast<std::size_t>(pick(0, 2 * kBuffer));
+      if (n == 1) {
+        got.push_back(stream.ReadByte());
+        continue;
+      }
+      std::vector<std::uint8_t> part(n, 0xEE);
+      const std::size_t k = stream.ReadBytes(part.data(), n);
+      ASSERT_LE(k, n);
+      // Short only at the end, which is then known.
+      if (k < n) {
+        ASSERT_TRUE(stream.endOfData);
+      }
+      got.insert(got.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // An empty file ends with the one ReadByte that finds it empty (it reads as 0).
+    if (bytes.empty() && !got.empty()) got.clear();
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(file.readCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
+  }
+}
+
+// The stream keeps its own count of where the file stands between buffers; after runs
+// over several buffers, Sync puts the file just past the last byte handed out, and a
+// later read goes on from there.
+TEST(ByteStream, SyncAfterRunsLeavesTheFileAfterTheLastByteHandedOut) {
+  const auto bytes = Pattern(5 * kBuffer + 123);
+  CMemoryFile file(bytes);
+  CByteStream stream(file, kBuffer);
+  std::vector<std::uint8_t> part(2 * kBuffer + 77);
+  ASSERT_EQ(stream.ReadBytes(part.data(), part.size()), part.size());
+  ASSERT_EQ(stream.ReadBytes(part.data(), 1000), 1000u);
+  stream.Sync();
+  EXPECT_EQ(file.GetPosition(), 2u * kBuffer + 77 + 1000);
+  ASSERT_EQ(stream.ReadBytes(part.data(), part.size()), part.size());
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + 2 * kBuffer + 77 + 1000));
+  stream.Sync();
+  EXPECT_EQ(file.GetPosition(), 4u * kBuffer + 154 + 1000);
 }
 
 }  // namespace

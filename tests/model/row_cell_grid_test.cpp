@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST(RowCellGridTest, CreateGridMakesAnIndependentBlankGrid) {
   grid.SetCell(1, 0, 0x4242);
   EXPECT_EQ(grid.GetCell(0, 0), MakeCell(0x4E, 'X'));
   EXPECT_EQ(made->GetCell(1, 0), kBlankCell);
+}
+
+// Stores cells its own way (through the primitives), so its rows are moved cell by cell.
+class CCellByCellGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  void StoreAttribute(int x, int y, int attr) override { CRowCellGrid::StoreAttribute(x, y, attr); }
+};
+
+TEST(RowCellGridTest, RowRunsMatchTheCellByCellVersionsOnAndOffTheGrid) {
+  std::mt19937 random(7);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  CRowCellGrid fast(13, 5);
+  CCellByCellGrid plain(13, 5);
+  ASSERT_TRUE(CRowCellGrid::IsPlain(fast));
+  ASSERT_FALSE(CRowCellGrid::IsPlain(plain));
+  for (int round = 0; round < 2000; ++round) {
+    const int x = pick(-20, 20), y = pick(-2, 6), count = pick(-2, 30);
+    SCOPED_TRACE(::testing::Message() << "x " << x << " y " << y << " count " << count);
+    std::vector<cell> in(40), outFast(40, 0x1234), outPlain(40, 0x1234);
+    for (cell& c : in) c = static_cast<cell>(pick(0, 0xFFFF));
+    if (round % 2 == 0) {
+      fast.PutRow(x, y, in.data(), count);
+      plain.PutRow(x, y, in.data(), count);
+    }
+    fast.GetRow(x, y, outFast.data(), count);
+    plain.GetRow(x, y, outPlain.data(), count);
+    ASSERT_EQ(outFast, outPlain);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 13; ++c) ASSERT_EQ(fast.GetCell(c, r), plain.GetCell(c, r));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,120 @@ TEST(RecordDecoder, ExtremeRectanglesDoNotOverflow) {
                                         "cell 2147483646 2147483646 257",
                                         "end 2147483646 2147483645 2147483647 2147483647",
                                         "insert 1"}));
+  }
+}
+
+// Runs of cells against one cell at a time: random streams of REC_CELLS (rows wider than
+// one run, rectangles off the picture, reversed and empty ones) fed in random pieces.
+// Every run lies on one row inside its rectangle and starts where the last one ended;
+// spelled out cell by cell, the events equal those of a byte-at-a-time decoding.
+class CRunLog : public CRecordLog {
+ public:
+  void OnCellsBegin(const CellRect& r) override {
+    rect = r;
+    nextX = r.left;
+    nextY = r.top;
+    CRecordLog::OnCellsBegin(r);
+  }
+  void OnCellRun(int x, int y, const cell* cells, int count) override {
+    ++runs;
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(x, nextX);
+    EXPECT_EQ(y, nextY);
+    EXPECT_GE(y, rect.top);
+    EXPECT_LT(y, rect.bottom);
+    EXPECT_LE(std::int64_t{x} + count, rect.right);
+    nextX = x + count;
+    if (nextX == rect.right) {
+      nextX = rect.left;
+      ++nextY;
+    }
+    CRecordLog::OnCellRun(x, y, cells, count);  // the default: each cell to OnCell
+  }
+  void OnCellRows(const CellRect& rows, const cell* cells) override {
+    ++blocks;
+    EXPECT_EQ(nextX, rect.left);
+    EXPECT_EQ(rows.left, rect.left);
+    EXPECT_EQ(rows.right, rect.right);
+    EXPECT_EQ(rows.top, nextY);
+    EXPECT_GE(rows.bottom - rows.top, 2);
+    EXPECT_LE(rows.bottom, rect.bottom);
+    blockRows += rows.bottom - rows.top;
+    CRecordLog::OnCellRows(rows, cells);  // the default: each row to OnCellRun
+  }
+  CellRect rect;
+  std::int64_t nextX = 0, nextY = 0;
+  int runs = 0, blocks = 0, blockRows = 0;
+};
+
+TEST(RecordDecoder, RunsMatchCellByCellDecoding) {
+  std::mt19937 random(17);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 30; ++round) {
+    Bytes stream;
+    for (int k = pick(1, 5); k > 0; --k) {
+      const int left = pick(-700, 50), top = pick(-3, 3);
+      CellRect rect{left, top, left + pick(-2, 1300), top + pick(-1, 4)};
+      if (pick(0, 3) == 0) CRecordEncoder::AppendInsertRow(stream, pick(0, 9));
+      // As it came, maybe the wrong way round (the encoder would put that right).
+      for (std::int32_t v : {REC_CELLS, rect.left, rect.top, rect.right, rect.bottom})
+        CRecordEncoder::AppendInt(stream, v);
+      if (rect.right > rect.left && rect.bottom > rect.top)
+        for (std::int64_t n = std::int64_t{rect.right - rect.left} * (rect.bottom - rect.top); n > 0; --n)
+          CRecordEncoder::AppendCell(stream, static_cast<cell>(random()));
+    }
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", " << stream.size() << " bytes");
+    CRecordLog oneByOne;
+    CRecordDecoder plain(oneByOne, Role::kClient);
+    for (std::uint8_t byte : stream) plain.Feed(&byte, 1);
+
+    CRunLog runs;
+    CRecordDecoder decoder(runs, Role::kClient);
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t n = std::min<std::size_t>(stream.size() - at, static_cast<std::size_t>(pick(1, 3000)));
+      ASSERT_EQ(decoder.Feed(stream.data() + at, n).consumed, n);
+      at += n;
+    }
+    EXPECT_EQ(runs.events, oneByOne.events);
+    EXPECT_TRUE(decoder.IsBetweenRecords());
+  }
+}
+
+// What has arrived goes over in as few calls as the handler's buffer allows: whole rows
+// together, a long row in runs.
+TEST(RecordDecoder, WholeRowsComeTogetherAndLongRowsInRuns) {
+  const Bytes stream = Cells(CellRect{0, 0, 80, 200});
+  CRunLog log;
+  CRecordDecoder decoder(log, Role::kClient);
+  decoder.Feed(stream.data(), stream.size());
+  // 2048 cells at most at once: 25 rows of 80, eight times.
+  EXPECT_EQ(log.blocks, 8);
+  EXPECT_EQ(log.blockRows, 200);
+  const Bytes wide = Cells(CellRect{-3, 0, 2997, 2});  // 3000 columns: 2048 + 952
+  CRunLog wideLog;
+  CRecordDecoder wideDecoder(wideLog, Role::kClient);
+  wideDecoder.Feed(wide.data(), wide.size());
+  EXPECT_EQ(wideLog.blocks, 0);
+  EXPECT_EQ(wideLog.runs, 2 * 2);
+}
+
+// The encoder's row-at-a-time form writes the same bytes as the cell-at-a-time one.
+TEST(RecordLayout, RowsEncodeAsCellByCell) {
+  std::mt19937 random(23);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  auto value = [](int x, int y) { return static_cast<cell>(x * 40503 + y * 9973); };
+  for (int round = 0; round < 40; ++round) {
+    const CellRect rect{pick(-50, 50), pick(-50, 50), pick(-50, 50), pick(-50, 50)};
+    Bytes byCell = Int(12345);  // after other bytes, as in a burst
+    Bytes byRow = byCell;
+    CRecordEncoder::AppendCells(byCell, rect, value);
+    CRecordEncoder::AppendCellRows(
+        byRow, rect,
+        [&](int x, int y, cell* cells, int count) {
+          for (int i = 0; i < count; ++i) cells[i] = value(x + i, y);
+        },
+        value);
+    EXPECT_EQ(byRow, byCell) << rect.left << "," << rect.top << " - " << rect.right << "," << rect.bottom;
   }
 }
 

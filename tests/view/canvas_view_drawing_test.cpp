@@ -80,6 +80,34 @@ TEST_F(CanvasDrawingTest, APaintShowsTheCellsWithTheCursorCellInverted) {
               5, 7);
 }
 
+TEST_F(CanvasDrawingTest, ScreenPaintsInThirtyTwoBitsEqualTheRenderersPixels) {
+  for (int y = 0; y < Grid().height; ++y)
+    for (int x = 0; x < Grid().width; ++x) Grid().SetCell(x, y, static_cast<cell>((x * 40503u + y * 2654435761u) >> 7));
+  Place(3, 2);
+  // Large, then small, then larger again: the image kept between paints is reused and
+  // grown, and what an earlier paint left in it must never show.
+  const struct {
+    QPoint scroll;
+    QRect client;
+  } paints[] = {{{0, 0}, {0, 0, 600, 400}},   {{13, 21}, {5, 3, 17, 9}},
+                {{13, 21}, {0, 0, 1, 1}},     {{40, 30}, {7, 1, 593, 399}},
+                {{0, 2800}, {0, 0, 600, 400}}};
+  for (const auto& p : paints) {
+    SCOPED_TRACE(::testing::Message() << "scroll " << p.scroll.x() << "," << p.scroll.y());
+    m_pView->ScrollToPosition(p.scroll);
+    const QPoint s = Scroll();
+    const QRect c = p.client;
+    ExpectShows(m_pView->RenderClient(c),
+                Expected({c.left() + s.x(), c.top() + s.y(), c.right() + 1 + s.x(), c.bottom() + 1 + s.y()},
+                         Cursor()),
+                s.x(), s.y());
+  }
+  // And through the widget's own paint event.
+  m_pView->ScrollToPosition(QPoint(0, 0));
+  const QImage shown = m_pView->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ExpectShows(shown, Expected({0, 0, 600, 400}, Cursor()), 0, 0);
+}
+
 TEST_F(CanvasDrawingTest, TheCursorInvertsEveryColourOfItsCell) {
   // A blank cell is light grey on black; inverted it shows black as white.
   const QImage image = m_pView->RenderClient(QRect(0, 0, 16, 16));
