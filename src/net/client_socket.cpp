@@ -1,5 +1,6 @@
 #include "net/client_socket.h"
 
+#include <new>
 #include <utility>
 
 #include "core/document_core.h"
@@ -86,7 +87,13 @@ bool CClientSocket::DrainArrived() {
   for (;;) {
     const unsigned count = m_pArchiveIn->Read(chunk, sizeof chunk);
     if (count == 0) return true;
-    const CRecordDecoder::Result result = m_pDecoder->Feed(chunk, count);
+    CRecordDecoder::Result result{CRecordDecoder::Status::kProtocolError, 0};
+    try {
+      result = m_pDecoder->Feed(chunk, count);
+    } catch (const std::bad_alloc&) {
+      // A change that could not get its memory left the picture as it was (the grid
+      // builds new storage before it drops the old); the peer asked for too much.
+    }
     // What follows a terminate in the same burst goes with the connection.
     if (result.status == CRecordDecoder::Status::kTerminated) {
       EndConversation(kTerminatedText);

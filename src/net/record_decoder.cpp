@@ -106,9 +106,7 @@ CRecordDecoder::Result CRecordDecoder::Feed(const std::uint8_t* data, std::size_
         if (!Gather(data, size, pos, 2 * kIntBytes)) break;
         const std::int32_t width = FieldInt(0);
         const std::int32_t height = FieldInt(1);
-        // Checked in 64 bits: no product of two 32-bit sides can wrap there.
-        if (width < 0 || height < 0 || width > kMaxGridCells || height > kMaxGridCells ||
-            std::int64_t{width} * height > kMaxGridCells) {
+        if (!IsAcceptablePictureSize(width, height)) {
           m_state = State::kFailed;
           return {Status::kProtocolError, pos};
         }

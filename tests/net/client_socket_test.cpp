@@ -5,9 +5,12 @@
 
 #include <QTcpSocket>
 #include <climits>
+#include <memory>
+#include <new>
 
 #include "client_fixture.h"
 #include "net/record_encoder.h"
+#include "model/row_cell_grid.h"
 #include "net/records.h"
 
 namespace {
@@ -215,7 +218,29 @@ TEST_P(ClientSocketBadSize, IsAProtocolError) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ClientSocketBadSize,
                          ::testing::Values(std::pair{-1, 200}, std::pair{80, -1},
                                            std::pair{65536, 65536},
-                                           std::pair{INT_MAX, 0}));
+                                           std::pair{INT_MAX, 0},
+                                           // 64 Mi rows: one allocation each.
+                                           std::pair{1, 64 * 1024 * 1024}));
+
+// A grid that cannot get memory for a new row, as under a memory limit.
+class COutOfMemoryGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  void InsertRow(int) override { throw std::bad_alloc(); }
+};
+
+// An allocation that fails while a record is applied ends the connection as a bad size
+// would; it never escapes into the event loop, and the picture stays as it was.
+TEST_F(ClientSocket, AFailedAllocationIsAProtocolError) {
+  doc.GetPicture()->grid = std::make_unique<COutOfMemoryGrid>(80, 200);
+  Grid().SetCell(0, 0, 0x1F41);
+  peer.Send(Concat({Insert(0), Cells({1, 0, 2, 1}, 0x1F42)}));
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
+  EXPECT_EQ(Grid().GetCell(1, 0), kBlankCell);
+  ASSERT_EQ(modal.MessageTexts().size(), 1u);
+  EXPECT_NE(modal.MessageTexts()[0].find("picture size"), std::string::npos);
+}
 
 TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
   CScriptedModalService modal;
