@@ -1,5 +1,7 @@
 #include "net/client_socket.h"
 
+#include <QObject>
+#include <QTcpSocket>
 #include <new>
 #include <utility>
 
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr const char* kTerminatedText = "Connection Terminated";
+constexpr const char* kNotReadingText =
+    "The server is not reading; the connection has been closed.";
 constexpr const char* kBadSizeText =
     "The server sent a picture size that cannot be used. The connection has been closed.";
 
@@ -24,7 +28,8 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded)
     : m_pDoc(pDoc),
       m_onEnded(std::move(onEnded)),
       m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
-      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)) {}
+      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)),
+      m_pLater(std::make_unique<QObject>()) {}
 
 CClientSocket::~CClientSocket() {
   if (m_pArchiveOut != nullptr) {
@@ -49,8 +54,22 @@ void CClientSocket::Init() {
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
 }
 
+std::uint64_t CClientSocket::UnsentBytes() const {
+  const QTcpSocket* socket = GetQtSocket();
+  return socket != nullptr ? static_cast<std::uint64_t>(socket->bytesToWrite()) : 0;
+}
+
 void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
-  if (m_pArchiveOut == nullptr) return;
+  if (m_pArchiveOut == nullptr || m_bStalled) return;
+  // What the server has not taken waits in memory; a server that never reads would
+  // have it grow with every whole picture sent. Past the bound the conversation ends,
+  // after the sender's call has returned: the caller is in the middle of a change.
+  if (UnsentBytes() + bytes.size() > kMaxUnsentBytes) {
+    m_bStalled = true;
+    QMetaObject::invokeMethod(
+        m_pLater.get(), [this] { EndConversation(kNotReadingText); }, Qt::QueuedConnection);
+    return;
+  }
   m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
   m_pArchiveOut->Flush();
 }

@@ -14,6 +14,7 @@
 #include "framework/socket.h"
 
 class CArchive;
+class QObject;
 class CCellGrid;
 class CDocumentCore;
 class CRecordApplier;
@@ -36,8 +37,15 @@ class CClientSocket : public CSocket {
   // Sets up the socket file and the two archives; called once after a successful Connect.
   void Init();
 
+  // The most this connection keeps waiting for the server to read. A send that would go
+  // past it ends the conversation (on the next turn of the event loop) instead of
+  // queueing more.
+  static constexpr std::uint64_t kMaxUnsentBytes = std::uint64_t{64} * 1024 * 1024;
+
   // Whole records, exactly as they travel, flushed at once.
   void SendRecords(const std::vector<std::uint8_t>& bytes);
+  // Bytes written but not yet taken by the system.
+  std::uint64_t UnsentBytes() const;
   // One REC_CELLS with the cells of grid in the rectangle (normalised, right and bottom
   // exclusive), flushed at once.
   void SendCells(CCellGrid* grid, int left, int top, int right, int bottom);
@@ -65,4 +73,9 @@ class CClientSocket : public CSocket {
   EndHandler m_onEnded;
   std::unique_ptr<CRecordApplier> m_pApplier;
   std::unique_ptr<CRecordDecoder> m_pDecoder;
+  // Context of work put off to a later turn of the event loop; deleting it with the
+  // connection drops whatever is still pending.
+  std::unique_ptr<QObject> m_pLater;
+  // The server stopped reading: nothing more is sent, the end is on its way.
+  bool m_bStalled = false;
 };

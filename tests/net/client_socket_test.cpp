@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -240,6 +241,31 @@ TEST_F(ClientSocket, AFailedAllocationIsAProtocolError) {
   EXPECT_EQ(Grid().GetCell(1, 0), kBlankCell);
   ASSERT_EQ(modal.MessageTexts().size(), 1u);
   EXPECT_NE(modal.MessageTexts()[0].find("picture size"), std::string::npos);
+}
+
+// A server that never reads: what waits unsent stays within the bound, and past it the
+// connection ends with a clear message while the picture stays as it is.
+TEST_F(ClientSocket, AServerThatDoesNotReadIsLeftBeforeTooMuchPilesUp) {
+  peer.StopReading();
+  Grid().SetCell(0, 0, 0x1F41);
+  // Whole pictures, 8 MiB a time, as Load sends them while connected.
+  Bytes pictures;
+  while (pictures.size() < (std::size_t{8} << 20)) {
+    const Bytes one = Cells({0, 0, 80, 200}, 0x0100);
+    pictures.insert(pictures.end(), one.begin(), one.end());
+  }
+  std::uint64_t mostUnsent = 0;
+  for (int i = 0; i < 40 && Client() != nullptr; ++i) {
+    Client()->SendRecords(pictures);
+    if (Client() != nullptr) mostUnsent = std::max(mostUnsent, Client()->UnsentBytes());
+    PumpBriefly();
+  }
+  EXPECT_EQ(Client(), nullptr);
+  EXPECT_GT(mostUnsent, 0u);
+  EXPECT_LE(mostUnsent, CClientSocket::kMaxUnsentBytes);
+  EXPECT_EQ(modal.MessageTexts(),
+            std::vector<std::string>{"The server is not reading; the connection has been closed."});
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
 }
 
 TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
