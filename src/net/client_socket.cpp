@@ -29,7 +29,8 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded)
       m_onEnded(std::move(onEnded)),
       m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
       m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)),
-      m_pLater(std::make_unique<QObject>()) {}
+      m_pLater(std::make_unique<QObject>()),
+      m_held(CArchive::kDefaultBufferSize) {}
 
 CClientSocket::~CClientSocket() {
   if (m_pArchiveOut != nullptr) {
@@ -52,6 +53,15 @@ void CClientSocket::Init() {
   m_pFile = new CSocketFile(this, 1);
   m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
+  if (QTcpSocket* socket = GetQtSocket()) socket->setReadBufferSize(kReadAheadBytes);
+}
+
+std::uint64_t CClientSocket::HeldBytes() const {
+  const QTcpSocket* socket = GetQtSocket();
+  std::uint64_t held = m_nHeldEnd - m_nHeldPos;
+  if (m_pArchiveIn != nullptr) held += m_pArchiveIn->BufferedBytes();
+  if (socket != nullptr) held += static_cast<std::uint64_t>(socket->bytesAvailable());
+  return held;
 }
 
 std::uint64_t CClientSocket::UnsentBytes() const {
@@ -90,29 +100,52 @@ void CClientSocket::SendInsertRow(int row) {
 
 void CClientSocket::OnReceive(int errorCode) {
   CSocket::OnReceive(errorCode);
-  DrainArrived();
+  if (!m_bDrainQueued) DrainArrived();
 }
 
 void CClientSocket::OnClose(int errorCode) {
   CSocket::OnClose(errorCode);
-  // Records that came before the close still count.
-  if (!DrainArrived()) return;
-  EndConversation(kTerminatedText);
+  // Records that came before the close still count: the conversation ends when the
+  // last slice has been decoded.
+  m_bPeerClosed = true;
+  if (!m_bDrainQueued) DrainArrived();
+}
+
+void CClientSocket::DrainLater() {
+  m_bDrainQueued = true;
+  QMetaObject::invokeMethod(
+      m_pLater.get(),
+      [this] {
+        m_bDrainQueued = false;
+        DrainArrived();
+      },
+      Qt::QueuedConnection);
 }
 
 bool CClientSocket::DrainArrived() {
   if (m_pArchiveIn == nullptr) return true;
-  std::uint8_t chunk[CArchive::kDefaultBufferSize];
+  m_pApplier->BeginSlice(kSliceWork);
+  std::size_t taken = 0;
   for (;;) {
-    const unsigned count = m_pArchiveIn->Read(chunk, sizeof chunk);
-    if (count == 0) return true;
+    if (taken >= kSliceBytes || m_pApplier->ShouldPause()) {
+      DrainLater();
+      return true;
+    }
+    if (m_nHeldPos == m_nHeldEnd) {
+      m_nHeldPos = 0;
+      m_nHeldEnd = m_pArchiveIn->Read(m_held.data(), static_cast<unsigned>(m_held.size()));
+      if (m_nHeldEnd == 0) break;
+    }
     CRecordDecoder::Result result{CRecordDecoder::Status::kProtocolError, 0};
     try {
-      result = m_pDecoder->Feed(chunk, count);
+      result = m_pDecoder->Feed(m_held.data() + m_nHeldPos, m_nHeldEnd - m_nHeldPos);
     } catch (const std::bad_alloc&) {
       // A change that could not get its memory left the picture as it was (the grid
       // builds new storage before it drops the old); the peer asked for too much.
     }
+    m_nHeldPos += result.consumed;
+    m_nDecoded += result.consumed;
+    taken += result.consumed;
     // What follows a terminate in the same burst goes with the connection.
     if (result.status == CRecordDecoder::Status::kTerminated) {
       EndConversation(kTerminatedText);
@@ -123,6 +156,11 @@ bool CClientSocket::DrainArrived() {
       return false;
     }
   }
+  if (m_bPeerClosed) {
+    EndConversation(kTerminatedText);
+    return false;
+  }
+  return true;
 }
 
 void CClientSocket::EndConversation(const char* message) {

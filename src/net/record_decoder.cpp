@@ -92,9 +92,16 @@ void CRecordDecoder::ReadCells(const std::uint8_t* data, std::size_t size, std::
 }
 
 CRecordDecoder::Result CRecordDecoder::Feed(const std::uint8_t* data, std::size_t size) {
+  const Result result = Decode(data, size);
+  m_handler.OnFeedEnd();
+  return result;
+}
+
+CRecordDecoder::Result CRecordDecoder::Decode(const std::uint8_t* data, std::size_t size) {
   if (m_state == State::kFailed) return {Status::kProtocolError, 0};
   std::size_t pos = 0;
   while (pos < size) {
+    if (IsBetweenRecords() && m_handler.ShouldPause()) return {Status::kPaused, pos};
     switch (m_state) {
       case State::kTag: {
         if (!Gather(data, size, pos, kTagBytes)) break;

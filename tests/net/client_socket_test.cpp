@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <algorithm>
 #include <climits>
@@ -266,6 +267,79 @@ TEST_F(ClientSocket, AServerThatDoesNotReadIsLeftBeforeTooMuchPilesUp) {
   EXPECT_EQ(modal.MessageTexts(),
             std::vector<std::string>{"The server is not reading; the connection has been closed."});
   EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
+}
+
+// A grid that counts how often it is resized (every resize blanks every cell).
+class CCountingResizeGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  BOOL Resize(int width, int height) override {
+    ++resizes;
+    return CRowCellGrid::Resize(width, height);
+  }
+  int resizes = 0;
+};
+
+// A burst that costs far more to apply than to send: resizes that each take a slice's
+// work, then megabytes of cells. It is decoded a slice a turn: an event posted when the
+// burst begins to arrive is handled long before the burst is decoded, what waits
+// undecoded stays within the bound, and the picture ends as the burst says.
+TEST_F(ClientSocket, AHostileBurstIsDecodedInSlicesWhileTheEventLoopTurns) {
+  Bytes attack;
+  const auto append = [&attack](const Bytes& b) { attack.insert(attack.end(), b.begin(), b.end()); };
+  for (int i = 0; i < 40; ++i) {
+    // A cell after each size, so that no resize is superseded by the next.
+    append(Size(1024, 1024 - i % 2));
+    append(Cells({0, 0, 1, 1}, 0x0100 + i));
+  }
+  const std::size_t resizesEnd = attack.size();
+  while (attack.size() < resizesEnd + (std::size_t{4} << 20)) append(Cells({0, 0, 512, 64}, 0x0200));
+  append(Cells({5, 5, 6, 6}, 0x1F51));
+
+  QObject context;
+  std::uint64_t decodedWhenHandled = UINT64_MAX;
+  stats.onFirst = [&] {
+    QMetaObject::invokeMethod(
+        &context, [&] { decodedWhenHandled = Client() != nullptr ? Client()->DecodedBytes() : 0; },
+        Qt::QueuedConnection);
+  };
+  std::uint64_t mostHeld = 0;
+  peer.Send(attack);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (Client() == nullptr) return true;
+        mostHeld = std::max(mostHeld, Client()->HeldBytes());
+        return Client()->DecodedBytes() == attack.size();
+      },
+      60000));
+  ASSERT_NE(Client(), nullptr) << (modal.MessageTexts().empty() ? "" : modal.MessageTexts()[0]);
+  EXPECT_LT(decodedWhenHandled, resizesEnd) << "the posted event waited for the resizes";
+  EXPECT_LE(std::max(mostHeld, stats.mostHeld), CClientSocket::kMaxHeldBytes);
+  EXPECT_EQ(Grid().width, 1024);
+  EXPECT_EQ(Grid().height, 1023);
+  EXPECT_EQ(Grid().GetCell(5, 5), 0x1F51);
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x0200);
+}
+
+// Sizes that follow one another in a burst end as the last of them: one resize, not one
+// per record.
+TEST_F(ClientSocket, ASizeSupersededInTheSameBurstIsNotApplied) {
+  doc.GetPicture()->grid = std::make_unique<CCountingResizeGrid>(80, 200);
+  auto& grid = static_cast<CCountingResizeGrid&>(Grid());
+  Bytes burst;
+  for (int i = 0; i < 40; ++i) {
+    const Bytes size = Size(2048, 512 - i);
+    burst.insert(burst.end(), size.begin(), size.end());
+  }
+  const Bytes cell = Cells({1, 1, 2, 2}, 0x1F41);
+  burst.insert(burst.end(), cell.begin(), cell.end());
+  peer.Send(burst);
+  ASSERT_TRUE(PumpUntil([&] { return Client() == nullptr || Client()->DecodedBytes() == burst.size(); }));
+  ASSERT_NE(Client(), nullptr);
+  EXPECT_EQ(grid.resizes, 1);
+  EXPECT_EQ(grid.width, 2048);
+  EXPECT_EQ(grid.height, 512 - 39);
+  EXPECT_EQ(grid.GetCell(1, 1), 0x1F41);
 }
 
 TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
