@@ -77,7 +77,13 @@ void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
   if (UnsentBytes() + bytes.size() > kMaxUnsentBytes) {
     m_bStalled = true;
     QMetaObject::invokeMethod(
-        m_pLater.get(), [this] { EndConversation(kNotReadingText); }, Qt::QueuedConnection);
+        m_pLater.get(),
+        [this] {
+          // What waits unsent would never be read: drop it rather than linger with it.
+          if (QTcpSocket* socket = GetQtSocket()) socket->abort();
+          EndConversation(kNotReadingText);
+        },
+        Qt::QueuedConnection);
     return;
   }
   m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
