@@ -1,6 +1,7 @@
 #include "model/row_cell_grid.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +24,22 @@ BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
   // Build the new storage before dropping the old, so a failed allocation leaves the
   // grid as it was rather than with sizes that no longer match its buffers.
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
-  for (auto& row : fresh) row = NewRowBuffer(newWidth);
+  // Every row a copy of one blank row: blanking cell by cell through the virtual setters
+  // cost ten times as much, and a peer's resize runs on the UI thread.
+  const std::size_t rowBytes = 2 * static_cast<std::size_t>(newWidth);
+  std::vector<std::uint8_t> blank(rowBytes);
+  for (std::size_t i = 0; i < rowBytes; i += 2) {
+    blank[i] = static_cast<std::uint8_t>(kBlankAttribute);
+    blank[i + 1] = static_cast<std::uint8_t>(kBlankCharacter);
+  }
+  for (auto& row : fresh) {
+    row = NewRowBuffer(newWidth);
+    if (rowBytes != 0) std::memcpy(row.get(), blank.data(), rowBytes);
+  }
   rows.swap(fresh);
-  return CCellGrid::Resize(newWidth, newHeight);
+  width = newWidth;
+  height = newHeight;
+  return 1;
 }
 
 void CRowCellGrid::StoreAttribute(int x, int y, int attr) {
