@@ -40,6 +40,8 @@ class CRecordApplier : public CRecordHandler {
     m_nBudget = budget;
     m_nSpent = 0;
   }
+  // Work done in the current slice, in cells.
+  std::int64_t WorkSpent() const { return m_nSpent; }
   // Picture sizes actually applied so far.
   std::int64_t ResizesDone() const { return m_nResizes; }
 

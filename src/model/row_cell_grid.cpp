@@ -24,17 +24,20 @@ BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
   // Build the new storage before dropping the old, so a failed allocation leaves the
   // grid as it was rather than with sizes that no longer match its buffers.
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
-  // Every row a copy of one blank row: blanking cell by cell through the virtual setters
-  // cost ten times as much, and a peer's resize runs on the UI thread.
+  // Every row a copy of the first, blanked cell by cell here: blanking through the
+  // virtual setters cost ten times as much, and a peer's resize runs on the UI thread.
   const std::size_t rowBytes = 2 * static_cast<std::size_t>(newWidth);
-  std::vector<std::uint8_t> blank(rowBytes);
-  for (std::size_t i = 0; i < rowBytes; i += 2) {
-    blank[i] = static_cast<std::uint8_t>(kBlankAttribute);
-    blank[i + 1] = static_cast<std::uint8_t>(kBlankCharacter);
-  }
-  for (auto& row : fresh) {
-    row = NewRowBuffer(newWidth);
-    if (rowBytes != 0) std::memcpy(row.get(), blank.data(), rowBytes);
+  for (std::size_t y = 0; y < fresh.size(); ++y) {
+    fresh[y] = NewRowBuffer(newWidth);
+    std::uint8_t* row = fresh[y].get();
+    if (y != 0) {
+      std::memcpy(row, fresh[0].get(), rowBytes);
+      continue;
+    }
+    for (std::uint8_t* p = row; p != row + rowBytes; p += 2) {
+      p[0] = static_cast<std::uint8_t>(kBlankAttribute);
+      p[1] = static_cast<std::uint8_t>(kBlankCharacter);
+    }
   }
   rows.swap(fresh);
   width = newWidth;
