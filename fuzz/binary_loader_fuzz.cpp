@@ -13,6 +13,7 @@
 #include "formats/width_prompt.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/memory_file.h"
 
@@ -59,9 +60,16 @@ __attribute__((no_sanitize("coverage"))) void CheckLoaded(const std::vector<std:
     if (x < static_cast<std::size_t>(grid.width))
       expected[y * grid.width + x] = MakeCell(bytes[2 * i + 1], bytes[2 * i]);
   }
-  for (int y = 0; y < grid.height; ++y)
+  // Straight from the rows (attribute, character per cell): asking cell by cell would cost
+  // more than the load under test.
+  const auto& rows = static_cast<const CRowCellGrid&>(grid).rows;
+  if (rows.size() != static_cast<std::size_t>(grid.height)) __builtin_trap();
+  for (int y = 0; y < grid.height; ++y) {
+    const std::uint8_t* row = rows[static_cast<std::size_t>(y)].get();
+    const cell* want = expected.data() + static_cast<std::size_t>(y) * grid.width;
     for (int x = 0; x < grid.width; ++x)
-      if (grid.GetCell(x, y) != expected[static_cast<std::size_t>(y) * grid.width + x]) __builtin_trap();
+      if (MakeCell(row[2 * x], row[2 * x + 1]) != want[x]) __builtin_trap();
+  }
 
   // Writing it back gives character then attribute for every cell, row after row.
   CMemoryFile out;
@@ -103,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     modeWidthAfter = prompt.answer.doNotAskAgain ? answerWidth : kAskEveryTime;
   }
 
-  // An empty list makes the format append a picture of the default size (and load a
-  // font, so rarely); otherwise the shared picture, full of old cells.
-  const bool appended = (flags & 0xF0) == 0;
+  // An empty list makes the format append a picture of the default size (dearer, so for
+  // one input in sixteen); otherwise the shared picture, full of old cells.
+  const bool appended = (flags >> 4) == 0xA;
   std::vector<CPicture*> pictures;
   std::unique_ptr<CPicture> owned;
   cell oldCell = kBlankCell;
