@@ -188,6 +188,31 @@ TEST(RecordDecoder, SplitAtEveryByteGivesTheSameEvents) {
   }
 }
 
+// A handler that asks for a pause after every record: each Feed stops between records,
+// and feeding the rest again goes on exactly where it stopped.
+TEST(RecordDecoder, APauseStopsBetweenRecordsAndTheRestFollows) {
+  struct CPausingLog : CRecordLog {
+    bool ShouldPause() const override { return events.size() > seen; }
+    std::size_t seen = 0;
+  };
+  const Bytes stream = MixedStream();
+  CPausingLog log;
+  CRecordDecoder decoder(log, Role::kClient);
+  std::size_t pos = 0, pauses = 0;
+  for (int guard = 0; pos < stream.size() && guard < 1000; ++guard) {
+    const auto r = decoder.Feed(stream.data() + pos, stream.size() - pos);
+    pos += r.consumed;
+    if (r.status != Status::kPaused) break;
+    ++pauses;
+    EXPECT_TRUE(decoder.IsBetweenRecords());
+    EXPECT_GT(r.consumed, 0u);
+    log.seen = log.events.size();
+  }
+  EXPECT_EQ(log.events, kMixedEvents);
+  EXPECT_EQ(pos, stream.size());
+  EXPECT_GE(pauses, 8u);
+}
+
 TEST(RecordDecoder, ByteByByte) {
   const Bytes stream = MixedStream();
   CRecordLog log;
