@@ -6,6 +6,7 @@
 // -max_len well above 8 KiB so that loads fill and refill the format's 4 KiB buffer.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,41 +44,37 @@ CPicture& StaticPicture() {
   return *picture;
 }
 
-// The oracle's own loops carry no coverage instrumentation: they would cost more than the
-// code under test, and their branches are not what the fuzzer should chase.
-__attribute__((no_sanitize("coverage"))) void CheckLoaded(const std::vector<std::uint8_t>& bytes,
-                                                          int width, cell oldCell,
-                                                          CBinaryFormat& format,
-                                                          std::vector<CPicture*>& pictures,
-                                                          CScreenMode& mode) {
+// The model keeps the cells as the grid keeps its rows (attribute, character) and as the
+// file holds them (character, attribute), so that each comparison is a memcmp: comparing
+// cell by cell would cost more than the load under test.
+void CheckLoaded(const std::vector<std::uint8_t>& bytes, int width, cell oldCell,
+                 CBinaryFormat& format, std::vector<CPicture*>& pictures, CScreenMode& mode) {
   const CCellGrid& grid = *pictures.front()->grid;
-  // The load, cell by cell: the file's pairs that land on the grid, old cells elsewhere.
-  std::vector<cell> expected(static_cast<std::size_t>(grid.width) * grid.height, oldCell);
+  const std::size_t w = static_cast<std::size_t>(grid.width), h = static_cast<std::size_t>(grid.height);
+  std::vector<std::uint8_t> inRows(2 * w * h), inFile(2 * w * h);
+  for (std::size_t i = 0; i < w * h; ++i) {
+    inRows[2 * i] = inFile[2 * i + 1] = static_cast<std::uint8_t>(CellAttribute(oldCell));
+    inRows[2 * i + 1] = inFile[2 * i] = static_cast<std::uint8_t>(CellCharacter(oldCell));
+  }
+  // Pair i of the file lands at column i % W of row i / W when that lies on the grid.
   for (std::size_t i = 0; 2 * i + 1 < bytes.size(); ++i) {
     const std::size_t x = i % static_cast<std::size_t>(width);
     const std::size_t y = i / static_cast<std::size_t>(width);
-    if (y >= static_cast<std::size_t>(grid.height)) break;
-    if (x < static_cast<std::size_t>(grid.width))
-      expected[y * grid.width + x] = MakeCell(bytes[2 * i + 1], bytes[2 * i]);
+    if (y >= h) break;
+    if (x >= w) continue;
+    const std::size_t at = 2 * (y * w + x);
+    inRows[at] = inFile[at + 1] = bytes[2 * i + 1];
+    inRows[at + 1] = inFile[at] = bytes[2 * i];
   }
-  // Straight from the rows (attribute, character per cell): asking cell by cell would cost
-  // more than the load under test.
   const auto& rows = static_cast<const CRowCellGrid&>(grid).rows;
-  if (rows.size() != static_cast<std::size_t>(grid.height)) __builtin_trap();
-  for (int y = 0; y < grid.height; ++y) {
-    const std::uint8_t* row = rows[static_cast<std::size_t>(y)].get();
-    const cell* want = expected.data() + static_cast<std::size_t>(y) * grid.width;
-    for (int x = 0; x < grid.width; ++x)
-      if (MakeCell(row[2 * x], row[2 * x + 1]) != want[x]) __builtin_trap();
-  }
+  if (rows.size() != h) __builtin_trap();
+  for (std::size_t y = 0; y < h; ++y)
+    if (w != 0 && std::memcmp(rows[y].get(), inRows.data() + 2 * w * y, 2 * w) != 0) __builtin_trap();
 
   // Writing it back gives character then attribute for every cell, row after row.
   CMemoryFile out;
   if (format.Save(out, pictures, mode) != 1) __builtin_trap();
-  if (out.data.size() != 2 * expected.size()) __builtin_trap();
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    if (out.data[2 * i] != CellCharacter(expected[i]) || out.data[2 * i + 1] != CellAttribute(expected[i]))
-      __builtin_trap();
+  if (out.data != inFile) __builtin_trap();
 }
 
 }  // namespace

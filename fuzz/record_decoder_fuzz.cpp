@@ -26,13 +26,9 @@
 #include "net/record_handler.h"
 #include "net/records.h"
 
-// The oracle's own loops carry no coverage instrumentation: they would cost more than the
-// code under test, and their branches are not what the fuzzer should chase.
-#define ORACLE __attribute__((no_sanitize("coverage")))
-
 namespace {
 
-constexpr std::int64_t kFuzzMaxCost = std::int64_t{4} * 1024 * 1024;
+constexpr std::int64_t kFuzzMaxCost = std::int64_t{1} * 1024 * 1024;
 constexpr int kGridWidth = 80;
 constexpr int kGridHeight = 200;
 
@@ -68,7 +64,7 @@ bool ModelAccepts(std::int32_t width, std::int32_t height) {
 // The record stream read by the book: tag, fields, cells row by row; a client reads a
 // REC_SIZE's fields, a server takes its tag alone. Fields of a record cut short by the end
 // of the input are reported as far as they are complete.
-ORACLE ModelResult ReadByTheBook(const std::uint8_t* data, std::size_t size, bool client) {
+ModelResult ReadByTheBook(const std::uint8_t* data, std::size_t size, bool client) {
   ModelResult out;
   std::size_t pos = 0;
   const auto have = [&](std::size_t n) { return size - pos >= n; };
@@ -121,25 +117,45 @@ ORACLE ModelResult ReadByTheBook(const std::uint8_t* data, std::size_t size, boo
 
 // The picture after the model's fields: a size blanks all, cells land where they lie on
 // the picture, an inserted row pushes the rows below it down and the last one out.
+// Kept as the grid keeps its rows (attribute, character per cell), so that comparing the
+// two is one memcmp a row: comparing cell by cell would cost more than the decoding.
 struct ModelPicture {
-  std::int64_t width = kGridWidth, height = kGridHeight;
-  std::vector<cell> cells = std::vector<cell>(kGridWidth * kGridHeight, kBlankCell);
-  ORACLE void Apply(const Event& e) {
+  std::int64_t width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+  ModelPicture() { Blank(kGridWidth, kGridHeight); }
+  void Blank(std::int64_t w, std::int64_t h) {
+    width = w;
+    height = h;
+    bytes.resize(static_cast<std::size_t>(2 * w * h));
+    if (bytes.empty()) return;
+    std::uint8_t* p = bytes.data();
+    for (std::int64_t x = 0; x < w; ++x) {
+      p[2 * x] = static_cast<std::uint8_t>(kBlankAttribute);
+      p[2 * x + 1] = static_cast<std::uint8_t>(kBlankCharacter);
+    }
+    for (std::int64_t y = 1; y < h; ++y) std::memcpy(p + 2 * w * y, p, static_cast<std::size_t>(2 * w));
+  }
+  void Apply(const Event& e) {
     switch (e.kind) {
       case Event::kSize:
-        width = e.a;
-        height = e.b;
-        cells.assign(static_cast<std::size_t>(width * height), kBlankCell);
+        Blank(e.a, e.b);
         break;
       case Event::kCell:
-        if (e.a >= 0 && e.b >= 0 && e.a < width && e.b < height)
-          cells[static_cast<std::size_t>(e.b * width + e.a)] = static_cast<cell>(e.c);
+        if (e.a >= 0 && e.b >= 0 && e.a < width && e.b < height) {
+          std::uint8_t* p = bytes.data() + 2 * (e.b * width + e.a);
+          p[0] = static_cast<std::uint8_t>(CellAttribute(static_cast<cell>(e.c)));
+          p[1] = static_cast<std::uint8_t>(CellCharacter(static_cast<cell>(e.c)));
+        }
         break;
       case Event::kInsert:
         if (e.a >= 0 && e.a < height) {
-          const auto at = cells.begin() + static_cast<std::ptrdiff_t>(e.a * width);
-          cells.insert(at, static_cast<std::size_t>(width), kBlankCell);
-          cells.resize(static_cast<std::size_t>(width * height));
+          // Rows from e.a down move one row on; the last falls off; the new one is blank.
+          std::uint8_t* at = bytes.data() + 2 * width * e.a;
+          std::memmove(at + 2 * width, at, static_cast<std::size_t>(2 * width * (height - 1 - e.a)));
+          for (std::int64_t x = 0; x < width; ++x) {
+            at[2 * x] = static_cast<std::uint8_t>(kBlankAttribute);
+            at[2 * x + 1] = static_cast<std::uint8_t>(kBlankCharacter);
+          }
         }
         break;
       default:
@@ -269,7 +285,12 @@ struct Client {
     ResetGrid(Grid());
     core.SetHost(&log);
   }
-  ~Client() { core.SetHost(nullptr); }
+  ~Client() {
+    core.SetHost(nullptr);
+    // Back at the starting size before the input ends: as many rows freed as allocated,
+    // or the fuzzer takes the static picture for a leak and searches memory every time.
+    ResetGrid(Grid());
+  }
   CRowCellGrid& Grid() const { return static_cast<CRowCellGrid&>(*core.GetPicture()->grid); }
 
   CDocumentCore& core;
@@ -283,22 +304,18 @@ bool SameRect(const CellRect& a, const CellRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-ORACLE bool LooksLike(const Client& c, const ModelPicture& model) {
+bool LooksLike(const Client& c, const ModelPicture& model) {
   const CRowCellGrid& grid = c.Grid();
   if (grid.width != model.width || grid.height != model.height) return false;
   if (grid.rows.size() != static_cast<std::size_t>(grid.height)) return false;
-  // Straight from the rows (attribute, character per cell): asking cell by cell would cost
-  // more than the decoding under test.
-  for (int y = 0; y < grid.height; ++y) {
-    const std::uint8_t* row = grid.rows[static_cast<std::size_t>(y)].get();
-    const cell* want = model.cells.data() + static_cast<std::size_t>(y) * grid.width;
-    for (int x = 0; x < grid.width; ++x)
-      if (MakeCell(row[2 * x], row[2 * x + 1]) != want[x]) return false;
-  }
+  const std::size_t rowBytes = 2 * static_cast<std::size_t>(grid.width);
+  for (std::size_t y = 0; y < grid.rows.size(); ++y)
+    if (rowBytes != 0 && std::memcmp(grid.rows[y].get(), model.bytes.data() + y * rowBytes, rowBytes) != 0)
+      return false;
   return true;
 }
 
-ORACLE bool SameRepaints(const Client& a, const Client& b) {
+bool SameRepaints(const Client& a, const Client& b) {
   if (a.log.repaints.size() != b.log.repaints.size()) return false;
   for (std::size_t i = 0; i < a.log.repaints.size(); ++i)
     if (!SameRect(a.log.repaints[i], b.log.repaints[i])) return false;
