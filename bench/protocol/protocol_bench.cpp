@@ -137,3 +137,24 @@ void BM_ApplyWholePicture(benchmark::State& state) {
 BENCHMARK(BM_ApplyWholePicture);
 
 }  // namespace
+
+// The dearest record a peer may send for its 12 bytes: a REC_SIZE of the largest picture
+// accepted (65535 x 1024, 64 Mi cells), applied through the decoder and the core, which
+// blank every cell. Alternating with one row less, so that each is a real change.
+void BM_ApplyLargestSize(benchmark::State& state) {
+  CDocumentCore core;
+  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 80, 200), CDocumentCore::Origin::kOpened);
+  CRecordApplier applier(&core);
+  CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
+  Bytes sizes[2];
+  CRecordEncoder::AppendSize(sizes[0], 65535, 1024);
+  CRecordEncoder::AppendSize(sizes[1], 65535, 1023);
+  int which = 0;
+  for (auto _ : state) {
+    decoder.Feed(sizes[which].data(), sizes[which].size());
+    which ^= 1;
+  }
+  state.SetItemsProcessed(state.iterations());  // records
+  state.SetBytesProcessed(state.iterations() * std::int64_t{2} * 65535 * 1024);  // cells blanked, as bytes
+}
+BENCHMARK(BM_ApplyLargestSize)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,7 @@ BOOL CFile::Open(const std::string& path, unsigned flags, CFileException* error)
       return 0;
   }
   if (flags & modeCreate) osFlags |= O_CREAT | O_TRUNC;
+  if (flags & modeNoBlock) osFlags |= O_NONBLOCK;
 
   int fd;
   do {
@@ -62,6 +63,11 @@ BOOL CFile::Open(const std::string& path, unsigned flags, CFileException* error)
   }
   m_fd = fd;
   return 1;
+}
+
+bool CFile::IsRegularFile() const {
+  struct stat st{};
+  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void CFile::Close() {

@@ -16,6 +16,9 @@ class CFile {
     modeWrite = 0x0001,
     modeReadWrite = 0x0002,
     modeCreate = 0x1000,  // create, or truncate an existing file to zero length
+    // Never wait in the open itself (for the other end of a FIFO, or a device); a
+    // regular file reads and writes as always.
+    modeNoBlock = 0x4000,
   };
   enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -43,6 +46,8 @@ class CFile {
   virtual std::uint64_t Seek(std::int64_t offset, SeekPosition from);
 
   bool IsOpen() const { return m_fd >= 0; }
+  // The open file is a regular file (not a FIFO, a device or a socket).
+  virtual bool IsRegularFile() const;
   const std::string& GetFilePath() const { return m_strFileName; }
 
  protected:

@@ -71,6 +71,8 @@ const char* MessageTemplate(int cause) {
       return "Disk full while accessing %1.";
     case CFileException::endOfFile:
       return "An attempt was made to access %1 past its end.";
+    case CFileException::notRegularFile:
+      return "%1 is not a regular file, so it cannot hold a picture.";
     case CFileException::genericException:
     default:
       return "An unknown error occurred while accessing %1.";

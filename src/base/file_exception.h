@@ -22,6 +22,7 @@ class CFileException {
     lockViolation = 12,
     diskFull = 13,
     endOfFile = 14,
+    notRegularFile = 15,  // a FIFO, a device or a socket where a file was expected
   };
 
   CFileException(int cause = none, int osError = 0, std::string fileName = {});

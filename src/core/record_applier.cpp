@@ -1,16 +1,36 @@
 #include "core/record_applier.h"
 
 #include "core/document_core.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "net/records.h"
 
 CRecordApplier::CRecordApplier(CDocumentCore* core) : m_pCore(core) {}
 
 void CRecordApplier::OnSize(std::int32_t width, std::int32_t height) {
-  if (m_pCore != nullptr && !m_pCore->Resize(width, height, CDocumentCore::Origin::kArrived)) m_bSound = false;
+  m_bSizePending = true;
+  m_nPendingWidth = width;
+  m_nPendingHeight = height;
+  ++m_nSpent;
 }
 
-void CRecordApplier::OnCellsBegin(const CellRect&) {}
+void CRecordApplier::ApplyPendingSize() {
+  if (!m_bSizePending) return;
+  m_bSizePending = false;
+  if (m_pCore == nullptr) return;
+  // What holding the new picture costs (records.h), which is what making it costs.
+  m_nSpent += PictureCost(m_nPendingWidth, m_nPendingHeight);
+  ++m_nResizes;
+  if (!m_pCore->Resize(m_nPendingWidth, m_nPendingHeight, CDocumentCore::Origin::kArrived)) m_bSound = false;
+}
+
+void CRecordApplier::OnCellsBegin(const CellRect&) {
+  ApplyPendingSize();
+  ++m_nSpent;
+}
 
 void CRecordApplier::OnCell(int x, int y, cell value) {
+  ++m_nSpent;
   if (m_pCore != nullptr) m_pCore->StoreArrivingCell(x, y, value);
 }
 
@@ -27,9 +47,13 @@ void CRecordApplier::OnCellsEnd(const CellRect& rect) {
 }
 
 void CRecordApplier::OnInsertRow(std::int32_t row) {
-  if (m_pCore != nullptr) m_pCore->InsertRow(row, CDocumentCore::Origin::kArrived);
+  ApplyPendingSize();
+  if (m_pCore == nullptr) return;
+  const CPicture* picture = m_pCore->GetPicture();
+  m_nSpent += kRowCostCells + (picture != nullptr && picture->grid ? picture->grid->width : 0);
+  m_pCore->InsertRow(row, CDocumentCore::Origin::kArrived);
 }
 
-void CRecordApplier::OnTerminate() {}
+void CRecordApplier::OnTerminate() { ApplyPendingSize(); }
 
-void CRecordApplier::OnUnknownTag(std::int32_t) {}
+void CRecordApplier::OnUnknownTag(std::int32_t) { ++m_nSpent; }

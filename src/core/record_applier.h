@@ -3,6 +3,13 @@
 // arrived from the connection: cells as they come, the repaint when a record is whole.
 // Whatever lies outside the picture is dropped: the stream has to be read in full to stay
 // in step, but nothing may be written past its edges.
+//
+// A size is put off until something needs the picture (cells, an inserted row, the end
+// of a Feed): a resize blanks every cell, so of sizes that follow one another only the
+// last is done. The applier also keeps count of the work it did, in cells, so that a
+// receiver can decode in slices of bounded work.
+
+#include <cstdint>
 
 #include "model/cell.h"
 #include "net/record_handler.h"
@@ -26,8 +33,29 @@ class CRecordApplier : public CRecordHandler {
   void OnInsertRow(std::int32_t row) override;
   void OnTerminate() override;
   void OnUnknownTag(std::int32_t tag) override;
+  bool ShouldPause() const override { return m_nSpent >= m_nBudget; }
+  void OnFeedEnd() override { ApplyPendingSize(); }
+
+  // Starts a slice: ShouldPause turns true once this much work (in cells) is done. Without
+  // a slice the applier never asks for a pause.
+  void BeginSlice(std::int64_t budget) {
+    m_nBudget = budget;
+    m_nSpent = 0;
+  }
+  // Work done in the current slice, in cells.
+  std::int64_t WorkSpent() const { return m_nSpent; }
+  // Picture sizes actually applied so far.
+  std::int64_t ResizesDone() const { return m_nResizes; }
 
  private:
+  void ApplyPendingSize();
+
   CDocumentCore* m_pCore;
   bool m_bSound = true;
+  bool m_bSizePending = false;
+  std::int32_t m_nPendingWidth = 0;
+  std::int32_t m_nPendingHeight = 0;
+  std::int64_t m_nBudget = INT64_MAX;
+  std::int64_t m_nSpent = 0;
+  std::int64_t m_nResizes = 0;
 };

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/regular_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,7 +89,7 @@ BOOL CFileSaver::Open(CFileException* error) {
   if (m_bExisted) {
     CFile probe;
     CFileException probeError;
-    if (!probe.Open(m_strTarget, CFile::modeWrite, &probeError)) {
+    if (!OpenRegularFile(probe, m_strTarget, CFile::modeWrite, &probeError)) {
       if (error) *error = CFileException(probeError.m_cause, probeError.m_lOsError, m_strPath);
       return 0;
     }
@@ -144,7 +146,7 @@ BOOL CFileSaver::Open(CFileException* error) {
     }
   }
   CFileException openError;
-  if (m_file.Open(m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) return 1;
+  if (OpenRegularFile(m_file, m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) return 1;
   // Nothing was written: the old file is as it was.
   if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
   m_strBackup.clear();

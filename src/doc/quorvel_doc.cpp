@@ -4,6 +4,7 @@
 
 #include "app/resource_ids.h"
 #include "base/file.h"
+#include "base/regular_file.h"
 #include "doc/file_saver.h"
 #include "formats/ansi_format.h"
 #include "formats/binary_format.h"
@@ -60,17 +61,25 @@ BOOL CQuorvelDoc::OnNewDocument() {
 
 BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   if (!CDocument::OnOpenDocument(path)) return 0;
-  if (!LoadPicture(path)) {
-    AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+  CFileException error;
+  if (!LoadPicture(path, CDocumentCore::Origin::kOpened, &error)) {
+    AfxMessageBox(error.m_cause != CFileException::none ? FileErrorMessage(error.m_cause, path)
+                                                        : std::string("Failed to open document."),
+                  MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   return 1;
 }
 
-int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin) {
-  CBinaryFormat format(g_widthPrompt);
+int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin,
+                             CFileException* error) {
   CFile file;
-  if (!file.Open(path, CFile::modeRead)) return 0;
+  if (!OpenRegularFile(file, path, CFile::modeRead, error)) return 0;
+  return LoadPicture(file, origin, error);
+}
+
+int CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error) {
+  CBinaryFormat format(g_widthPrompt);
   // The format fills a picture of its own, which starts as a copy of the document's: the
   // file's cells land on what was there, as they always have, and the core takes the
   // result as one change.
@@ -80,10 +89,26 @@ int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin orig
     copy->grid->CopyFrom(*current->grid);
     loading.push_back(copy.release());
   }
+  const auto dropLoading = [&loading] {
+    for (CPicture* p : loading) delete p;
+    loading.clear();
+  };
   try {
     format.Load(file, loading, TheScreenMode());
-  } catch (const CFileException&) {
-    // A read error ends the load; the cells read so far stay.
+  } catch (const CFileException& e) {
+    // A read error mid-file ends the data inside the stream and the cells read so far
+    // stay; what reaches here came before any cell (a file without a position or a
+    // length), so nothing was read and the load fails as a whole.
+    dropLoading();
+    try {
+      file.Close();
+    } catch (const CFileException&) {
+    }
+    if (error) {
+      *error = e;
+      if (error->m_cause == CFileException::none) error->m_cause = CFileException::genericException;
+    }
+    return 0;
   }
   try {
     file.Close();

@@ -15,6 +15,8 @@
 
 class CClientSocket;
 class CCmdUI;
+class CFile;
+class CFileException;
 class CFileFormat;
 class CListeningSocket;
 class CPicture;
@@ -40,10 +42,15 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
 
   // Reads path into a copy of the picture (a new one when there is none), which the
   // core then takes as a whole and repaints every view with; 1 when loaded, 0 when the
-  // file cannot be opened (nothing changes then). As kOpened the document is neither
-  // marked nor sent anything; the Load command passes kLoaded, which does both.
+  // file cannot be opened (nothing changes then; error, when given, says why). As kOpened
+  // the document is neither marked nor sent anything; the Load command passes kLoaded,
+  // which does both.
   int LoadPicture(const std::string& path,
-                  CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened);
+                  CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened,
+                  CFileException* error = nullptr);
+  // The same for a file already open, which it closes. A file whose position or length
+  // cannot be read loads nothing: 0, with the cause in error.
+  int LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error = nullptr);
 
   // The one place that changes the picture.
   CDocumentCore& Core() { return m_core; }

@@ -39,6 +39,8 @@ class CArchive {
   unsigned Read(void* data, unsigned count);
   // Load: no unread byte is buffered.
   bool IsBufferEmpty() const { return m_nReadPos == m_nFilled; }
+  // Load: how many unread bytes are buffered.
+  unsigned BufferedBytes() const { return m_nFilled - m_nReadPos; }
 
   CSocketFile* GetFile() const { return m_pFile; }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/file.h"
+#include "base/regular_file.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
@@ -105,7 +106,7 @@ BOOL CDocument::OnNewDocument() {
 BOOL CDocument::OnOpenDocument(const std::string& path) {
   CFile file;
   CFileException error;
-  if (!file.Open(path, CFile::modeRead, &error)) {
+  if (!OpenRegularFile(file, path, CFile::modeRead, &error)) {
     ReportSaveLoadException(path, &error, false, "Failed to open document.");
     return 0;
   }

@@ -26,9 +26,25 @@ BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
   // Build the new storage before dropping the old, so a failed allocation leaves the
   // grid as it was rather than with sizes that no longer match its buffers.
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
-  for (auto& row : fresh) row = NewRowBuffer(newWidth);
+  // Every row a copy of the first, blanked cell by cell here: blanking through the
+  // virtual setters cost ten times as much, and a peer's resize runs on the UI thread.
+  const std::size_t rowBytes = 2 * static_cast<std::size_t>(newWidth);
+  for (std::size_t y = 0; y < fresh.size(); ++y) {
+    fresh[y] = NewRowBuffer(newWidth);
+    std::uint8_t* row = fresh[y].get();
+    if (y != 0) {
+      std::memcpy(row, fresh[0].get(), rowBytes);
+      continue;
+    }
+    for (std::uint8_t* p = row; p != row + rowBytes; p += 2) {
+      p[0] = static_cast<std::uint8_t>(kBlankAttribute);
+      p[1] = static_cast<std::uint8_t>(kBlankCharacter);
+    }
+  }
   rows.swap(fresh);
-  return CCellGrid::Resize(newWidth, newHeight);
+  width = newWidth;
+  height = newHeight;
+  return 1;
 }
 
 void CRowCellGrid::StoreAttribute(int x, int y, int attr) {

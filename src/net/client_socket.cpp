@@ -1,5 +1,8 @@
 #include "net/client_socket.h"
 
+#include <QObject>
+#include <QTcpSocket>
+#include <new>
 #include <utility>
 
 #include "core/document_core.h"
@@ -14,6 +17,8 @@
 namespace {
 
 constexpr const char* kTerminatedText = "Connection Terminated";
+constexpr const char* kNotReadingText =
+    "The server is not reading; the connection has been closed.";
 constexpr const char* kBadSizeText =
     "The server sent a picture size that cannot be used. The connection has been closed.";
 
@@ -23,7 +28,9 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded)
     : m_pDoc(pDoc),
       m_onEnded(std::move(onEnded)),
       m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
-      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)) {}
+      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)),
+      m_pLater(std::make_unique<QObject>()),
+      m_held(CArchive::kDefaultBufferSize) {}
 
 CClientSocket::~CClientSocket() {
   if (m_pArchiveOut != nullptr) {
@@ -46,10 +53,39 @@ void CClientSocket::Init() {
   m_pFile = new CSocketFile(this, 1);
   m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
+  if (QTcpSocket* socket = GetQtSocket()) socket->setReadBufferSize(kReadAheadBytes);
+}
+
+std::uint64_t CClientSocket::HeldBytes() const {
+  const QTcpSocket* socket = GetQtSocket();
+  std::uint64_t held = m_nHeldEnd - m_nHeldPos;
+  if (m_pArchiveIn != nullptr) held += m_pArchiveIn->BufferedBytes();
+  if (socket != nullptr) held += static_cast<std::uint64_t>(socket->bytesAvailable());
+  return held;
+}
+
+std::uint64_t CClientSocket::UnsentBytes() const {
+  const QTcpSocket* socket = GetQtSocket();
+  return socket != nullptr ? static_cast<std::uint64_t>(socket->bytesToWrite()) : 0;
 }
 
 void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
-  if (m_pArchiveOut == nullptr) return;
+  if (m_pArchiveOut == nullptr || m_bStalled) return;
+  // What the server has not taken waits in memory; a server that never reads would
+  // have it grow with every whole picture sent. Past the bound the conversation ends,
+  // after the sender's call has returned: the caller is in the middle of a change.
+  if (UnsentBytes() + bytes.size() > kMaxUnsentBytes) {
+    m_bStalled = true;
+    QMetaObject::invokeMethod(
+        m_pLater.get(),
+        [this] {
+          // What waits unsent would never be read: drop it rather than linger with it.
+          if (QTcpSocket* socket = GetQtSocket()) socket->abort();
+          EndConversation(kNotReadingText);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
   m_pArchiveOut->Flush();
 }
@@ -70,23 +106,52 @@ void CClientSocket::SendInsertRow(int row) {
 
 void CClientSocket::OnReceive(int errorCode) {
   CSocket::OnReceive(errorCode);
-  DrainArrived();
+  if (!m_bDrainQueued) DrainArrived();
 }
 
 void CClientSocket::OnClose(int errorCode) {
   CSocket::OnClose(errorCode);
-  // Records that came before the close still count.
-  if (!DrainArrived()) return;
-  EndConversation(kTerminatedText);
+  // Records that came before the close still count: the conversation ends when the
+  // last slice has been decoded.
+  m_bPeerClosed = true;
+  if (!m_bDrainQueued) DrainArrived();
+}
+
+void CClientSocket::DrainLater() {
+  m_bDrainQueued = true;
+  QMetaObject::invokeMethod(
+      m_pLater.get(),
+      [this] {
+        m_bDrainQueued = false;
+        DrainArrived();
+      },
+      Qt::QueuedConnection);
 }
 
 bool CClientSocket::DrainArrived() {
   if (m_pArchiveIn == nullptr) return true;
-  std::uint8_t chunk[CArchive::kDefaultBufferSize];
+  m_pApplier->BeginSlice(kSliceWork);
+  std::size_t taken = 0;
   for (;;) {
-    const unsigned count = m_pArchiveIn->Read(chunk, sizeof chunk);
-    if (count == 0) return true;
-    const CRecordDecoder::Result result = m_pDecoder->Feed(chunk, count);
+    if (taken >= kSliceBytes || m_pApplier->ShouldPause()) {
+      DrainLater();
+      return true;
+    }
+    if (m_nHeldPos == m_nHeldEnd) {
+      m_nHeldPos = 0;
+      m_nHeldEnd = m_pArchiveIn->Read(m_held.data(), static_cast<unsigned>(m_held.size()));
+      if (m_nHeldEnd == 0) break;
+    }
+    CRecordDecoder::Result result{CRecordDecoder::Status::kProtocolError, 0};
+    try {
+      result = m_pDecoder->Feed(m_held.data() + m_nHeldPos, m_nHeldEnd - m_nHeldPos);
+    } catch (const std::bad_alloc&) {
+      // A change that could not get its memory left the picture as it was (the grid
+      // builds new storage before it drops the old); the peer asked for too much.
+    }
+    m_nHeldPos += result.consumed;
+    m_nDecoded += result.consumed;
+    taken += result.consumed;
     // What follows a terminate in the same burst goes with the connection.
     if (result.status == CRecordDecoder::Status::kTerminated) {
       EndConversation(kTerminatedText);
@@ -97,6 +162,11 @@ bool CClientSocket::DrainArrived() {
       return false;
     }
   }
+  if (m_bPeerClosed) {
+    EndConversation(kTerminatedText);
+    return false;
+  }
+  return true;
 }
 
 void CClientSocket::EndConversation(const char* message) {

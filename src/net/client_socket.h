@@ -4,6 +4,7 @@
 // through its core. Lives on the UI thread; the document owns it and alone deletes it.
 // It shows nothing itself: when the conversation ends it tells its owner why.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "framework/socket.h"
 
 class CArchive;
+class QObject;
 class CCellGrid;
 class CDocumentCore;
 class CRecordApplier;
@@ -36,15 +38,40 @@ class CClientSocket : public CSocket {
   // Sets up the socket file and the two archives; called once after a successful Connect.
   void Init();
 
+  // The most this connection keeps waiting for the server to read. A send that would go
+  // past it ends the conversation (on the next turn of the event loop) instead of
+  // queueing more.
+  static constexpr std::uint64_t kMaxUnsentBytes = std::uint64_t{64} * 1024 * 1024;
+
   // Whole records, exactly as they travel, flushed at once.
   void SendRecords(const std::vector<std::uint8_t>& bytes);
+  // Bytes written but not yet taken by the system.
+  std::uint64_t UnsentBytes() const;
   // One REC_CELLS with the cells of grid in the rectangle (normalised, right and bottom
   // exclusive), flushed at once.
   void SendCells(CCellGrid* grid, int left, int top, int right, int bottom);
   // One REC_INSERT_ROW, flushed at once.
   void SendInsertRow(int row);
 
-  // Feeds whatever has arrived to the record decoder; acts on every complete field.
+  // Decoding goes in slices: after this many bytes, or once the records have cost this
+  // much work (in cells: a resize costs the picture it makes), the rest waits for the next
+  // turn of the event loop, so keys and repaints keep flowing whatever the server sends.
+  static constexpr std::size_t kSliceBytes = 64 * 1024;
+  static constexpr std::int64_t kSliceWork = 1024 * 1024;
+  // What the socket reads ahead of the decoder; beyond it the server waits (TCP flow
+  // control) instead of this end holding whatever it sends.
+  static constexpr std::int64_t kReadAheadBytes = 256 * 1024;
+  // The most received bytes that wait here to be decoded: the read-ahead, the archive's
+  // buffer and the slice of it taken out for the decoder.
+  static constexpr std::uint64_t kMaxHeldBytes = kReadAheadBytes + 2 * 4096;
+
+  // Bytes received and not yet decoded.
+  std::uint64_t HeldBytes() const;
+  // Bytes the decoder has taken since the connection began.
+  std::uint64_t DecodedBytes() const { return m_nDecoded; }
+
+  // Decodes what has arrived, one slice a turn of the event loop; acts on every
+  // complete field.
   void OnReceive(int errorCode) override;
   // The server went away without REC_TERMINATE: the document becomes alone again.
   void OnClose(int errorCode) override;
@@ -58,11 +85,26 @@ class CClientSocket : public CSocket {
   // Tells the owner, which deletes this connection; after it returns this object may
   // already be gone.
   void EndConversation(const char* message);
-  // Feeds what has arrived to the decoder; false when the conversation ended (this
-  // object may then be gone).
+  // Decodes one slice of what has arrived and puts the rest off to the next turn; false
+  // when the conversation ended (this object may then be gone).
   bool DrainArrived();
+  void DrainLater();
 
   EndHandler m_onEnded;
   std::unique_ptr<CRecordApplier> m_pApplier;
   std::unique_ptr<CRecordDecoder> m_pDecoder;
+  // Context of work put off to a later turn of the event loop; deleting it with the
+  // connection drops whatever is still pending.
+  std::unique_ptr<QObject> m_pLater;
+  // The server stopped reading: nothing more is sent, the end is on its way.
+  bool m_bStalled = false;
+  // A slice is queued: arrivals wait for it rather than decode out of turn.
+  bool m_bDrainQueued = false;
+  // The server closed its end; the conversation ends once what came before is decoded.
+  bool m_bPeerClosed = false;
+  // Bytes taken from the archive that the decoder has not had yet.
+  std::vector<std::uint8_t> m_held;
+  std::size_t m_nHeldPos = 0;
+  std::size_t m_nHeldEnd = 0;
+  std::uint64_t m_nDecoded = 0;
 };

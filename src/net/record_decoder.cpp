@@ -119,9 +119,16 @@ void CRecordDecoder::ReadCells(const std::uint8_t* data, std::size_t size, std::
 }
 
 CRecordDecoder::Result CRecordDecoder::Feed(const std::uint8_t* data, std::size_t size) {
+  const Result result = Decode(data, size);
+  m_handler.OnFeedEnd();
+  return result;
+}
+
+CRecordDecoder::Result CRecordDecoder::Decode(const std::uint8_t* data, std::size_t size) {
   if (m_state == State::kFailed) return {Status::kProtocolError, 0};
   std::size_t pos = 0;
   while (pos < size) {
+    if (IsBetweenRecords() && m_handler.ShouldPause()) return {Status::kPaused, pos};
     switch (m_state) {
       case State::kTag: {
         if (!Gather(data, size, pos, kTagBytes)) break;
@@ -133,9 +140,7 @@ CRecordDecoder::Result CRecordDecoder::Feed(const std::uint8_t* data, std::size_
         if (!Gather(data, size, pos, 2 * kIntBytes)) break;
         const std::int32_t width = FieldInt(0);
         const std::int32_t height = FieldInt(1);
-        // Checked in 64 bits: no product of two 32-bit sides can wrap there.
-        if (width < 0 || height < 0 || width > kMaxGridCells || height > kMaxGridCells ||
-            std::int64_t{width} * height > kMaxGridCells) {
+        if (!IsAcceptablePictureSize(width, height)) {
           m_state = State::kFailed;
           return {Status::kProtocolError, pos};
         }

@@ -21,6 +21,7 @@ class CRecordDecoder {
     kContinue,       // every byte was taken; the decoder waits for more
     kTerminated,     // a REC_TERMINATE was read; the bytes after it were not taken
     kProtocolError,  // the peer announced an impossible picture; nothing more is read
+    kPaused,         // the handler asked for a pause between records; feed the rest later
   };
   struct Result {
     Status status;
@@ -30,7 +31,8 @@ class CRecordDecoder {
   CRecordDecoder(CRecordHandler& handler, Role role);
 
   // After kTerminated the decoder stands at the start of the next record and may be fed
-  // again; after kProtocolError every call answers kProtocolError and takes nothing.
+  // again; after kProtocolError every call answers kProtocolError and takes nothing;
+  // after kPaused the bytes from consumed on are to be fed again.
   Result Feed(const std::uint8_t* data, std::size_t size);
 
   // Nothing of a record is pending: the stream stands between records.
@@ -39,6 +41,7 @@ class CRecordDecoder {
  private:
   enum class State { kTag, kSize, kRect, kCells, kInsertRow, kFailed };
 
+  Result Decode(const std::uint8_t* data, std::size_t size);
   // Collects need bytes of a field across calls; true once the field is complete.
   bool Gather(const std::uint8_t* data, std::size_t size, std::size_t& pos, unsigned need);
   std::int32_t FieldInt(unsigned index) const;

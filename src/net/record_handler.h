@@ -36,4 +36,11 @@ class CRecordHandler {
   // A tag this end does not act on: 3, anything above 4, or REC_SIZE at a server. It
   // costs its 4 bytes and nothing else.
   virtual void OnUnknownTag(std::int32_t tag) = 0;
+
+  // Asked between records: true makes Feed return kPaused there, so that a receiver can
+  // let other work run before it decodes more.
+  virtual bool ShouldPause() const { return false; }
+  // Every call of Feed ends with this (whatever it returns): what the handler put off
+  // within the call must be done by now.
+  virtual void OnFeedEnd() {}
 };

@@ -21,3 +21,22 @@ constexpr unsigned kInsertRowRecordBytes = kTagBytes + kIntBytes;
 // anything a user can make (a 65535-column picture still gets 1024 rows), yet its
 // 128 MiB of cells are always allocatable.
 constexpr std::int64_t kMaxGridCells = std::int64_t{64} * 1024 * 1024;
+
+// Cells are not all a picture costs: every row is an allocation of its own, and its slot
+// in the row list and the allocator's share cost about as much as 32 cells more. A peer's
+// picture is bounded by both, so that a tall, narrow one (1 x 64 Mi is 64 Mi allocations,
+// gigabytes for 128 MiB of cells) is refused while the worst one accepted costs little
+// more than its cells: 64 Mi cells plus the rows of a 64 Ki-row picture.
+constexpr std::int64_t kRowCostCells = 32;
+constexpr std::int64_t kMaxPictureCost = kMaxGridCells + std::int64_t{64} * 1024 * kRowCostCells;
+
+// What holding a width x height picture costs, in cells; sides up to kMaxGridCells.
+constexpr std::int64_t PictureCost(std::int64_t width, std::int64_t height) {
+  return height * (width + kRowCostCells);
+}
+
+// A picture a peer may make this end hold.
+constexpr bool IsAcceptablePictureSize(std::int64_t width, std::int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxGridCells && height <= kMaxGridCells &&
+         width * height <= kMaxGridCells && PictureCost(width, height) <= kMaxPictureCost;
+}

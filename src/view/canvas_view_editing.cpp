@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/file_exception.h"
 #include "core/document_core.h"
 
 #include "doc/quorvel_doc.h"
@@ -126,8 +127,13 @@ void CCanvasView::OnLoadPicture() {
   CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
   if (dlg.DoModal() != IDOK) return;
   // Marked, sent whole while connected and repainted by the document.
-  if (!doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded)) {
-    AfxMessageBox("Cannot load file!", MB_OK);
+  CFileException error;
+  if (!doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded, &error)) {
+    // A pipe or a device is worth saying so; anything else keeps the usual words.
+    AfxMessageBox(error.m_cause == CFileException::notRegularFile
+                      ? FileErrorMessage(error.m_cause, dlg.GetPathName())
+                      : std::string("Cannot load file!"),
+                  MB_OK);
     return;
   }
   // The file may have brought another size.

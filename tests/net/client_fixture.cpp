@@ -1,11 +1,14 @@
 #include "client_fixture.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 #include <ostream>
 
 void CCountingClientSocket::OnReceive(int errorCode) {
   ++m_pStats->notifications;
   m_pStats->bytes += static_cast<std::size_t>(GetQtSocket()->bytesAvailable());
+  m_pStats->mostHeld = std::max(m_pStats->mostHeld, HeldBytes());
+  if (m_pStats->notifications == 1 && m_pStats->onFirst) m_pStats->onFirst();
   CClientSocket::OnReceive(errorCode);  // may delete this
 }
 

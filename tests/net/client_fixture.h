@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@
 struct ReceiveStats {
   int notifications = 0;
   std::size_t bytes = 0;
+  // The most bytes the connection held undecoded when a notification came.
+  std::uint64_t mostHeld = 0;
+  // Called at the first notification, before anything is decoded.
+  std::function<void()> onFirst;
 };
 
 class CCountingClientSocket : public CClientSocket {

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTcpSocket>
+#include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
 
 #include "client_fixture.h"
 #include "net/record_encoder.h"
+#include "model/row_cell_grid.h"
 #include "net/records.h"
 
 namespace {
@@ -215,7 +220,127 @@ TEST_P(ClientSocketBadSize, IsAProtocolError) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ClientSocketBadSize,
                          ::testing::Values(std::pair{-1, 200}, std::pair{80, -1},
                                            std::pair{65536, 65536},
-                                           std::pair{INT_MAX, 0}));
+                                           std::pair{INT_MAX, 0},
+                                           // 64 Mi rows: one allocation each.
+                                           std::pair{1, 64 * 1024 * 1024}));
+
+// A grid that cannot get memory for a new row, as under a memory limit.
+class COutOfMemoryGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  void InsertRow(int) override { throw std::bad_alloc(); }
+};
+
+// An allocation that fails while a record is applied ends the connection as a bad size
+// would; it never escapes into the event loop, and the picture stays as it was.
+TEST_F(ClientSocket, AFailedAllocationIsAProtocolError) {
+  doc.GetPicture()->grid = std::make_unique<COutOfMemoryGrid>(80, 200);
+  Grid().SetCell(0, 0, 0x1F41);
+  peer.Send(Concat({Insert(0), Cells({1, 0, 2, 1}, 0x1F42)}));
+  ASSERT_TRUE(WaitUntilAlone());
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
+  EXPECT_EQ(Grid().GetCell(1, 0), kBlankCell);
+  ASSERT_EQ(modal.MessageTexts().size(), 1u);
+  EXPECT_NE(modal.MessageTexts()[0].find("picture size"), std::string::npos);
+}
+
+// A server that never reads: what waits unsent stays within the bound, and past it the
+// connection ends with a clear message while the picture stays as it is.
+TEST_F(ClientSocket, AServerThatDoesNotReadIsLeftBeforeTooMuchPilesUp) {
+  peer.StopReading();
+  Grid().SetCell(0, 0, 0x1F41);
+  // Whole pictures, 8 MiB a time, as Load sends them while connected.
+  Bytes pictures;
+  while (pictures.size() < (std::size_t{8} << 20)) {
+    const Bytes one = Cells({0, 0, 80, 200}, 0x0100);
+    pictures.insert(pictures.end(), one.begin(), one.end());
+  }
+  std::uint64_t mostUnsent = 0;
+  for (int i = 0; i < 40 && Client() != nullptr; ++i) {
+    Client()->SendRecords(pictures);
+    if (Client() != nullptr) mostUnsent = std::max(mostUnsent, Client()->UnsentBytes());
+    PumpBriefly();
+  }
+  EXPECT_EQ(Client(), nullptr);
+  EXPECT_GT(mostUnsent, 0u);
+  EXPECT_LE(mostUnsent, CClientSocket::kMaxUnsentBytes);
+  EXPECT_EQ(modal.MessageTexts(),
+            std::vector<std::string>{"The server is not reading; the connection has been closed."});
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x1F41);
+}
+
+// A grid that counts how often it is resized (every resize blanks every cell).
+class CCountingResizeGrid : public CRowCellGrid {
+ public:
+  using CRowCellGrid::CRowCellGrid;
+  BOOL Resize(int width, int height) override {
+    ++resizes;
+    return CRowCellGrid::Resize(width, height);
+  }
+  int resizes = 0;
+};
+
+// A burst that costs far more to apply than to send: resizes that each take a slice's
+// work, then megabytes of cells. It is decoded a slice a turn: an event posted when the
+// burst begins to arrive is handled long before the burst is decoded, what waits
+// undecoded stays within the bound, and the picture ends as the burst says.
+TEST_F(ClientSocket, AHostileBurstIsDecodedInSlicesWhileTheEventLoopTurns) {
+  Bytes attack;
+  const auto append = [&attack](const Bytes& b) { attack.insert(attack.end(), b.begin(), b.end()); };
+  for (int i = 0; i < 40; ++i) {
+    // A cell after each size, so that no resize is superseded by the next.
+    append(Size(1024, 1024 - i % 2));
+    append(Cells({0, 0, 1, 1}, 0x0100 + i));
+  }
+  const std::size_t resizesEnd = attack.size();
+  while (attack.size() < resizesEnd + (std::size_t{4} << 20)) append(Cells({0, 0, 512, 64}, 0x0200));
+  append(Cells({5, 5, 6, 6}, 0x1F51));
+
+  QObject context;
+  std::uint64_t decodedWhenHandled = UINT64_MAX;
+  stats.onFirst = [&] {
+    QMetaObject::invokeMethod(
+        &context, [&] { decodedWhenHandled = Client() != nullptr ? Client()->DecodedBytes() : 0; },
+        Qt::QueuedConnection);
+  };
+  std::uint64_t mostHeld = 0;
+  peer.Send(attack);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (Client() == nullptr) return true;
+        mostHeld = std::max(mostHeld, Client()->HeldBytes());
+        return Client()->DecodedBytes() == attack.size();
+      },
+      60000));
+  ASSERT_NE(Client(), nullptr) << (modal.MessageTexts().empty() ? "" : modal.MessageTexts()[0]);
+  EXPECT_LT(decodedWhenHandled, resizesEnd) << "the posted event waited for the resizes";
+  EXPECT_LE(std::max(mostHeld, stats.mostHeld), CClientSocket::kMaxHeldBytes);
+  EXPECT_EQ(Grid().width, 1024);
+  EXPECT_EQ(Grid().height, 1023);
+  EXPECT_EQ(Grid().GetCell(5, 5), 0x1F51);
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x0200);
+}
+
+// Sizes that follow one another in a burst end as the last of them: one resize, not one
+// per record.
+TEST_F(ClientSocket, ASizeSupersededInTheSameBurstIsNotApplied) {
+  doc.GetPicture()->grid = std::make_unique<CCountingResizeGrid>(80, 200);
+  auto& grid = static_cast<CCountingResizeGrid&>(Grid());
+  Bytes burst;
+  for (int i = 0; i < 40; ++i) {
+    const Bytes size = Size(2048, 512 - i);
+    burst.insert(burst.end(), size.begin(), size.end());
+  }
+  const Bytes cell = Cells({1, 1, 2, 2}, 0x1F41);
+  burst.insert(burst.end(), cell.begin(), cell.end());
+  peer.Send(burst);
+  ASSERT_TRUE(PumpUntil([&] { return Client() == nullptr || Client()->DecodedBytes() == burst.size(); }));
+  ASSERT_NE(Client(), nullptr);
+  EXPECT_EQ(grid.resizes, 1);
+  EXPECT_EQ(grid.width, 2048);
+  EXPECT_EQ(grid.height, 512 - 39);
+  EXPECT_EQ(grid.GetCell(1, 1), 0x1F41);
+}
 
 TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
   CScriptedModalService modal;

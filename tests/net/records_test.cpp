@@ -189,6 +189,31 @@ TEST(RecordDecoder, SplitAtEveryByteGivesTheSameEvents) {
   }
 }
 
+// A handler that asks for a pause after every record: each Feed stops between records,
+// and feeding the rest again goes on exactly where it stopped.
+TEST(RecordDecoder, APauseStopsBetweenRecordsAndTheRestFollows) {
+  struct CPausingLog : CRecordLog {
+    bool ShouldPause() const override { return events.size() > seen; }
+    std::size_t seen = 0;
+  };
+  const Bytes stream = MixedStream();
+  CPausingLog log;
+  CRecordDecoder decoder(log, Role::kClient);
+  std::size_t pos = 0, pauses = 0;
+  for (int guard = 0; pos < stream.size() && guard < 1000; ++guard) {
+    const auto r = decoder.Feed(stream.data() + pos, stream.size() - pos);
+    pos += r.consumed;
+    if (r.status != Status::kPaused) break;
+    ++pauses;
+    EXPECT_TRUE(decoder.IsBetweenRecords());
+    EXPECT_GT(r.consumed, 0u);
+    log.seen = log.events.size();
+  }
+  EXPECT_EQ(log.events, kMixedEvents);
+  EXPECT_EQ(pos, stream.size());
+  EXPECT_GE(pauses, 8u);
+}
+
 TEST(RecordDecoder, ByteByByte) {
   const Bytes stream = MixedStream();
   CRecordLog log;
@@ -263,12 +288,19 @@ TEST_P(RecordDecoderSize, BoundsThePicture) {
 }
 
 constexpr auto kMax = static_cast<std::int32_t>(kMaxGridCells);
+// The tallest one-column picture a peer may announce.
+constexpr std::int32_t kMaxTallRows = 2 * 1024 * 1024;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordDecoderSize,
     ::testing::Values(SizeCase{80, 200, true}, SizeCase{0, 0, true},
                       SizeCase{65535, 1024, true}, SizeCase{8192, 8192, true},
-                      SizeCase{1, kMax, true}, SizeCase{-1, 10, false}, SizeCase{10, -1, false},
+                      SizeCase{-1, 10, false}, SizeCase{10, -1, false},
+                      // Every row is an allocation: a tall, narrow picture is bounded by
+                      // its rows as well as its cells.
+                      SizeCase{1, kMax, false}, SizeCase{1, kMaxTallRows, true},
+                      SizeCase{1, kMaxTallRows + 1, false}, SizeCase{0, kMax, false},
+                      SizeCase{0, kMaxTallRows, true},
                       SizeCase{INT32_MIN, INT32_MIN, false}, SizeCase{8192, 8193, false},
                       SizeCase{65536, 65536, false}, SizeCase{INT32_MAX, INT32_MAX, false},
                       // No cells, but no picture a user can make is that long either.

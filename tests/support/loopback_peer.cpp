@@ -60,6 +60,12 @@ bool CLoopbackPeer::WaitForReceived(std::size_t count) {
   return PumpUntil([&] { return m_received.size() >= count; });
 }
 
+void CLoopbackPeer::StopReading() {
+  QObject::disconnect(m_pConnection, &QIODevice::readyRead, nullptr, nullptr);
+  // Qt reads no more from the system once this much is buffered.
+  m_pConnection->setReadBufferSize(1);
+}
+
 bool CLoopbackPeer::ClientClosed() const { return m_bClosed; }
 
 bool CLoopbackPeer::WaitForClientClose() {

@@ -40,6 +40,9 @@ class CLoopbackPeer {
   // Everything the client sent so far, collected while pumping.
   const Bytes& Received() const { return m_received; }
   bool WaitForReceived(std::size_t count);
+  // From now on nothing more is taken from the connection: what the client sends piles
+  // up in the system's buffers and then in the client.
+  void StopReading();
   bool WaitForClientClose();
   bool ClientClosed() const;
 

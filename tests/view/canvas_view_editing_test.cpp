@@ -255,6 +255,16 @@ TEST_F(CanvasLoadPictureTest, AFileThatCannotBeOpenedSaysSoAndLeavesTheDocumentA
   EXPECT_FALSE(m_pDoc->IsModified());
 }
 
+// A device (or a FIFO) is no picture: the Load says so at once and changes nothing.
+TEST_F(CanvasLoadPictureTest, SomethingThatIsNotARegularFileIsRefusedWithItsReason) {
+  m_modal.QueueFileAnswer("/dev/null");
+  Run(ID_LOAD_PICTURE);
+  EXPECT_EQ(m_modal.MessageTexts(),
+            std::vector<std::string>{"/dev/null is not a regular file, so it cannot hold a picture."});
+  EXPECT_FALSE(m_pDoc->IsModified());
+  EXPECT_EQ(Grid().GetCell(0, 0), kBlankCell);
+}
+
 TEST_F(CanvasLoadPictureTest, ALoadedPictureLandsInTheGridAndMarksTheDocument) {
   TheScreenMode().binaryWidth = 40;  // no width prompt
   WritePicture(40, 3);
