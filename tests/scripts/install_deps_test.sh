@@ -56,6 +56,14 @@ for who in root user; do
   fi
 done
 
+# The fuzz targets' compiler is asked for only with --fuzz, after the others.
+fuzz_packages=$(sed -n 's/^fuzz_packages=(\(.*\))$/\1/p' "$script")
+log="$work/fuzz.log"; : > "$log"
+PATH="$bin:$PATH" STUB_LOG="$log" STUB_UID=0 bash "$script" --fuzz > /dev/null 2>&1 || fail fuzz "exit code $?"
+asked=$(grep '^apt-get install' "$log" | sed 's/^apt-get install -y -qq --no-install-recommends //;s/ \[DEBIAN_FRONTEND=.*\]$//')
+[[ -n "$fuzz_packages" && "$asked" == "$expected_packages $fuzz_packages" ]] ||
+  fail fuzz "asked for '$asked', expected '$expected_packages $fuzz_packages'"
+
 # Everything installed: nothing is asked at all.
 cat > "$bin/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
@@ -66,4 +74,4 @@ PATH="$bin:$PATH" STUB_LOG="$log" STUB_UID=1000 bash "$script" > /dev/null 2>&1 
 [[ ! -s "$log" ]] || fail installed "asked: $(cat "$log")"
 
 if [[ $failures -ne 0 ]]; then exit 1; fi
-echo "install-deps: root, user and nothing-missing cases passed"
+echo "install-deps: root, user, fuzz and nothing-missing cases passed"
