@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CPicture;
@@ -77,8 +78,14 @@ class CDocumentCore {
   bool Resize(int width, int height, Origin origin);
   // A picture read from a file becomes the document's: the first picture when there is
   // none yet, otherwise its cells and size are copied into the document's picture (the
-  // views keep theirs, and the typed colour stays).
+  // views keep theirs, and the typed colour stays) and its font and palette replace the
+  // document's.
   void TakePicture(std::unique_ptr<CPicture> loaded, Origin origin);
+  // The description kept with the picture (title, author, group, date, comments): read
+  // from the file it came from, shown and edited in File > Properties, written back
+  // where the format carries one. present is false while the document has none.
+  CSauceRecord& Sauce() { return m_sauce; }
+  const CSauceRecord& Sauce() const { return m_sauce; }
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 
@@ -93,4 +100,5 @@ class CDocumentCore {
 
   Host* m_pHost;
   std::vector<CPicture*> m_pictures;
+  CSauceRecord m_sauce;
 };

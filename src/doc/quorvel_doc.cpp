@@ -13,12 +13,15 @@
 #include "app/resource_ids.h"
 #include "base/file.h"
 #include "formats/ansi_format.h"
+#include "core/format_registry.h"
 #include "formats/binary_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
+#include "framework/mdi_frame_wnd.h"
 #include "framework/modal_service.h"
 #include "framework/view.h"
+#include "framework/win_app.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "net/client_socket.h"
@@ -73,28 +76,22 @@ BOOL CQuorvelDoc::OnNewDocument() {
 
 BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   if (!CDocument::OnOpenDocument(path)) return 0;
-  if (!LoadPicture(path)) {
-    AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
-    return 0;
-  }
-  return 1;
+  const int loaded = LoadPicture(path);
+  if (loaded == 0) AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+  return loaded > 0 ? 1 : 0;
 }
 
 int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin) {
-  CBinaryFormat format(g_widthPrompt);
   CFile file;
   if (!file.Open(path, CFile::modeRead)) return 0;
-  // The format fills a picture of its own, which starts as a copy of the document's: the
-  // file's cells land on what was there, as they always have, and the core takes the
-  // result as one change.
+  // The format fills a picture of its own, of the file's size, which the core then takes
+  // as one change; a refused file leaves the document as it was.
   std::vector<CPicture*> loading;
-  if (const CPicture* current = GetPicture()) {
-    auto copy = std::make_unique<CPicture>(TheScreenMode(), current->grid->width, current->grid->height);
-    copy->grid->CopyFrom(*current->grid);
-    loading.push_back(copy.release());
-  }
+  std::unique_ptr<CFileFormat> format;
+  BOOL loadedOk = 1;
   try {
-    format.Load(file, loading, TheScreenMode());
+    format = CFormatRegistry::ForReading(path, file).make(g_widthPrompt);
+    loadedOk = format->Load(file, loading, TheScreenMode());
   } catch (const CFileException&) {
     // A read error ends the load; the cells read so far stay.
   }
@@ -104,7 +101,17 @@ int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin orig
   }
   std::unique_ptr<CPicture> loaded(loading.empty() ? nullptr : loading.front());
   for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
+  if (!format) return 0;
+  if (!loadedOk) {
+    AfxMessageBox(format->error.empty() ? "Failed to open document." : format->error, MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+  }
+  if (!loaded) return -1;
+  m_core.Sauce() = format->sauce;
   m_core.TakePicture(std::move(loaded), origin);
+  if (!format->note.empty()) {
+    if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(format->note);
+  }
   return 1;
 }
 
@@ -149,10 +156,11 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     return 0;
   }
 
-  CBinaryFormat format(g_widthPrompt);
+  std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(g_widthPrompt);
+  format->sauce = m_core.Sauce();
   BOOL saved = 0;
   try {
-    saved = format.Save(file, m_pictures, TheScreenMode());
+    saved = format->Save(file, m_pictures, TheScreenMode());
     file.Close();
   } catch (const CFileException& e) {
     try {
@@ -165,7 +173,7 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   }
   if (!saved) {
     if (!inPlace) QFile::remove(tempPath);
-    AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(format->error.empty() ? "Failed to save document." : format->error, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   if (!inPlace) {

@@ -29,7 +29,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // The framework's open check, then LoadPicture; "Failed to open document." when the
   // file vanished in between.
   BOOL OnOpenDocument(const std::string& path) override;
-  // Writes the first picture through the binary format. The old file at path survives a
+  // Writes the first picture in the format of path's extension (binary for any other). The old file at path survives a
   // failed save: the data goes to a temporary file beside it, renamed over it at the end.
   BOOL OnSaveDocument(const std::string& path) override;
   // Releases the pictures, then the connections, then the frames and the document.
@@ -37,10 +37,12 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // A copy under another name; the document keeps its path and title.
   void OnFileSaveAs() override;
 
-  // Reads path into a copy of the picture (a new one when there is none), which the
-  // core then takes as a whole and repaints every view with; 1 when loaded, 0 when the
-  // file cannot be opened (nothing changes then). As kOpened the document is neither
-  // marked nor sent anything; the Load command passes kLoaded, which does both.
+  // Reads path, in the format its content or extension asks for, into a new picture of
+  // the file's size, which the core then takes as a whole and repaints every view with;
+  // 1 when loaded, 0 when the file cannot be opened, -1 when the format refused it (its
+  // message has been shown). Nothing changes unless it returns 1. As kOpened the
+  // document is neither marked nor sent anything; the Load command passes kLoaded,
+  // which does both.
   int LoadPicture(const std::string& path,
                   CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened);
 
