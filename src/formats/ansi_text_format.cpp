@@ -37,7 +37,7 @@ class CTextCanvas {
 
   int Width() const { return m_width; }
   int MaxRows() const { return m_maxRows; }
-  // Rows the text drew on or ended with a line feed; at least one.
+  // Down to the last row the text drew on (line ends after it add nothing); at least one.
   int Height() const { return std::max(1, m_height); }
   const std::vector<cell>& Cells() const { return m_cells; }
 
@@ -46,7 +46,6 @@ class CTextCanvas {
     m_cells[static_cast<std::size_t>(y) * m_width + x] = value;
     m_height = std::max(m_height, y + 1);
   }
-  void CountRow(int y) { m_height = std::max(m_height, y + 1); }
   // Blanks the cells from (x0, y0) up to but not including (x1, y1), in reading order;
   // only rows that exist are touched.
   void Erase(int x0, int y0, int x1, int y1, cell value) {
@@ -233,7 +232,6 @@ class CTextReader {
         m_col = 0;
         return;
       case '\n':
-        m_canvas.CountRow(m_row);
         NextRow();
         return;
       case '\t':
@@ -366,6 +364,8 @@ BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScree
     // Blanks at the end of a row are what the reader fills in anyway.
     int length = grid.width;
     while (length > 0 && row[static_cast<std::size_t>(length - 1)] == kBlankCell) --length;
+    // A picture ends with the last row drawn on, so the last row draws at least a blank.
+    if (y == grid.height - 1 && length == 0) length = 1;
     for (int x = 0; x < length; ++x) {
       const cell v = row[static_cast<std::size_t>(x)];
       brightBackground = brightBackground || (CellAttribute(v) >> 4) >= 8;
