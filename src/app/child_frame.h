@@ -1,6 +1,7 @@
 #pragma once
 // A picture window: one canvas view and its own five-pane status bar (prompts, the
-// cursor position, Caps, Num and Scroll Lock).
+// cursor position, Caps, Num and Scroll Lock). It carries out the commands about the
+// picture file as a whole: File > Export as PNG... and File > Properties....
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"
@@ -16,6 +17,13 @@ class CChildFrame : public CMDIChildWnd {
   int OnCreate(CREATESTRUCT& cs) override;
   // A moved window makes the main window repaint its whole client area.
   void OnMove(int x, int y) override;
+
+  // Asks for a file name (the picture's own, ending .png, offered) and writes the
+  // picture there as a PNG image; a failure is shown, a success said in the status bar.
+  void OnFileExportPng();
+  // Shows the picture's description in the properties dialog; what OK changes is kept
+  // with the document (which it marks modified) and written by the next save.
+  void OnFileProperties();
 
   CStatusBar m_wndStatusBar;
 };
