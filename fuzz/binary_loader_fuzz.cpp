@@ -1,5 +1,6 @@
 // Any bytes as a binary picture file, loaded at a width and into a grid size taken from
-// the first bytes, so that wrapping, dropping and cutting all get exercised.
+// the first bytes, so that wrapping, dropping and cutting all get exercised; a SAUCE
+// record at the end gives the width instead.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CBinaryFormat format;
   format.Load(file, pictures, mode);
   if (!owned) owned.reset(pictures.front());  // the format appended it
-  // Writing it back must give a file of exactly two bytes per cell.
+  // Writing it back must give a file of exactly two bytes per cell, and the SAUCE record
+  // when the file had one.
   CMemoryFile out;
   format.Save(out, pictures, mode);
   const auto cells = static_cast<std::size_t>(owned->grid->width) * owned->grid->height;
-  if (out.data.size() != 2 * cells) __builtin_trap();
+  const std::size_t record = format.sauce.present ? format.sauce.Encode().size() : 0;
+  if (out.data.size() != 2 * cells + record) __builtin_trap();
   return 0;
 }
