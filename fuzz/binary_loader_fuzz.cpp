@@ -1,9 +1,11 @@
-// Any bytes as a binary picture file, loaded into a grid whose size, old cells and width
-// question come from an 8-byte header. The loaded grid is compared cell by cell with a
-// plain model of the load (pair i of the file lands at column i % W of row i / W, when
-// that lies on the grid; everything else keeps its old cell), the width chosen with the
-// model of the question, and the saved file byte by byte with the grid. Run with
-// -max_len well above 8 KiB so that loads fill and refill the format's 4 KiB buffer.
+// Any bytes as a binary picture file, its width question settled by an 8-byte header (a
+// SAUCE record at the end gives the width instead, with no question). The picture takes
+// the file's size; the loaded grid is compared with a plain model of the load (pair i of
+// the data lands at column i % W of row i / W, every other cell blank), the width chosen
+// with the model of the question, and the saved file byte by byte with the grid and the
+// record. Run with -max_len well above 8 KiB so that loads fill and refill the format's
+// 4 KiB buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "formats/binary_format.h"
+#include "formats/sauce_record.h"
 #include "formats/width_prompt.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -47,22 +50,19 @@ CPicture& StaticPicture() {
 // The model keeps the cells as the grid keeps its rows (attribute, character) and as the
 // file holds them (character, attribute), so that each comparison is a memcmp: comparing
 // cell by cell would cost more than the load under test.
-void CheckLoaded(const std::vector<std::uint8_t>& bytes, int width, cell oldCell,
-                 CBinaryFormat& format, std::vector<CPicture*>& pictures, CScreenMode& mode) {
+void CheckLoaded(const std::vector<std::uint8_t>& bytes, std::uint64_t dataBytes, CBinaryFormat& format,
+                 std::vector<CPicture*>& pictures, CScreenMode& mode) {
   const CCellGrid& grid = *pictures.front()->grid;
   const std::size_t w = static_cast<std::size_t>(grid.width), h = static_cast<std::size_t>(grid.height);
   std::vector<std::uint8_t> inRows(2 * w * h), inFile(2 * w * h);
   for (std::size_t i = 0; i < w * h; ++i) {
-    inRows[2 * i] = inFile[2 * i + 1] = static_cast<std::uint8_t>(CellAttribute(oldCell));
-    inRows[2 * i + 1] = inFile[2 * i] = static_cast<std::uint8_t>(CellCharacter(oldCell));
+    inRows[2 * i] = inFile[2 * i + 1] = static_cast<std::uint8_t>(kBlankAttribute);
+    inRows[2 * i + 1] = inFile[2 * i] = static_cast<std::uint8_t>(kBlankCharacter);
   }
-  // Pair i of the file lands at column i % W of row i / W when that lies on the grid.
-  for (std::size_t i = 0; 2 * i + 1 < bytes.size(); ++i) {
-    const std::size_t x = i % static_cast<std::size_t>(width);
-    const std::size_t y = i / static_cast<std::size_t>(width);
-    if (y >= h) break;
-    if (x >= w) continue;
-    const std::size_t at = 2 * (y * w + x);
+  // Pair i of the data lands at column i % W of row i / W; a trailing odd byte is none.
+  for (std::size_t i = 0; 2 * i + 1 < dataBytes; ++i) {
+    const std::size_t at = 2 * i;
+    if (at >= inRows.size()) __builtin_trap();  // the picture is smaller than the file
     inRows[at] = inFile[at + 1] = bytes[2 * i + 1];
     inRows[at + 1] = inFile[at] = bytes[2 * i];
   }
@@ -71,10 +71,13 @@ void CheckLoaded(const std::vector<std::uint8_t>& bytes, int width, cell oldCell
   for (std::size_t y = 0; y < h; ++y)
     if (w != 0 && std::memcmp(rows[y].get(), inRows.data() + 2 * w * y, 2 * w) != 0) __builtin_trap();
 
-  // Writing it back gives character then attribute for every cell, row after row.
+  // Writing it back gives character then attribute for every cell, row after row, then
+  // the record when the file had one.
   CMemoryFile out;
   if (format.Save(out, pictures, mode) != 1) __builtin_trap();
-  if (out.data != inFile) __builtin_trap();
+  const std::size_t record = format.sauce.present ? format.sauce.Encode().size() : 0;
+  if (out.data.size() != inFile.size() + record) __builtin_trap();
+  if (!std::equal(inFile.begin(), inFile.end(), out.data.begin())) __builtin_trap();
 }
 
 }  // namespace
@@ -82,13 +85,20 @@ void CheckLoaded(const std::vector<std::uint8_t>& bytes, int width, cell oldCell
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes) return 0;
   const int seedWidth = 1 + ((data[0] | (data[1] << 8)) % 1024);
-  // Small grids keep an input cheap; a wide file width still reads far past 4 KiB.
-  const int gridWidth = data[2] % 64;
-  const int gridHeight = data[3] % 64;
+  // The shared picture's size before the load: it must not survive it.
+  const int oldWidth = data[2] % 64;
+  const int oldHeight = data[3] % 64;
   const std::uint8_t flags = data[4];
   const int answerWidth = 1 + ((data[5] | (data[6] << 8)) % 65535);
   const std::uint8_t oldAttribute = data[7];
   const std::vector<std::uint8_t> bytes(data + kHeaderBytes, data + size);
+
+  // What the record at the end says, read apart (the record's reader has a target of its
+  // own): how many bytes are cells, and the width that needs no question.
+  CSauceRecord probe;
+  CMemoryFile probeFile(bytes);
+  const std::uint64_t dataBytes = probe.ReadFrom(probeFile);
+  const int sauceWidth = probe.Width();
 
   // How the width is settled: fixed in the screen mode, asked with a prompt, or asked
   // with no one to answer.
@@ -100,42 +110,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   prompt.answer = WidthAnswer{(flags & 0x04) != 0, answerWidth, (flags & 0x08) != 0};
   CBinaryFormat format(how == 1 ? &prompt : nullptr);
 
-  // The model of the question.
+  // The model of the question, and of the picture's size.
   int width = seedWidth;
   int modeWidthAfter = mode.binaryWidth;
-  if (how == 1 && prompt.answer.ok) {
+  if (sauceWidth <= 0 && how == 1 && prompt.answer.ok) {
     width = answerWidth;
     modeWidthAfter = prompt.answer.doNotAskAgain ? answerWidth : kAskEveryTime;
   }
+  const std::int64_t rowLength = sauceWidth > 0 ? sauceWidth : width;
+  const std::int64_t cells = static_cast<std::int64_t>(dataBytes / 2);
+  const std::int64_t rows = std::max<std::int64_t>(1, (cells + rowLength - 1) / rowLength);
+  const bool refused = rows * rowLength > CFileFormat::kMaxCells;
 
-  // An empty list makes the format append a picture of the default size (dearer, so for
-  // one input in sixteen); otherwise the shared picture, full of old cells.
+  // An empty list makes the format append a picture (dearer, so for one input in
+  // sixteen); otherwise the shared picture, full of old cells.
   const bool appended = (flags >> 4) == 0xA;
   std::vector<CPicture*> pictures;
   std::unique_ptr<CPicture> owned;
-  cell oldCell = kBlankCell;
   if (!appended) {
     CCellGrid& grid = *StaticPicture().grid;
-    grid.Resize(gridWidth, gridHeight);
-    oldCell = MakeCell(oldAttribute, 0xB1);
-    grid.Fill(CellAttribute(oldCell), CellCharacter(oldCell));
+    grid.Resize(oldWidth, oldHeight);
+    grid.Fill(oldAttribute, 0xB1);
     pictures.push_back(&StaticPicture());
   }
   CMemoryFile file(bytes);
-  if (format.Load(file, pictures, mode) != 1) __builtin_trap();
-  if (appended) {
-    if (pictures.size() != 1) __builtin_trap();
-    owned.reset(pictures.front());
+  const BOOL loaded = format.Load(file, pictures, mode);
+  if (refused) {
+    // Nothing is made or changed, and the format says why.
+    if (loaded != 0 || format.error.empty()) __builtin_trap();
+    if (appended != pictures.empty()) __builtin_trap();
+    if (!appended) {
+      const CCellGrid& grid = *pictures.front()->grid;
+      if (grid.width != oldWidth || grid.height != oldHeight) __builtin_trap();
+    }
+    return 0;
   }
+  if (loaded != 1 || pictures.size() != 1) __builtin_trap();
+  if (appended) owned.reset(pictures.front());
   const CCellGrid& grid = *pictures.front()->grid;
-  if (!appended && (grid.width != gridWidth || grid.height != gridHeight)) __builtin_trap();
-  if (appended && (grid.width != mode.defaultColumns || grid.height != mode.defaultRows))
-    __builtin_trap();
+  if (grid.width != rowLength || grid.height != rows) __builtin_trap();
 
   if (CBinaryFormat::lastBinaryWidth != width || mode.binaryWidth != modeWidthAfter) __builtin_trap();
-  if (prompt.asked != (how == 1 ? 1 : 0)) __builtin_trap();
+  if (prompt.asked != (sauceWidth <= 0 && how == 1 ? 1 : 0)) __builtin_trap();
   if (prompt.asked && prompt.offered != seedWidth) __builtin_trap();
 
-  CheckLoaded(bytes, width, oldCell, format, pictures, mode);
+  CheckLoaded(bytes, dataBytes, format, pictures, mode);
   return 0;
 }

@@ -2,9 +2,18 @@
 
 #include <QMdiArea>
 
+#include "app/properties_dialog.h"
 #include "app/resource_ids.h"
+#include "doc/quorvel_doc.h"
+#include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
+#include "framework/file_dialog.h"
+#include "framework/modal_service.h"
 #include "framework/win_app.h"
+#include "model/cell_grid.h"
+#include "model/glyph_font.h"
+#include "model/picture.h"
+#include "view/png_export.h"
 
 namespace {
 
@@ -19,7 +28,16 @@ const unsigned kIndicators[] = {
 
 }  // namespace
 
-CChildFrame::CChildFrame() = default;
+CChildFrame::CChildFrame() {
+  OnCommand(ID_FILE_EXPORT_PNG, [this] { OnFileExportPng(); });
+  OnCommand(ID_FILE_PROPERTIES, [this] { OnFileProperties(); });
+  auto hasPicture = [this](CCmdUI* ui) {
+    auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+    ui->Enable(doc != nullptr && doc->GetPicture() != nullptr);
+  };
+  OnUpdateCommand(ID_FILE_EXPORT_PNG, hasPicture);
+  OnUpdateCommand(ID_FILE_PROPERTIES, hasPicture);
+}
 
 CChildFrame::~CChildFrame() = default;
 
@@ -41,4 +59,52 @@ void CChildFrame::OnMove(int x, int y) {
     main->update();
     main->GetMdiArea()->viewport()->update();
   }
+}
+
+namespace {
+
+// The name the file dialog offers for the image: the picture's file name (or title)
+// with .png in place of its extension.
+std::string PngNameFor(const CDocument& doc) {
+  std::string name = doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName();
+  const std::size_t slash = name.find_last_of('/');
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) name.resize(dot);
+  return name + ".png";
+}
+
+}  // namespace
+
+void CChildFrame::OnFileExportPng() {
+  auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+  if (doc == nullptr || doc->GetPicture() == nullptr) return;
+  CFileDialog dlg(false, "png", PngNameFor(*doc),
+                  OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
+                  "PNG Images (*.png)|*.png|All Files (*.*)|*.*||");
+  dlg.m_strTitle = "Export as PNG";
+  if (dlg.DoModal() != IDOK) return;
+  const std::string path = dlg.GetPathName();
+  std::string error;
+  if (!CPngExport::WriteFile(*doc->GetPicture(), path, error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const CPicture& picture = *doc->GetPicture();
+  SetMessageText("Exported " + std::to_string(picture.grid->width * picture.font->glyphWidth) + " x " +
+                 std::to_string(picture.grid->height * picture.font->glyphHeight) + " pixels to " + path);
+}
+
+void CChildFrame::OnFileProperties() {
+  auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+  if (doc == nullptr || doc->GetPicture() == nullptr) return;
+  CSauceRecord& sauce = doc->Core().Sauce();
+  CPropertiesDialog dlg(this);
+  dlg.FromSauce(sauce);
+  const CCellGrid& grid = *doc->GetPicture()->grid;
+  dlg.size = std::to_string(grid.width) + " x " + std::to_string(grid.height) + " cells";
+  if (dlg.DoModal() != IDOK) return;
+  if (!dlg.ToSauce(sauce)) return;
+  // Filled in by the user: from now on saves carry it, binary ones too.
+  if (sauce.HasText()) sauce.present = true;
+  doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
 }

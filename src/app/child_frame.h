@@ -1,6 +1,8 @@
 #pragma once
 // A picture window: one canvas view and its own six-pane status bar (prompts, the
-// cursor position and block size, insert or overwrite, Caps, Num and Scroll Lock).
+// cursor position and block size, insert or overwrite, Caps, Num and Scroll Lock). It
+// carries out the commands about the picture file as a whole: File > Export as PNG...
+// and File > Properties....
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"
@@ -16,6 +18,13 @@ class CChildFrame : public CMDIChildWnd {
   int OnCreate(CREATESTRUCT& cs) override;
   // A moved window makes the main window repaint its whole client area.
   void OnMove(int x, int y) override;
+
+  // Asks for a file name (the picture's own, ending .png, offered) and writes the
+  // picture there as a PNG image; a failure is shown, a success said in the status bar.
+  void OnFileExportPng();
+  // Shows the picture's description in the properties dialog; what OK changes is kept
+  // with the document (which it marks modified) and written by the next save.
+  void OnFileProperties();
 
   CStatusBar m_wndStatusBar;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_mode.h"
 #include "app/quorvel_app.h"
 #include "serve/headless_server.h"
 
@@ -18,13 +19,25 @@ namespace {
 void PrintUsage() {
   std::printf(
       "Usage: quorvel [OPTION]... [FILE]\n"
+      "  or:  quorvel --export-png INPUT OUTPUT [--width N]\n"
+      "  or:  quorvel --convert INPUT OUTPUT [--width N]\n"
       "Edit text-mode pictures: cells of code-page-437 characters in 16 colours.\n"
       "With no FILE, start with a new picture; with FILE, open it.\n"
       "\n"
       "%s"
       "\n"
-      "  -h, --help     display this help and exit\n"
-      "      --version  output version information and exit\n"
+      "  -h, --help       display this help and exit\n"
+      "      --version    output version information and exit\n"
+      "      --export-png write the picture INPUT as the PNG image OUTPUT (8 x 16 pixels\n"
+      "                   a cell) and exit; no display is needed\n"
+      "      --convert    write the picture INPUT to OUTPUT in the format of OUTPUT's\n"
+      "                   extension (.ans .asc .nfo .diz ANSI, .xb XBin, .png PNG,\n"
+      "                   anything else binary cells) and exit; no display is needed\n"
+      "      --width N    the width of an INPUT in binary cells without a SAUCE record\n"
+      "                   (80 when not given)\n"
+      "\n"
+      "INPUT is read in the format its content or extension says: ANSI, XBin or binary\n"
+      "cells, with its SAUCE record.\n"
       "\n"
       "Qt's own options (for example -platform offscreen) are accepted as well.\n",
       HeadlessUsage());
@@ -57,6 +70,10 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+
+  // The modes without windows, before anything that would want a display.
+  std::vector<std::string> raw(argv + 1, argv + argc);
+  if (IsBatchMode(raw)) return RunBatchMode(raw);
 
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Quorvel");

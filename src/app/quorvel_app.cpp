@@ -83,8 +83,8 @@ void CQuorvelApp::TellIfFontIsMissing() {
 int CQuorvelApp::ExitInstance() { return CWinApp::ExitInstance(); }
 
 void CQuorvelApp::OnFileOpen() {
-  // Every file opens through the binary format, whichever type is chosen, and the dialog
-  // does not insist that the file exists: the document reports a missing one.
+  // The file's content or extension decides its format, whichever type is chosen, and
+  // the dialog does not insist that the file exists: the document reports a missing one.
   CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
   if (dlg.DoModal() == IDOK) OpenDocumentFile(dlg.GetPathName());
 }

@@ -10,6 +10,7 @@ constexpr unsigned IDR_ANSITYPE = 132;   // canvas menu, key table 132, child ic
 constexpr unsigned IDD_WIDTH_DIALOG = 132;
 constexpr unsigned IDD_SERVER_OPTIONS = 133;
 constexpr unsigned IDD_CLIENT_OPTIONS = 134;
+constexpr unsigned IDD_PROPERTIES = 135;  // File > Properties...
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -18,6 +19,12 @@ constexpr int IDC_ALIAS = 1010;
 constexpr int IDC_PORT = 1011;
 constexpr int IDC_PORT_SPIN = 1012;
 constexpr int IDC_ADDRESS = 1013;
+constexpr int IDC_SAUCE_TITLE = 1014;
+constexpr int IDC_SAUCE_AUTHOR = 1015;
+constexpr int IDC_SAUCE_GROUP = 1016;
+constexpr int IDC_SAUCE_DATE = 1017;
+constexpr int IDC_SAUCE_COMMENTS = 1018;
+constexpr int IDC_SAUCE_SIZE = 1019;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -66,6 +73,10 @@ constexpr unsigned ID_NEXT_BACKGROUND = 0x8034;
 constexpr unsigned ID_PREV_BACKGROUND = 0x8035;
 constexpr unsigned ID_NEXT_FOREGROUND = 0x8036;
 constexpr unsigned ID_PREV_FOREGROUND = 0x8037;
+
+// Picture files.
+constexpr unsigned ID_FILE_EXPORT_PNG = 0x8038;  // File "Export as PNG..."
+constexpr unsigned ID_FILE_PROPERTIES = 0x8039;  // File "Properties..."
 
 // Selection: Shift with a movement key extends the block (same order as the moves).
 constexpr unsigned ID_EXTEND_UP = 0x8060;

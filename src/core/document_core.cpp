@@ -159,6 +159,9 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     const std::uint16_t typed = grid.currentAttribute;
     grid.CopyFrom(*loaded->grid);
     grid.currentAttribute = typed;
+    // The views fetch both afresh on every paint, so they can be exchanged whole.
+    if (loaded->font) picture->font = std::move(loaded->font);
+    if (loaded->palette) picture->palette = std::move(loaded->palette);
     if (recorded) m_history.CommitPicture(grid);
   }
   if (!recorded) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/undo_history.h"
+#include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CPicture;
@@ -85,8 +86,14 @@ class CDocumentCore {
   bool Resize(int width, int height, Origin origin);
   // A picture read from a file becomes the document's: the first picture when there is
   // none yet, otherwise its cells and size are copied into the document's picture (the
-  // views keep theirs, and the typed colour stays).
+  // views keep theirs, and the typed colour stays) and its font and palette replace the
+  // document's.
   void TakePicture(std::unique_ptr<CPicture> loaded, Origin origin);
+  // The description kept with the picture (title, author, group, date, comments): read
+  // from the file it came from, shown and edited in File > Properties, written back
+  // where the format carries one. present is false while the document has none.
+  CSauceRecord& Sauce() { return m_sauce; }
+  const CSauceRecord& Sauce() const { return m_sauce; }
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 
@@ -122,4 +129,5 @@ class CDocumentCore {
   Host* m_pHost;
   std::vector<CPicture*> m_pictures;
   CUndoHistory m_history;
+  CSauceRecord m_sauce;
 };

@@ -5,14 +5,17 @@
 #include "app/resource_ids.h"
 #include "base/file.h"
 #include "base/regular_file.h"
+#include "core/format_registry.h"
 #include "doc/file_saver.h"
 #include "formats/ansi_format.h"
 #include "formats/binary_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
+#include "framework/mdi_frame_wnd.h"
 #include "framework/modal_service.h"
 #include "framework/view.h"
+#include "framework/win_app.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "net/client_socket.h"
@@ -62,13 +65,13 @@ BOOL CQuorvelDoc::OnNewDocument() {
 BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   if (!CDocument::OnOpenDocument(path)) return 0;
   CFileException error;
-  if (!LoadPicture(path, CDocumentCore::Origin::kOpened, &error)) {
+  const int loaded = LoadPicture(path, CDocumentCore::Origin::kOpened, &error);
+  if (loaded == 0) {
     AfxMessageBox(error.m_cause != CFileException::none ? FileErrorMessage(error.m_cause, path)
                                                         : std::string("Failed to open document."),
                   MB_OK | MB_ICONEXCLAMATION);
-    return 0;
   }
-  return 1;
+  return loaded > 0 ? 1 : 0;
 }
 
 int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin,
@@ -79,44 +82,45 @@ int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin orig
 }
 
 int CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error) {
-  CBinaryFormat format(g_widthPrompt);
-  // The format fills a picture of its own, which starts as a copy of the document's: the
-  // file's cells land on what was there, as they always have, and the core takes the
-  // result as one change.
+  // The format fills a picture of its own, of the file's size, which the core then takes
+  // as one change; a refused file leaves the document as it was.
   std::vector<CPicture*> loading;
-  if (const CPicture* current = GetPicture()) {
-    auto copy = std::make_unique<CPicture>(TheScreenMode(), current->grid->width, current->grid->height);
-    copy->grid->CopyFrom(*current->grid);
-    loading.push_back(copy.release());
-  }
-  const auto dropLoading = [&loading] {
-    for (CPicture* p : loading) delete p;
-    loading.clear();
-  };
-  try {
-    format.Load(file, loading, TheScreenMode());
-  } catch (const CFileException& e) {
-    // A read error mid-file ends the data inside the stream and the cells read so far
-    // stay; what reaches here came before any cell (a file without a position or a
-    // length), so nothing was read and the load fails as a whole.
-    dropLoading();
+  std::unique_ptr<CFileFormat> format;
+  BOOL loadedOk = 1;
+  const auto closeQuietly = [&file] {
     try {
       file.Close();
     } catch (const CFileException&) {
     }
+  };
+  try {
+    format = CFormatRegistry::ForReading(file.GetFilePath(), file).make(g_widthPrompt);
+    loadedOk = format->Load(file, loading, TheScreenMode());
+  } catch (const CFileException& e) {
+    // A read error mid-file ends the data inside the stream and the cells read so far
+    // stay; what reaches here came before any cell (a file without a position or a
+    // length), so nothing was read and the load fails as a whole.
+    for (CPicture* p : loading) delete p;
+    closeQuietly();
     if (error) {
       *error = e;
       if (error->m_cause == CFileException::none) error->m_cause = CFileException::genericException;
     }
     return 0;
   }
-  try {
-    file.Close();
-  } catch (const CFileException&) {
-  }
+  closeQuietly();
   std::unique_ptr<CPicture> loaded(loading.empty() ? nullptr : loading.front());
   for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
+  if (!loadedOk) {
+    AfxMessageBox(format->error.empty() ? "Failed to open document." : format->error, MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+  }
+  if (!loaded) return -1;
+  m_core.Sauce() = format->sauce;
   m_core.TakePicture(std::move(loaded), origin);
+  if (!format->note.empty()) {
+    if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(format->note);
+  }
   return 1;
 }
 
@@ -137,10 +141,11 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   };
 
   CFile& file = saver.GetFile();
-  CBinaryFormat format(g_widthPrompt);
+  std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(g_widthPrompt);
+  format->sauce = m_core.Sauce();
   BOOL saved = 0;
   try {
-    saved = format.Save(file, m_pictures, TheScreenMode());
+    saved = format->Save(file, m_pictures, TheScreenMode());
     file.Close();
   } catch (const CFileException& e) {
     AfxMessageBox(FileErrorMessage(e.m_cause, path), MB_OK | MB_ICONSTOP);
@@ -148,7 +153,7 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     return 0;
   }
   if (!saved) {
-    AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(format->error.empty() ? "Failed to save document." : format->error, MB_OK | MB_ICONEXCLAMATION);
     abandon();
     return 0;
   }

@@ -32,23 +32,26 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // The framework's open check, then LoadPicture; "Failed to open document." when the
   // file vanished in between.
   BOOL OnOpenDocument(const std::string& path) override;
-  // Writes the first picture through the binary format. The old file at path survives a
-  // failed save and keeps its owner, group, mode and links (see CFileSaver).
+  // Writes the first picture in the format of path's extension (binary for any other).
+  // The old file at path survives a failed save and keeps its owner, group, mode and
+  // links (see CFileSaver).
   BOOL OnSaveDocument(const std::string& path) override;
   // Releases the pictures, then the connections, then the frames and the document.
   void OnCloseDocument() override;
   // A copy under another name; the document keeps its path and title.
   void OnFileSaveAs() override;
 
-  // Reads path into a copy of the picture (a new one when there is none), which the
-  // core then takes as a whole and repaints every view with; 1 when loaded, 0 when the
-  // file cannot be opened (nothing changes then; error, when given, says why). As kOpened
-  // the document is neither marked nor sent anything; the Load command passes kLoaded,
+  // Reads path, in the format its content or extension asks for, into a new picture of
+  // the file's size, which the core then takes as a whole and repaints every view with;
+  // 1 when loaded, 0 when the file cannot be opened (error, when given, says why), -1
+  // when the format refused it (its message has been shown). Nothing changes unless it returns 1. As kOpened the
+  // document is neither marked nor sent anything; the Load command passes kLoaded,
   // which does both.
   int LoadPicture(const std::string& path,
                   CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened,
                   CFileException* error = nullptr);
-  // The same for a file already open, which it closes. A file whose position or length
+  // The same for a file already open (its name chooses the format with its content),
+  // which it closes. A file whose position or length
   // cannot be read loads nothing: 0, with the cause in error.
   int LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error = nullptr);
 

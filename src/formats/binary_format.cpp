@@ -50,6 +50,18 @@ BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
   if (!SaveRows(stream, grid)) return 0;
+  // A plain file stays plain: the record goes only where the file had one or the user
+  // filled one in.
+  if (sauce.present) {
+    CSauceRecord record = sauce;
+    record.dataType = CSauceRecord::kBinaryText;
+    // Binary text keeps half the width; an odd width cannot be said, and no width is
+    // better than a wrong one.
+    record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+    record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
+    for (std::uint8_t b : record.Encode())
+      if (!stream.WriteByte(b)) return 0;
+  }
   // The last buffer is written here rather than by the destructor, so that its failure
   // reaches the caller instead of passing for success.
   stream.Sync();
@@ -69,18 +81,35 @@ void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
 }
 
 BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) {
+  error.clear();
+  note.clear();
+  // A SAUCE record at the end is no part of the cells, and its width needs no question.
+  const std::uint64_t dataBytes = sauce.ReadFrom(file);
   CByteStream stream(file, kBufferSize);
-  ChooseWidth(screenMode);
+  if (std::uint64_t(stream.dataEnd) > dataBytes) stream.dataEnd = static_cast<std::int32_t>(dataBytes);
+  int rowLength = sauce.Width();
+  if (rowLength <= 0) {
+    ChooseWidth(screenMode);
+    rowLength = lastBinaryWidth;
+  }
+  if (rowLength <= 0) rowLength = 80;
 
+  // The picture takes the file's size: a last partial row counts, and even an empty file
+  // gives one row, so that the picture is never without cells.
+  const std::int64_t cells = std::int64_t{stream.dataEnd} / 2;
+  const std::int64_t rows = std::max<std::int64_t>(1, (cells + rowLength - 1) / rowLength);
+  if (rows * rowLength > kMaxCells) return RefuseSize(file, rowLength, rows, error);
   if (pictures.empty()) {
-    auto picture = std::make_unique<CPicture>(screenMode, 0, 0);
+    auto picture = std::make_unique<CPicture>(screenMode, rowLength, static_cast<int>(rows));
     pictures.push_back(picture.get());
     picture.release();
+  } else if (pictures.front() && pictures.front()->grid) {
+    pictures.front()->grid->Resize(rowLength, static_cast<int>(rows));
   }
   if (!pictures.front() || !pictures.front()->grid) return 1;
   CCellGrid& grid = *pictures.front()->grid;
 
-  LoadRows(stream, grid, lastBinaryWidth);
+  LoadRows(stream, grid, rowLength);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CFile;
@@ -27,4 +28,24 @@ class CFileFormat {
   std::int32_t id;
   std::string name;
   std::vector<std::string> extensions;  // nothing fills it
+
+  // What travels beside the cells: Load fills it from the file (present stays false
+  // when the file has none); Save writes it where the format carries one.
+  CSauceRecord sauce;
+  // Why the last Load or Save returned 0, for the user; empty when it did not.
+  std::string error;
+  // Something the user should know about a successful load (shown in the status bar).
+  std::string note;
+
+  // No picture read from a file may hold more cells than this (64 Mi): beyond it a
+  // hostile or mistaken file would ask for gigabytes. The fuzz build sets a smaller cap,
+  // so that inputs which reach it cost milliseconds rather than seconds and the search
+  // goes on; the code that enforces it is the same.
+#ifdef QUORVEL_MAX_CELLS
+  static constexpr std::int64_t kMaxCells = QUORVEL_MAX_CELLS;
+#else
+  static constexpr std::int64_t kMaxCells = std::int64_t{64} * 1024 * 1024;
+#endif
+  // Sets error to the refusal of a picture of width x height cells from file; false.
+  static bool RefuseSize(const CFile& file, std::int64_t width, std::int64_t height, std::string& error);
 };

@@ -128,7 +128,9 @@ void CCanvasView::OnLoadPicture() {
   if (dlg.DoModal() != IDOK) return;
   // Marked, sent whole while connected and repainted by the document.
   CFileException error;
-  if (!doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded, &error)) {
+  const int loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded, &error);
+  if (loaded < 0) return;  // the format has said why
+  if (loaded == 0) {
     // A pipe or a device is worth saying so; anything else keeps the usual words.
     AfxMessageBox(error.m_cause == CFileException::notRegularFile
                       ? FileErrorMessage(error.m_cause, dlg.GetPathName())

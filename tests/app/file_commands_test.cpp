@@ -27,7 +27,7 @@ const char* const kFilter =
 
 TEST_F(AppTest, OpenOffersThePictureTypesAndOpensWhatIsChosen) {
   ASSERT_TRUE(Start());
-  const std::string path = MakeFile("chosen.xb", 2, 0x4E, '#');
+  const std::string path = MakeFile("chosen.obx", 2, 0x4E, '#');
   modal.QueueFileScript([&](CFileDialog& dlg) {
     EXPECT_TRUE(dlg.m_bOpenFileDialog);
     EXPECT_EQ(dlg.m_strFilter, kFilter);
@@ -36,7 +36,7 @@ TEST_F(AppTest, OpenOffersThePictureTypesAndOpensWhatIsChosen) {
     return IDOK;
   });
   EXPECT_TRUE(Command(ID_FILE_OPEN));
-  EXPECT_EQ(Active()->windowTitle(), "chosen.xb");
+  EXPECT_EQ(Active()->windowTitle(), "chosen.obx");
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(1, 0), MakeCell(0x4E, '#'));
 
   // A typed path that does not exist: the message, and no window more.

@@ -37,7 +37,8 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
             (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Window", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
-                                      "&Save\tCtrl+S", "Save &As...", "-", "&Print...\tCtrl+P",
+                                      "&Save\tCtrl+S", "Save &As...", "&Export as PNG...", "Propert&ies...",
+                                      "-", "&Print...\tCtrl+P",
                                       "Print Pre&view", "P&rint Setup...", "-", "Sen&d...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),

@@ -58,7 +58,7 @@ TEST_F(DocTest, LoadPictureOfAnUnopenableFileChangesNothing) {
   doc.RemoveView(&view);
 }
 
-TEST_F(DocTest, LoadPictureWritesOverTheCurrentPictureAndRepaintsTheViews) {
+TEST_F(DocTest, LoadPictureReplacesThePictureWithTheFilesAndRepaintsTheViews) {
   doc.OnNewDocument();
   Grid().SetCell(5, 0, MakeCell(0x4E, '#'));
   Write(Path("two.bin"), QByteArray("x\x07y\x07", 4));
@@ -66,8 +66,10 @@ TEST_F(DocTest, LoadPictureWritesOverTheCurrentPictureAndRepaintsTheViews) {
   CStandInView view;
   doc.AddView(&view);
   EXPECT_EQ(doc.LoadPicture(Path("two.bin")), 1);
+  EXPECT_EQ(Grid().width, 80);  // the file's size: one partial row of 80
+  EXPECT_EQ(Grid().height, 1);
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(7, 'x'));
-  EXPECT_EQ(Grid().GetCell(5, 0), MakeCell(0x4E, '#'));  // beyond the file: untouched
+  EXPECT_EQ(Grid().GetCell(5, 0), kBlankCell);  // nothing of the old picture stays
   EXPECT_EQ(view.updates, 1);
   EXPECT_TRUE(width.asked.empty());
   EXPECT_FALSE(doc.IsModified());  // the Load command marks it, not LoadPicture

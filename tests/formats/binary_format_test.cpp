@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/file.h"
+#include "formats/sauce_record.h"
 #include "formats/width_prompt.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -60,13 +63,15 @@ struct LoadCase {
   int cells;
   int extraBytes;
   int width;
+  int rows;  // the height the picture must take
 };
 
 class BinaryLoad : public BinaryFormatTest, public ::testing::WithParamInterface<LoadCase> {};
 
-// Opening as a new document: file cell k lands at (k mod W, k div W) of a fresh 80 x 200
-// grid when that is inside the grid; every other cell stays blank.
-TEST_P(BinaryLoad, FillsAFreshGridRowByRow) {
+// The picture takes the file's size: W columns and as many rows as the file holds (a
+// last partial row counts, an empty file gives one blank row); file cell k lands at
+// (k mod W, k div W) and nothing is dropped.
+TEST_P(BinaryLoad, TakesTheFilesSizeRowByRow) {
   const LoadCase& c = GetParam();
   CMemoryFile file(FileOfCells(c.cells, c.extraBytes));
   mode.binaryWidth = c.width;
@@ -75,35 +80,28 @@ TEST_P(BinaryLoad, FillsAFreshGridRowByRow) {
   EXPECT_EQ(format.Load(file, list.pictures, mode), 1);
   ASSERT_EQ(list.pictures.size(), 1u);
   const CCellGrid& grid = *list.pictures[0]->grid;
-  ASSERT_EQ(grid.width, 80);
-  ASSERT_EQ(grid.height, 200);
-
-  std::vector<cell> expected(80 * 200, kBlankCell);
-  for (int k = 0; k < c.cells; ++k) {
-    const int x = k % c.width;
-    const int y = k / c.width;
-    if (x < 80 && y < 200) expected[y * 80 + x] = MakeCell(AttrOf(k), CharOf(k));
+  ASSERT_EQ(grid.width, c.width);
+  ASSERT_EQ(grid.height, c.rows);
+  for (int k = 0; k < c.width * c.rows; ++k) {
+    const cell want = k < c.cells ? MakeCell(AttrOf(k), CharOf(k)) : kBlankCell;
+    ASSERT_EQ(grid.GetCell(k % c.width, k / c.width), want) << "cell " << k;
   }
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 80; ++x)
-      ASSERT_EQ(grid.GetCell(x, y), expected[y * 80 + x]) << "cell " << x << "," << y;
-  // Loading stops with the grid's last row instead of reading the rest of the file.
-  EXPECT_LE(file.bytesRead, 32000u + 4096u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BinaryLoad,
-    ::testing::Values(LoadCase{"Rows0To24From4000Bytes", 2000, 0, 80},
-                      LoadCase{"Width160DropsColumns80To159", 160 * 10, 0, 160},
-                      LoadCase{"Width40LeavesColumns40To79Blank", 40 * 30, 0, 40},
-                      LoadCase{"MoreThan200RowsStopAfterRow199", 80 * 300, 0, 80},
-                      LoadCase{"Width1PutsACellPerRow", 300, 0, 1},
-                      LoadCase{"LoneLastByteStoresNothing", 5, 1, 80},
-                      LoadCase{"EmptyFileChangesNothing", 0, 0, 80},
-                      LoadCase{"EmptyFileWithOneByteChangesNothing", 0, 1, 80}),
+    ::testing::Values(LoadCase{"Rows0To24From4000Bytes", 2000, 0, 80, 25},
+                      LoadCase{"Width160KeepsEveryColumn", 160 * 10, 0, 160, 10},
+                      LoadCase{"Width40Is40Wide", 40 * 30, 0, 40, 30},
+                      LoadCase{"MoreThan200RowsAreAllKept", 80 * 300, 0, 80, 300},
+                      LoadCase{"APartialLastRowCounts", 80 * 2 + 5, 0, 80, 3},
+                      LoadCase{"Width1PutsACellPerRow", 300, 0, 1, 300},
+                      LoadCase{"LoneLastByteStoresNothing", 5, 1, 80, 1},
+                      LoadCase{"EmptyFileGivesOneBlankRow", 0, 0, 80, 1},
+                      LoadCase{"EmptyFileWithOneByteGivesOneBlankRow", 0, 1, 80, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BinaryFormatTest, LoadsOverAnOpenPictureWithoutResizingOrClearing) {
+TEST_F(BinaryFormatTest, LoadsOverAnOpenPictureTakingTheFilesSize) {
   PictureList list;
   list.pictures.push_back(new CPicture(mode, 10, 3));
   CPicture* picture = list.pictures[0];
@@ -114,19 +112,90 @@ TEST_F(BinaryFormatTest, LoadsOverAnOpenPictureWithoutResizingOrClearing) {
   EXPECT_EQ(format.Load(file, list.pictures, mode), 1);
   ASSERT_EQ(list.pictures.size(), 1u);
   EXPECT_EQ(list.pictures[0], picture);
-  EXPECT_EQ(picture->grid->width, 10);
-  EXPECT_EQ(picture->grid->height, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 10; ++x) {
-      const int k = y * 4 + x;
-      const cell want = (x < 4 && y < 2) ? MakeCell(AttrOf(k), CharOf(k)) : MakeCell(0x1E, 'Z');
-      EXPECT_EQ(picture->grid->GetCell(x, y), want) << x << "," << y;
-    }
+  ASSERT_EQ(picture->grid->width, 4);
+  ASSERT_EQ(picture->grid->height, 2);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(picture->grid->GetCell(k % 4, k / 4), MakeCell(AttrOf(k), CharOf(k)));
+}
+
+// What was read is what Save writes: a 300-row file comes back byte for byte.
+TEST_F(BinaryFormatTest, SaveWritesBackExactlyWhatWasRead) {
+  const std::vector<std::uint8_t> bytes = FileOfCells(80 * 300);
+  CMemoryFile in(bytes);
+  mode.binaryWidth = 80;
+  PictureList list;
+  CBinaryFormat format;
+  format.Load(in, list.pictures, mode);
+  CMemoryFile out;
+  EXPECT_EQ(format.Save(out, list.pictures, mode), 1);
+  EXPECT_EQ(out.data, bytes);
+}
+
+// A file that would pass 64 Mi cells is refused before a cell is allocated, with a
+// message that names it and its size; a sparse file makes one without the disk space.
+TEST_F(BinaryFormatTest, RefusesAPictureOfMoreThan64MiCells) {
+  CTempDir dir;
+  const std::string path = dir.Path("huge.bin");
+  {
+    std::ofstream make(path, std::ios::binary);
+  }
+  const std::uint64_t size = 2ull * CFileFormat::kMaxCells + 2 * 80;  // one row too many
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+  CFile file;
+  ASSERT_EQ(file.Open(path, CFile::modeRead), 1);
+  mode.binaryWidth = 80;
+  PictureList list;
+  list.pictures.push_back(new CPicture(mode, 3, 2));
+  CBinaryFormat format;
+  EXPECT_EQ(format.Load(file, list.pictures, mode), 0);
+  EXPECT_NE(format.error.find(path), std::string::npos) << format.error;
+  EXPECT_NE(format.error.find(std::to_string(size) + " bytes"), std::string::npos) << format.error;
+  const std::uint64_t rows = (size / 2 + 79) / 80;
+  EXPECT_NE(format.error.find("80 x " + std::to_string(rows)), std::string::npos) << format.error;
+  EXPECT_EQ(list.pictures[0]->grid->width, 3);  // nothing half-loaded
+  EXPECT_EQ(list.pictures[0]->grid->height, 2);
+}
+
+// A SAUCE record gives the width (binary text keeps half of it in FileType) without a
+// question, is no part of the cells, and is written back; a file without one stays
+// without.
+TEST_F(BinaryFormatTest, SauceWidthIsUsedWithoutAskingAndKept) {
+  CSauceRecord sauce;
+  sauce.present = true;
+  sauce.dataType = CSauceRecord::kBinaryText;
+  sauce.fileType = 3;  // 6 columns
+  sauce.title = "six wide";
+  sauce.comments = {"a comment"};
+  std::vector<std::uint8_t> bytes = FileOfCells(6 * 4);
+  const std::vector<std::uint8_t> record = sauce.Encode();
+  bytes.insert(bytes.end(), record.begin(), record.end());
+
+  CScriptedWidthPrompt prompt;
+  CMemoryFile in(bytes);
+  PictureList list;
+  CBinaryFormat format(&prompt);
+  EXPECT_EQ(format.Load(in, list.pictures, mode), 1);
+  EXPECT_TRUE(prompt.asked.empty());
+  ASSERT_EQ(list.pictures[0]->grid->width, 6);
+  ASSERT_EQ(list.pictures[0]->grid->height, 4);
+  EXPECT_EQ(list.pictures[0]->grid->GetCell(5, 3), MakeCell(AttrOf(23), CharOf(23)));
+  EXPECT_EQ(format.sauce.title, "six wide");
+  EXPECT_EQ(format.sauce.comments, std::vector<std::string>{"a comment"});
+
+  CMemoryFile out;
+  EXPECT_EQ(format.Save(out, list.pictures, mode), 1);
+  std::vector<std::uint8_t> expected = bytes;
+  expected[6 * 4 * 2 + 1 + 5 + 64 + 90] = 48;  // FileSize: the 48 bytes of cells
+  EXPECT_EQ(out.data, expected);
+
+  format.sauce = CSauceRecord();
+  CMemoryFile plain;
+  EXPECT_EQ(format.Save(plain, list.pictures, mode), 1);
+  EXPECT_EQ(plain.data.size(), 48u);
 }
 
 TEST_F(BinaryFormatTest, ReadErrorKeepsTheCellsReadSoFar) {
   CMemoryFile file(FileOfCells(80 * 60));
-  file.failReadAt = 2;  // after the first 4096 bytes, 2048 cells
+  file.failReadAt = 3;  // the look for a SAUCE record, the first 4096 bytes, then the error
   mode.binaryWidth = 80;
   PictureList list;
   CBinaryFormat format;
@@ -280,52 +349,43 @@ class CountingGrid : public CRowCellGrid {
 };
 
 // Row-at-a-time loading against the cell-at-a-time rule, over random files (odd lengths
-// too), row lengths (below 1 as well) and grids narrower and wider than the file rows;
-// into the plain grid (row bytes moved directly) and into a subclass (cell by cell).
+// too), row lengths (longer than a stream buffer as well) and old grid sizes that the
+// load must not keep; into the plain grid (row bytes moved directly) and into a subclass
+// (cell by cell).
 TEST_F(BinaryFormatTest, LoadingRowsMatchesLoadingCellByCell) {
   std::mt19937 random(5);
   auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int round = 0; round < 120; ++round) {
     const bool plain = round % 2 == 0;
     const int cells = pick(0, 3000), extra = pick(0, 1);
-    int rowLength = pick(-2, 120);
-    if (rowLength == -1) rowLength = -2;  // -1 would ask instead
+    int rowLength = pick(1, 120);
     if (round % 10 == 1) rowLength = pick(2500, 9000);  // rows longer than a stream buffer
-    const int width = round % 10 == 1 ? pick(2000, 5000) : pick(0, 90);
-    const int height = pick(0, 40);
-    SCOPED_TRACE(::testing::Message() << cells << " cells, row " << rowLength << ", grid " << width
-                                      << "x" << height << (plain ? " plain" : " subclass"));
+    const int oldWidth = pick(0, 90), oldHeight = pick(0, 40);
+    SCOPED_TRACE(::testing::Message() << cells << " cells, row " << rowLength << ", old grid " << oldWidth
+                                      << "x" << oldHeight << (plain ? " plain" : " subclass"));
     const std::vector<std::uint8_t> bytes = FileOfCells(cells, extra);
-    CRowCellGrid expected(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) expected.SetCell(x, y, static_cast<cell>(x * 31 + y * 977));
     PictureList list;
-    list.pictures.push_back(new CPicture(mode, width, height));
-    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(width, height);
+    list.pictures.push_back(new CPicture(mode, oldWidth, oldHeight));
+    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(oldWidth, oldHeight);
     CCellGrid& grid = *list.pictures[0]->grid;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) grid.SetCell(x, y, expected.GetCell(x, y));
+    grid.Fill(0x1E, 0xB1);
     if (!plain) static_cast<CountingGrid&>(grid).setCalls = 0;
-    // The rule: pairs in order, x wrapping at the row length, stopping after the last row.
-    int x = 0, y = 0, stores = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size() && y < height; i += 2) {
-      if (x < width) {
-        expected.SetCell(x, y, MakeCell(bytes[i + 1], bytes[i]));
-        ++stores;
-      }
-      if (++x >= rowLength) {
-        x = 0;
-        ++y;
-      }
-    }
+    // The rule: as wide as a file row and as tall as the rows the file holds (one at
+    // least), blank but for the pairs in order, x wrapping at the row length.
+    const int rows = std::max(1, (cells + rowLength - 1) / rowLength);
+    CRowCellGrid expected(rowLength, rows);
+    for (int i = 0; i < cells; ++i)
+      expected.SetCell(i % rowLength, i / rowLength, MakeCell(bytes[2 * i + 1], bytes[2 * i]));
     CMemoryFile file(bytes);
     mode.binaryWidth = rowLength;
     CBinaryFormat format;
     ASSERT_EQ(format.Load(file, list.pictures, mode), 1);
-    for (int r = 0; r < height; ++r)
-      for (int c = 0; c < width; ++c) ASSERT_EQ(grid.GetCell(c, r), expected.GetCell(c, r)) << c << "," << r;
+    ASSERT_EQ(grid.width, rowLength);
+    ASSERT_EQ(grid.height, rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < rowLength; ++c) ASSERT_EQ(grid.GetCell(c, r), expected.GetCell(c, r)) << c << "," << r;
     if (!plain) {
-      EXPECT_EQ(static_cast<CountingGrid&>(grid).setCalls, stores);
+      EXPECT_EQ(static_cast<CountingGrid&>(grid).setCalls, cells);
     }
   }
 }

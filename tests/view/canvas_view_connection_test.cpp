@@ -127,14 +127,15 @@ TEST_F(CanvasConnectionTest, LoadSendsTheWholePicture) {
 
   EXPECT_TRUE(m_pDoc->IsModified());
   ASSERT_EQ(Grid().GetCell(0, 0), MakeCell(0x4E, 'Z'));
-  QByteArray expected = CellsHeader(0, 0, 80, 200);
-  for (int y = 0; y < 200; ++y) {
+  // The picture took the file's size: one row.
+  QByteArray expected = CellsHeader(0, 0, 80, 1);
+  for (int y = 0; y < 1; ++y) {
     for (int x = 0; x < 80; ++x) {
       expected.append(static_cast<char>(Grid().GetAttribute(x, y)));
       expected.append(static_cast<char>(Grid().GetCharacter(x, y)));
     }
   }
-  ASSERT_EQ(expected.size(), 32020);
+  ASSERT_EQ(expected.size(), 20 + 160);
   EXPECT_EQ(Receive(expected.size()), expected);
 }
 

@@ -275,8 +275,9 @@ TEST_F(CanvasLoadPictureTest, ALoadedPictureLandsInTheGridAndMarksTheDocument) {
   EXPECT_TRUE(m_pDoc->IsModified());
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(0x2E, 'L'));
   EXPECT_EQ(Grid().GetCell(39, 2), MakeCell(0x2E, 'L'));
-  EXPECT_EQ(Grid().GetCell(40, 0), kBlankCell);
-  EXPECT_EQ(Cursor(), QPoint(9, 9));
+  EXPECT_EQ(Grid().width, 40);  // the picture takes the file's size
+  EXPECT_EQ(Grid().height, 3);
+  EXPECT_EQ(Cursor(), QPoint(9, 2));  // kept inside the smaller picture
 }
 
 }  // namespace

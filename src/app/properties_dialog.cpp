@@ -1,0 +1,168 @@
+#include "app/properties_dialog.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "app/resource_ids.h"
+#include "framework/command_ids.h"
+#include "framework/data_exchange.h"
+#include "framework/modal_service.h"
+#include "model/code_page_437.h"
+
+namespace {
+
+// SAUCE text is code page 437; the dialog shows it as Unicode.
+std::string FromCp437(const std::string& bytes) {
+  QString text;
+  for (unsigned char b : bytes) {
+    const char32_t c = Cp437ToUnicode(b);
+    text += QString::fromUcs4(&c, 1);
+  }
+  return text.toStdString();
+}
+
+// False when text holds a character that code page 437 has no code for.
+bool ToCp437(const std::string& text, std::string& bytes) {
+  bytes.clear();
+  for (char32_t c : QString::fromStdString(text).toUcs4()) {
+    const int code = UnicodeToCp437(c);
+    if (code <= 0) return false;
+    bytes.push_back(static_cast<char>(code));
+  }
+  return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(c);
+    }
+  }
+  lines.push_back(line);
+  // Empty lines at the end say nothing.
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void Refuse(CDataExchange* pDX, int id, const std::string& message) {
+  pDX->PrepareCtrl(id);
+  AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+  pDX->Fail();
+}
+
+void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const char* what) {
+  std::string bytes;
+  if (!pDX->m_bFailed && !ToCp437(text, bytes))
+    Refuse(pDX, id, std::string("The ") + what + " holds a character that code page 437 does not have.");
+}
+
+}  // namespace
+
+CPropertiesDialog::CPropertiesDialog(QWidget* parent) : CDialog(IDD_PROPERTIES, parent) {}
+
+void CPropertiesDialog::CreateControls() {
+  SetTemplate("Picture Properties", 300, 214);
+  AddStatic("Title:", 7, 9, 50, 10);
+  AddEdit(IDC_SAUCE_TITLE, 60, 7, 233, 14);
+  AddStatic("Author:", 7, 27, 50, 10);
+  AddEdit(IDC_SAUCE_AUTHOR, 60, 25, 140, 14);
+  AddStatic("Group:", 7, 45, 50, 10);
+  AddEdit(IDC_SAUCE_GROUP, 60, 43, 140, 14);
+  AddStatic("Date:", 7, 63, 50, 10);
+  AddEdit(IDC_SAUCE_DATE, 60, 61, 60, 14)->setPlaceholderText("CCYYMMDD");
+  AddStatic("Comments:", 7, 81, 50, 10);
+  auto* comments = new QPlainTextEdit(this);
+  comments->setGeometry(MapDialogRect(60, 79, 233, 90));
+  comments->setLineWrapMode(QPlainTextEdit::NoWrap);
+  AddControl(IDC_SAUCE_COMMENTS, comments);
+  AddStatic("Size:", 7, 175, 50, 10);
+  auto* shown = AddEdit(IDC_SAUCE_SIZE, 60, 173, 140, 14);
+  shown->setReadOnly(true);
+  shown->setFrame(false);
+  AddButton(IDOK, "OK", 188, 193, 50, 14, true);
+  AddButton(IDCANCEL, "Cancel", 243, 193, 50, 14);
+}
+
+void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_SAUCE_TITLE, title);
+  DDV_MaxChars(pDX, title, 35);
+  CheckCp437(pDX, IDC_SAUCE_TITLE, title, "title");
+  DDX_Text(pDX, IDC_SAUCE_AUTHOR, author);
+  DDV_MaxChars(pDX, author, 20);
+  CheckCp437(pDX, IDC_SAUCE_AUTHOR, author, "author");
+  DDX_Text(pDX, IDC_SAUCE_GROUP, group);
+  DDV_MaxChars(pDX, group, 20);
+  CheckCp437(pDX, IDC_SAUCE_GROUP, group, "group");
+  DDX_Text(pDX, IDC_SAUCE_DATE, date);
+  DDV_MaxChars(pDX, date, 8);
+  if (pDX->m_bSaveAndValidate && !pDX->m_bFailed && !date.empty()) {
+    bool digits = date.size() == 8;
+    for (char c : date) digits = digits && c >= '0' && c <= '9';
+    const int month = digits ? std::stoi(date.substr(4, 2)) : 0;
+    const int day = digits ? std::stoi(date.substr(6, 2)) : 0;
+    if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
+      Refuse(pDX, IDC_SAUCE_DATE, "Enter the date as CCYYMMDD (20240131 for 31 January 2024), or leave it empty.");
+  }
+
+  if (pDX->m_bFailed) return;
+  auto* edit = qobject_cast<QPlainTextEdit*>(pDX->PrepareCtrl(IDC_SAUCE_COMMENTS));
+  if (edit != nullptr) {
+    if (pDX->m_bSaveAndValidate) {
+      comments = edit->toPlainText().toStdString();
+      const std::vector<std::string> lines = Lines(comments);
+      if (lines.size() > std::size_t{CSauceRecord::kMaxComments}) {
+        Refuse(pDX, IDC_SAUCE_COMMENTS, "Enter no more than 255 comment lines.");
+        return;
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (QString::fromStdString(lines[i]).size() > CSauceRecord::kCommentLineSize) {
+          Refuse(pDX, IDC_SAUCE_COMMENTS,
+                 "Comment line " + std::to_string(i + 1) + " is longer than 64 characters.");
+          return;
+        }
+      }
+      CheckCp437(pDX, IDC_SAUCE_COMMENTS, comments, "comment");
+    } else {
+      edit->setPlainText(QString::fromStdString(comments));
+    }
+  }
+  if (auto* shown = qobject_cast<QLineEdit*>(GetDlgItem(IDC_SAUCE_SIZE)); shown && !pDX->m_bSaveAndValidate)
+    shown->setText(QString::fromStdString(size));
+}
+
+void CPropertiesDialog::FromSauce(const CSauceRecord& record) {
+  title = FromCp437(record.title);
+  author = FromCp437(record.author);
+  group = FromCp437(record.group);
+  date = FromCp437(record.date);
+  comments.clear();
+  for (std::size_t i = 0; i < record.comments.size(); ++i) {
+    if (i > 0) comments += '\n';
+    comments += FromCp437(record.comments[i]);
+  }
+}
+
+bool CPropertiesDialog::ToSauce(CSauceRecord& record) const {
+  CSauceRecord updated = record;
+  ToCp437(title, updated.title);
+  ToCp437(author, updated.author);
+  ToCp437(group, updated.group);
+  ToCp437(date, updated.date);
+  updated.comments.clear();
+  for (const std::string& line : Lines(comments)) {
+    std::string bytes;
+    ToCp437(line, bytes);
+    updated.comments.push_back(bytes);
+  }
+  const bool changed = updated.title != record.title || updated.author != record.author ||
+                       updated.group != record.group || updated.date != record.date ||
+                       updated.comments != record.comments;
+  record = updated;
+  return changed;
+}

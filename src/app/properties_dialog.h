@@ -1,0 +1,35 @@
+#pragma once
+// File > Properties...: the picture's SAUCE description (title, author, group, date and
+// comment lines), shown and edited, with the picture's size beside it. The fields hold
+// the description as the user reads it (UTF-8); FromSauce and ToSauce convert from and
+// to the code-page-437 bytes of the record.
+
+#include <string>
+
+#include "formats/sauce_record.h"
+#include "framework/dialog.h"
+
+class CPropertiesDialog : public CDialog {
+  Q_OBJECT
+
+ public:
+  explicit CPropertiesDialog(QWidget* parent = nullptr);
+
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  // Fills the fields from record.
+  void FromSauce(const CSauceRecord& record);
+  // The fields into record's text (its other fields stay); true when the text differs
+  // from what record held before.
+  bool ToSauce(CSauceRecord& record) const;
+
+  std::string title;     // edit 1014, at most 35 characters
+  std::string author;    // edit 1015, 20
+  std::string group;     // edit 1016, 20
+  std::string date;      // edit 1017, empty or CCYYMMDD
+  std::string comments;  // edit 1018, lines of at most 64 characters, at most 255 lines
+  std::string size;      // the picture's size, shown only
+
+ protected:
+  void CreateControls() override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Text pictures in code page 437 with the escape sequences that drawings use: colours
+// (SGR), cursor moves, erasing, save and restore. Reading draws the text into a picture
+// as wide as SAUCE says (80 otherwise) that grows downward as the text needs; writing
+// gives the picture back as text with as few colour changes as it takes, one CR LF per
+// row, and a SAUCE record, so that the file reads back cell for cell.
+//
+// Conventions of the files this reads: a character in the last column moves to the
+// start of the next row at once (a CR LF right after it then ends that new, empty row);
+// LF alone also returns to column 0; byte 26 ends the text.
+
+#include <vector>
+
+#include "formats/file_format.h"
+
+class CAnsiTextFormat : public CFileFormat {
+ public:
+  CAnsiTextFormat();
+  ~CAnsiTextFormat() override;
+
+  // Writes the first picture with sauce (its width, height and the non-blink flag set
+  // from the picture). 0 when there is no picture or a full buffer could not be
+  // written; the last buffer's failure is thrown as the file's CFileException.
+  // Characters 9, 10, 13, 26 and 27 would act as controls when read back, so they are
+  // written as the nearest glyph that does not (see kStandIns).
+  BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+  // Reads the file into the first picture (appending one when the list is empty), which
+  // takes the size the text draws: at least one row, at most kMaxCells cells (what a
+  // cursor move would put beyond lands on the last row allowed). Always 1.
+  BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+
+  // The glyph each control character is written as; 0 for characters written as they are.
+  static std::uint8_t StandIn(std::uint8_t character);
+};

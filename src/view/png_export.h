@@ -1,0 +1,35 @@
+#pragma once
+// A picture as a PNG image: every cell drawn by the canvas renderer with the picture's
+// own font and palette, no cursor, one image pixel per picture pixel (8 x 16 per cell
+// with the usual font), 8-bit RGB. Plain code with zlib, so the editor's File > Export
+// as PNG... and the command line's --export-png (which has no display) share it.
+//
+// The picture is drawn and compressed a band of rows at a time, so even the largest
+// picture a file may give needs only a few megabytes while it is written.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCellGrid;
+class CGlyphFont;
+class CPicture;
+class CTextPalette;
+
+class CPngExport {
+ public:
+  // Takes the next bytes of the image; false stops the export.
+  using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+  // Hands the whole image to sink, first byte to last. false, with error set, when the
+  // picture has no pixels, zlib fails or sink refuses.
+  static bool Write(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+                    const Sink& sink, std::string& error);
+  // The image in memory (for tests and small pictures); empty when Write fails.
+  static std::vector<std::uint8_t> Encode(const CPicture& picture);
+  // Writes the image to path (created or replaced). false, with error set to a message
+  // for the user that names path, when the file cannot be written.
+  static bool WriteFile(const CPicture& picture, const std::string& path, std::string& error);
+};

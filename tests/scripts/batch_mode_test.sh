@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program's --convert and --export-png as a user runs them, with no display at all:
+# an ANSI picture built by hand with printf (escape sequences and a SAUCE record) is
+# converted to XBin and back and exported as PNG; bad arguments exit 2.
+#   batch_mode_test.sh PATH-TO-QUORVEL
+set -euo pipefail
+quorvel="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+# Nothing to show windows on: the modes must not need it.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" "$@"; }
+
+cd "$work"
+{
+  printf '\033[0;1;33;44m Quorvel \033[0m\r\n'
+  printf '\033[31m\333\333\033[3C\033[5;37;42mblink\033[0m\r\n'
+  printf '\033[3;30H\033[36m*\032'
+  # SAUCE: id, version, title, author, group, date, size, character/ANSI, 40 x 3, no
+  # comments, iCE colours, no font name.
+  printf 'SAUCE00%-35s%-20s%-20s%-8s' "By hand" "printf" "shell" "20240131"
+  printf '\000\000\000\000\001\001\050\000\003\000\000\000\000\000\000\001'
+  printf '%.0s\000' {1..22}
+} > hand.ans
+[[ $(wc -c < hand.ans) -gt 128 ]] || fail "the hand-made file"
+
+run --convert hand.ans hand.xb 2> err.txt || fail "--convert to .xb: $(cat err.txt)"
+[[ "$(head -c 5 hand.xb | od -An -c | tr -d ' ')" == "XBIN032" ]] || fail "hand.xb is no XBin file"
+# Width 40 and height 3 in the header.
+[[ "$(head -c 9 hand.xb | tail -c 4 | od -An -tu1 | tr -s ' ')" == " 40 0 3 0" ]] || fail "hand.xb's size"
+run --convert hand.xb back.ans 2> err.txt || fail "--convert back to .ans: $(cat err.txt)"
+run --convert back.ans again.ans 2> err.txt || fail "--convert .ans to .ans: $(cat err.txt)"
+cmp -s back.ans again.ans || fail "an ANSI file written twice differs"
+grep -q "By hand" again.ans || fail "the title did not travel"
+
+run --export-png hand.ans hand.png 2> err.txt || fail "--export-png: $(cat err.txt)"
+[[ "$(head -c 8 hand.png | od -An -tx1 | tr -d ' ')" == "89504e470d0a1a0a" ]] || fail "hand.png is no PNG file"
+# 40 x 3 cells of 8 x 16: 320 x 48 pixels in the IHDR chunk.
+[[ "$(head -c 24 hand.png | tail -c 8 | od -An -tu1 | tr -s ' ')" == " 0 0 1 64 0 0 0 48" ]] || fail "hand.png's size"
+
+set +e
+run --convert hand.ans > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "one file: not exit code 2"
+run --export-png --width x hand.ans x.png > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "a bad width: not exit code 2"
+run --convert missing.ans x.xb 2> err.txt; [[ $? -eq 1 ]] || fail "a missing file: not exit code 1"
+grep -q "missing.ans was not found" err.txt || fail "a missing file: $(cat err.txt)"
+set -e
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "batch mode: every check passed"
