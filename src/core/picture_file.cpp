@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file.h"
+#include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "formats/file_format.h"
 #include "model/picture.h"
@@ -35,7 +36,7 @@ bool ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode&
   out = PictureFile();
   CFile file;
   CFileException openError;
-  if (!file.Open(path, CFile::modeRead, &openError)) {
+  if (!OpenRegularFile(file, path, CFile::modeRead, &openError)) {
     error = FailedToRead(path, openError);
     return false;
   }

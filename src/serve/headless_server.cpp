@@ -106,11 +106,13 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   QCoreApplication qtApp(argc, argv);
 
   bool existed = false;
+  std::string error;
   std::unique_ptr<CRowCellGrid> picture =
       options.file.empty() ? std::make_unique<CRowCellGrid>(80, 200)
-                           : LoadPictureFile(options.file, options.width, &existed);
+                           : LoadPictureFile(options.file, options.width, &existed, &error);
   if (!picture) {
-    std::fprintf(stderr, "quorvel: cannot read the picture '%s'\n", options.file.c_str());
+    if (!error.empty()) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    else std::fprintf(stderr, "quorvel: cannot read the picture '%s'\n", options.file.c_str());
     return 1;
   }
 

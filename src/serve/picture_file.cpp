@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/file_exception.h"
 #include "model/row_cell_grid.h"
 
 namespace {
@@ -28,15 +29,24 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-std::unique_ptr<CRowCellGrid> LoadPictureFile(const std::string& path, int width, bool* existed) {
+std::unique_ptr<CRowCellGrid> LoadPictureFile(const std::string& path, int width, bool* existed,
+                                              std::string* error) {
   if (existed != nullptr) *existed = false;
+  if (error != nullptr) error->clear();
   if (width <= 0) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a FIFO would wait for a writer, and a device has no end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) return nullptr;
     return std::make_unique<CRowCellGrid>(width, kNewPictureRows);
   }
   if (existed != nullptr) *existed = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error != nullptr) *error = FileErrorMessage(CFileException::notRegularFile, path);
+    return nullptr;
+  }
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   for (;;) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's --convert and --export-png as a user runs them, with no display at all:
 # an ANSI picture built by hand with printf (escape sequences and a SAUCE record) is
-# converted to XBin and back and exported as PNG; bad arguments exit 2.
+# converted to XBin and back and exported as PNG; bad arguments exit 2, and a file that
+# is not a regular one is refused without waiting.
 #   batch_mode_test.sh PATH-TO-QUORVEL
 set -euo pipefail
 quorvel="$1"
@@ -44,6 +45,14 @@ run --convert hand.ans > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "one file: not e
 run --export-png --width x hand.ans x.png > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "a bad width: not exit code 2"
 run --convert missing.ans x.xb 2> err.txt; [[ $? -eq 1 ]] || fail "a missing file: not exit code 1"
 grep -q "missing.ans was not found" err.txt || fail "a missing file: $(cat err.txt)"
+# A FIFO would block the read for ever: refused at once (timeout only bounds a failure).
+mkfifo pipe.ans
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" --convert pipe.ans x.xb 2> err.txt
+[[ $? -eq 1 ]] || fail "a FIFO to convert: not exit code 1"
+grep -q "not a regular file" err.txt || fail "a FIFO to convert: $(cat err.txt)"
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" --serve 0 pipe.ans > /dev/null 2> err.txt
+[[ $? -eq 1 ]] || fail "a FIFO to serve: not exit code 1"
+grep -q "not a regular file" err.txt || fail "a FIFO to serve: $(cat err.txt)"
 set -e
 
 if [[ $failures -ne 0 ]]; then
