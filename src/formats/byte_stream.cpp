@@ -55,7 +55,9 @@ std::uint8_t CByteStream::ReadByteAtBufferEdge() {
 BOOL CByteStream::Refill() {
   if (position < filled) return 1;
   // Once the data have ended the file is not asked again: nothing after the end counts.
-  if (endOfData || std::int64_t{bufferStart} + position >= dataEnd) {
+  // dataEnd counts from where the stream began; the buffer's place is the file's own.
+  const std::int64_t end = std::int64_t{startOffset} + dataEnd;
+  if (endOfData || std::int64_t{bufferStart} + position >= end) {
     endOfData = 1;
     filled = 0;
     position = 0;
@@ -68,7 +70,7 @@ BOOL CByteStream::Refill() {
     // Asking only for what is left of the data spares the file a second read at the
     // end just to learn that nothing follows.
     const std::int64_t room =
-        std::clamp<std::int64_t>(std::int64_t{dataEnd} - bufferStart, 0, bufferSize);
+        std::clamp<std::int64_t>(end - bufferStart, 0, bufferSize);
     const std::int64_t got = room > 0 ? file->Read(buffer.get(), static_cast<unsigned>(room)) : 0;
     filled = static_cast<std::int32_t>(std::min(got, room));
     position = 0;

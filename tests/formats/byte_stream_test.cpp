@@ -54,6 +54,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ByteStreamReading,
                                            ReadCase{4097, 2}, ReadCase{8192, 2},
                                            ReadCase{10000, 3}));
 
+// A stream made where the file stands part-way in reads what follows, to the file's end
+// and no further, across buffers (both bulk and byte reads).
+TEST(ByteStream, MadePartWayIntoAFileReadsToItsEnd) {
+  const auto bytes = Pattern(10000);
+  for (const std::size_t start : {std::size_t{1}, std::size_t{4095}, std::size_t{6000}}) {
+    SCOPED_TRACE(start);
+    CMemoryFile file(bytes);
+    file.Seek(static_cast<std::int64_t>(start), CFile::begin);
+    CByteStream stream(file, kBuffer);
+    EXPECT_EQ(stream.dataEnd, static_cast<std::int32_t>(bytes.size() - start));
+    std::vector<std::uint8_t> got(bytes.size());
+    got.resize(stream.ReadBytes(got.data(), got.size()));
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                           bytes.end()))
+        << got.size() << " bytes read";
+    EXPECT_EQ(stream.endOfData, 1);
+
+    CMemoryFile again(bytes);
+    again.Seek(static_cast<std::int64_t>(start), CFile::begin);
+    CByteStream byByte(again, kBuffer);
+    std::size_t n = 0;
+    while (!byByte.endOfData && n <= bytes.size()) {
+      const std::uint8_t b = byByte.ReadByte();
+      if (n + start < bytes.size()) {
+        ASSERT_EQ(b, bytes[n + start]) << "byte " << n;
+      }
+      ++n;
+    }
+    EXPECT_EQ(n, bytes.size() - start);
+  }
+}
+
 TEST(ByteStream, TwoByteFileEndsOnTheSecondByte) {
   CMemoryFile file({0x41, 0x42});
   CByteStream stream(file, kBuffer);
