@@ -30,38 +30,68 @@ std::string TemporaryBeside(const std::string& path) {
 
 }  // namespace
 
+PictureRead ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out,
+                        CFileException& error, std::string& refusal) {
+  out = PictureFile();
+  refusal.clear();
+  const auto closeQuietly = [&file] {
+    try {
+      file.Close();
+    } catch (const CFileException&) {
+    }
+  };
+  // The format fills a picture of its own, of the file's size.
+  std::vector<CPicture*> loading;
+  std::unique_ptr<CFileFormat> format;
+  BOOL loaded = 0;
+  try {
+    format = CFormatRegistry::ForReading(file.GetFilePath(), file).make(prompt);
+    loaded = format->Load(file, loading, screenMode);
+  } catch (const CFileException& e) {
+    // A read error mid-file ends the data inside the stream and the cells read so far
+    // stay; what reaches here came before any cell (a file without a position or a
+    // length), so nothing was read and the read fails as a whole.
+    for (CPicture* p : loading) delete p;
+    closeQuietly();
+    error = e;
+    if (error.m_cause == CFileException::none) error.m_cause = CFileException::genericException;
+    return PictureRead::kFileError;
+  }
+  closeQuietly();
+  std::unique_ptr<CPicture> picture(loading.empty() ? nullptr : loading.front());
+  for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
+  if (!loaded || !picture || !picture->grid) {
+    refusal = format->error;
+    return PictureRead::kRefused;
+  }
+  out.picture = std::move(picture);
+  out.sauce = format->sauce;
+  out.note = format->note;
+  return PictureRead::kRead;
+}
+
 bool ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out,
                      std::string& error) {
   error.clear();
   out = PictureFile();
   CFile file;
-  CFileException openError;
-  if (!OpenRegularFile(file, path, CFile::modeRead, &openError)) {
-    error = FailedToRead(path, openError);
+  CFileException fileError;
+  if (!OpenRegularFile(file, path, CFile::modeRead, &fileError)) {
+    error = FailedToRead(path, fileError);
     return false;
   }
-  std::vector<CPicture*> loading;
-  std::unique_ptr<CFileFormat> format;
-  BOOL loaded = 0;
-  try {
-    format = CFormatRegistry::ForReading(path, file).make(prompt);
-    loaded = format->Load(file, loading, screenMode);
-    file.Close();
-  } catch (const CFileException& e) {
-    error = FailedToRead(path, e);
-    loaded = 0;
+  std::string refusal;
+  switch (ReadPicture(file, prompt, screenMode, out, fileError, refusal)) {
+    case PictureRead::kRead:
+      return true;
+    case PictureRead::kFileError:
+      error = FailedToRead(path, fileError);
+      return false;
+    case PictureRead::kRefused:
+      break;
   }
-  std::unique_ptr<CPicture> picture(loading.empty() ? nullptr : loading.front());
-  for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
-  if (!error.empty()) return false;
-  if (!loaded || !picture || !picture->grid) {
-    error = format && !format->error.empty() ? format->error : path + ": the file could not be read as a picture.";
-    return false;
-  }
-  out.picture = std::move(picture);
-  out.sauce = format->sauce;
-  out.note = format->note;
-  return true;
+  error = refusal.empty() ? path + ": the file could not be read as a picture." : refusal;
+  return false;
 }
 
 bool WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,

@@ -9,6 +9,8 @@
 
 #include "formats/sauce_record.h"
 
+class CFile;
+class CFileException;
 class CPicture;
 class CScreenMode;
 class CWidthPrompt;
@@ -18,6 +20,18 @@ struct PictureFile {
   CSauceRecord sauce;  // present is false when the file had none
   std::string note;    // what the format wants the user to know about a good read
 };
+
+enum class PictureRead {
+  kRead,       // out holds the picture
+  kFileError,  // the file's position or length could not be read: nothing was read
+  kRefused,    // the format refused the file
+};
+
+// Reads a file already open, in the format its content or name asks for, and closes it;
+// prompt answers the binary format's width question. With kFileError, error holds the
+// cause; with kRefused, refusal holds the format's words (empty when it gave none).
+PictureRead ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out,
+                        CFileException& error, std::string& refusal);
 
 // Reads path in the format its content or extension asks for; prompt answers the binary
 // format's width question (null: the width of the previous load, 80 at first). false,

@@ -6,9 +6,9 @@
 #include "base/file.h"
 #include "base/regular_file.h"
 #include "core/format_registry.h"
+#include "core/picture_file.h"
 #include "doc/file_saver.h"
 #include "formats/ansi_format.h"
-#include "formats/binary_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
@@ -82,44 +82,25 @@ int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin orig
 }
 
 int CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error) {
-  // The format fills a picture of its own, of the file's size, which the core then takes
-  // as one change; a refused file leaves the document as it was.
-  std::vector<CPicture*> loading;
-  std::unique_ptr<CFileFormat> format;
-  BOOL loadedOk = 1;
-  const auto closeQuietly = [&file] {
-    try {
-      file.Close();
-    } catch (const CFileException&) {
-    }
-  };
-  try {
-    format = CFormatRegistry::ForReading(file.GetFilePath(), file).make(g_widthPrompt);
-    loadedOk = format->Load(file, loading, TheScreenMode());
-  } catch (const CFileException& e) {
-    // A read error mid-file ends the data inside the stream and the cells read so far
-    // stay; what reaches here came before any cell (a file without a position or a
-    // length), so nothing was read and the load fails as a whole.
-    for (CPicture* p : loading) delete p;
-    closeQuietly();
-    if (error) {
-      *error = e;
-      if (error->m_cause == CFileException::none) error->m_cause = CFileException::genericException;
-    }
-    return 0;
+  // The core takes the picture read, of the file's size, as one change; a refused file
+  // leaves the document as it was.
+  PictureFile read;
+  CFileException readError;
+  std::string refusal;
+  switch (ReadPicture(file, g_widthPrompt, TheScreenMode(), read, readError, refusal)) {
+    case PictureRead::kRead:
+      break;
+    case PictureRead::kFileError:
+      if (error) *error = readError;
+      return 0;
+    case PictureRead::kRefused:
+      AfxMessageBox(refusal.empty() ? "Failed to open document." : refusal, MB_OK | MB_ICONEXCLAMATION);
+      return -1;
   }
-  closeQuietly();
-  std::unique_ptr<CPicture> loaded(loading.empty() ? nullptr : loading.front());
-  for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
-  if (!loadedOk) {
-    AfxMessageBox(format->error.empty() ? "Failed to open document." : format->error, MB_OK | MB_ICONEXCLAMATION);
-    return -1;
-  }
-  if (!loaded) return -1;
-  m_core.Sauce() = format->sauce;
-  m_core.TakePicture(std::move(loaded), origin);
-  if (!format->note.empty()) {
-    if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(format->note);
+  m_core.Sauce() = read.sauce;
+  m_core.TakePicture(std::move(read.picture), origin);
+  if (!read.note.empty()) {
+    if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(read.note);
   }
   return 1;
 }
