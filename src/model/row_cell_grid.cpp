@@ -23,14 +23,17 @@ CRowCellGrid::~CRowCellGrid() = default;
 BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
-  // Build the new storage before dropping the old, so a failed allocation leaves the
-  // grid as it was rather than with sizes that no longer match its buffers.
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
+  // Rows of the same width are kept rather than freed and taken anew: fresh memory costs
+  // a page fault a page, which is most of a large resize. The new rows are allocated
+  // before any old one moves, so a failed allocation leaves the grid as it was.
+  const std::size_t kept = newWidth == width ? std::min(rows.size(), fresh.size()) : 0;
+  for (std::size_t y = kept; y < fresh.size(); ++y) fresh[y] = NewRowBuffer(newWidth);
+  for (std::size_t y = 0; y < kept; ++y) fresh[y] = std::move(rows[y]);
   // Every row a copy of the first, blanked cell by cell here: blanking through the
   // virtual setters cost ten times as much, and a peer's resize runs on the UI thread.
   const std::size_t rowBytes = 2 * static_cast<std::size_t>(newWidth);
   for (std::size_t y = 0; y < fresh.size(); ++y) {
-    fresh[y] = NewRowBuffer(newWidth);
     std::uint8_t* row = fresh[y].get();
     if (y != 0) {
       std::memcpy(row, fresh[0].get(), rowBytes);
@@ -106,6 +109,14 @@ RunOnRow ClipRun(int x, int count, int width) {
 }
 
 }  // namespace
+
+void CRowCellGrid::CopyFrom(const CCellGrid& src) {
+  if (&src == this || !IsPlain(*this) || !IsPlain(src)) return CCellGrid::CopyFrom(src);
+  const auto& from = static_cast<const CRowCellGrid&>(src);
+  Resize(from.width, from.height);
+  const std::size_t rowBytes = 2 * static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y) std::memcpy(rows[y].get(), from.rows[y].get(), rowBytes);
+}
 
 void CRowCellGrid::PutRow(int x, int y, const cell* cells, int count) {
   if (!IsPlain(*this)) return CCellGrid::PutRow(x, y, cells, count);

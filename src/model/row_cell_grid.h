@@ -31,6 +31,9 @@ class CRowCellGrid : public CCellGrid {
   // cell is stored gets the cell-by-cell versions, which go through its primitives.
   void PutRow(int x, int y, const cell* cells, int count) override;
   void GetRow(int x, int y, cell* cells, int count) const override;
+  // From one plain grid into another the rows are copied whole; otherwise cell by cell
+  // through the primitives, as the base does.
+  void CopyFrom(const CCellGrid& src) override;
 
   // The bytes of row y (2 x width: attribute, then character, per cell), or null outside
   // the grid: for readers and writers that move whole rows in their own byte order.

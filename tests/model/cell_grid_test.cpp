@@ -264,6 +264,11 @@ TEST(CellGridTest, CompositesReachCellsOnlyThroughThePrimitives) {
   grid.CopyBlock(0, 0, lower, 0, 1, 3, 1);
   grid.CopyRun(0, 0, lower, 0, 0, 1);
   EXPECT_EQ(ReadGridText(grid), (Lines{"XQQ", "XXX"}));
+
+  CRowCellGrid mixed(2, 1);
+  mixed.FillRowRun(0, 0, 0x1E, 'm', 0);
+  grid.CopyFrom(mixed);
+  EXPECT_EQ(ReadGridText(grid), (Lines{"MM"}));
 }
 
 }  // namespace
