@@ -147,7 +147,7 @@ class CDocumentCore {
   // Hands whole records to the host's connection, and keeps them while a greeting is
   // awaited.
   void Send(const std::vector<std::uint8_t>& bytes);
-  // Puts the kept records back (GreetingApplied); a friend of the core for the row.
+  // Reads the kept records back for GreetingApplied.
   class CKeptReplay;
   // A row this copy inserted, put back: the undo history already holds it where it is.
   void ReplayInsertRow(int row);
