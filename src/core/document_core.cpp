@@ -5,11 +5,14 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
+#include "net/record_decoder.h"
 #include "net/record_encoder.h"
+#include "net/record_handler.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
 
@@ -67,7 +70,7 @@ void CDocumentCore::PutCellsAs(const CellRect& rect, const cell* cells, Origin o
     grid.PutRow(onGrid.left, y, row, count);
   }
   if (recorded) m_history.CommitCells(grid, typing);
-  if (Sends(origin)) m_pHost->SendRecords(EncodeCells(onGrid));
+  if (Sends(origin)) Send(EncodeCells(onGrid));
   if (m_pHost != nullptr) m_pHost->RepaintCells(onGrid);
 }
 
@@ -124,7 +127,7 @@ void CDocumentCore::InsertRow(int row, Origin origin) {
   if (Sends(origin)) {
     std::vector<std::uint8_t> bytes;
     CRecordEncoder::AppendInsertRow(bytes, row);
-    m_pHost->SendRecords(bytes);
+    Send(bytes);
   }
   // Everything from the new row down has moved; a row from the wire repaints it all.
   const CellRect moved{0, origin == Origin::kArrived ? 0 : row, grid.width, grid.height};
@@ -170,7 +173,7 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     if (origin == Origin::kOpened) m_history.MarkSaved();
   }
   const CCellGrid& grid = *picture->grid;
-  if (Sends(origin)) m_pHost->SendRecords(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
+  if (Sends(origin)) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
   if (m_pHost != nullptr) m_pHost->RepaintAll();
 }
 
@@ -212,20 +215,79 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
     case Kind::kCells:
       // A row taken back comes here too, as the cells from that row down: the protocol
       // has no record that deletes a row.
-      if (sends) m_pHost->SendRecords(EncodeCells(outcome.rect));
+      if (sends) Send(EncodeCells(outcome.rect));
       m_pHost->RepaintCells(outcome.rect);
       break;
     case Kind::kRowInserted:
       if (sends) {
         std::vector<std::uint8_t> bytes;
         CRecordEncoder::AppendInsertRow(bytes, outcome.rect.top);
-        m_pHost->SendRecords(bytes);
+        Send(bytes);
       }
       m_pHost->RepaintCells(outcome.rect);
       break;
     case Kind::kPictureReplaced:
-      if (sends) m_pHost->SendRecords(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
+      if (sends) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
       m_pHost->RepaintAll();
       break;
   }
+}
+
+void CDocumentCore::Send(const std::vector<std::uint8_t>& bytes) {
+  m_pHost->SendRecords(bytes);
+  if (m_greeting != Greeting::kKeeping) return;
+  if (m_keptForGreeting.size() + bytes.size() > kMaxKeptForGreetingBytes) {
+    // Bounded like everything the connection holds; see kMaxKeptForGreetingBytes.
+    std::vector<std::uint8_t>().swap(m_keptForGreeting);
+    m_greeting = Greeting::kOverflowed;
+    return;
+  }
+  m_keptForGreeting.insert(m_keptForGreeting.end(), bytes.begin(), bytes.end());
+}
+
+void CDocumentCore::AwaitGreeting() {
+  m_keptForGreeting.clear();
+  m_greeting = Greeting::kKeeping;
+}
+
+void CDocumentCore::ForgetGreeting() {
+  std::vector<std::uint8_t>().swap(m_keptForGreeting);
+  m_greeting = Greeting::kNone;
+}
+
+// The records are this copy's own, each encoded from the picture it was sent from.
+class CDocumentCore::CKeptReplay : public CRecordHandler {
+ public:
+  explicit CKeptReplay(CDocumentCore& core) : m_core(core) {}
+  void OnSize(std::int32_t, std::int32_t) override {}  // never sent by a participant
+  void OnCellsBegin(const CellRect&) override {}
+  void OnCell(int x, int y, cell value) override { m_core.StoreArrivingCell(x, y, value); }
+  void OnCellRun(int x, int y, const cell* cells, int count) override { m_core.StoreArrivingRun(x, y, cells, count); }
+  void OnCellRows(const CellRect& rows, const cell* cells) override { m_core.StoreArrivingRows(rows, cells); }
+  void OnCellsEnd(const CellRect& rect) override { m_core.ArrivedCellsComplete(rect); }
+  void OnInsertRow(std::int32_t row) override { m_core.ReplayInsertRow(row); }
+  void OnTerminate() override {}
+  void OnUnknownTag(std::int32_t) override {}
+
+ private:
+  CDocumentCore& m_core;
+};
+
+std::size_t CDocumentCore::GreetingApplied() {
+  const std::vector<std::uint8_t> kept = std::move(m_keptForGreeting);
+  ForgetGreeting();
+  if (kept.empty()) return 0;
+  CKeptReplay replay(*this);
+  CRecordDecoder decoder(replay, CRecordDecoder::Role::kClient);
+  decoder.Feed(kept.data(), kept.size());
+  return kept.size();
+}
+
+void CDocumentCore::ReplayInsertRow(int row) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return;
+  CCellGrid& grid = *picture->grid;
+  if (row < 0 || row >= grid.height) return;
+  grid.InsertRow(row);
+  if (m_pHost != nullptr) m_pHost->RepaintCells(CellRect{0, row, grid.width, grid.height});
 }

@@ -9,6 +9,7 @@
 // No widgets and no sockets: the host (the framework document, or a server with no
 // window) supplies the modified flag, the connection and the repaint.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -117,6 +118,24 @@ class CDocumentCore {
   // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
   std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
 
+  // Joining a server. Its greeting is a picture taken before this copy's first records
+  // reached it, so applied as it comes it would overwrite, in this copy alone, what was
+  // changed meanwhile, though the server has those changes and passes them on. From
+  // AwaitGreeting until GreetingApplied every record this copy sends is kept as well;
+  // GreetingApplied puts them back over the greeting in the order they were sent, stored
+  // and repainted like arriving records: neither marked, sent again nor made undo steps
+  // (each was recorded when it was made). It answers the bytes it put back. Without a
+  // greeting coming (the connection ended, or the server sent none) ForgetGreeting
+  // drops what was kept.
+  void AwaitGreeting();
+  std::size_t GreetingApplied();
+  void ForgetGreeting();
+  // The most kept that way. Past it all that was kept is dropped and nothing more is kept
+  // until the next connection: this copy then shows the greeting's older cells where
+  // those changes were, until they change again.
+  static constexpr std::size_t kMaxKeptForGreetingBytes = std::size_t{8} << 20;
+  std::size_t KeptForGreetingBytes() const { return m_keptForGreeting.size(); }
+
  private:
   static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
   bool Sends(Origin origin) const;
@@ -125,9 +144,20 @@ class CDocumentCore {
   void PutCellsAs(const CellRect& rect, const cell* cells, Origin origin, bool typing);
   // Marks or clears the modified flag, sends and repaints what an undo or redo did.
   void Publish(const CUndoHistory::Outcome& outcome);
+  // Hands whole records to the host's connection, and keeps them while a greeting is
+  // awaited.
+  void Send(const std::vector<std::uint8_t>& bytes);
+  // Reads the kept records back for GreetingApplied.
+  class CKeptReplay;
+  // A row this copy inserted, put back: the undo history already holds it where it is.
+  void ReplayInsertRow(int row);
+
+  enum class Greeting { kNone, kKeeping, kOverflowed };
 
   Host* m_pHost;
   std::vector<CPicture*> m_pictures;
   CUndoHistory m_history;
   CSauceRecord m_sauce;
+  Greeting m_greeting = Greeting::kNone;
+  std::vector<std::uint8_t> m_keptForGreeting;
 };

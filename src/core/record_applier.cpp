@@ -7,7 +7,22 @@
 
 CRecordApplier::CRecordApplier(CDocumentCore* core) : m_pCore(core) {}
 
+CRecordApplier::~CRecordApplier() { GiveUpGreeting(); }
+
+void CRecordApplier::ExpectGreeting() {
+  if (m_pCore == nullptr) return;
+  m_greeting = Greeting::kAwaitingSize;
+  m_pCore->AwaitGreeting();
+}
+
+void CRecordApplier::GiveUpGreeting() {
+  if (m_greeting == Greeting::kNone) return;
+  m_greeting = Greeting::kNone;
+  m_pCore->ForgetGreeting();
+}
+
 void CRecordApplier::OnSize(std::int32_t width, std::int32_t height) {
+  if (m_greeting == Greeting::kAwaitingSize) m_greeting = Greeting::kAwaitingCells;
   m_bSizePending = true;
   m_nPendingWidth = width;
   m_nPendingHeight = height;
@@ -25,6 +40,7 @@ void CRecordApplier::ApplyPendingSize() {
 }
 
 void CRecordApplier::OnCellsBegin(const CellRect&) {
+  if (m_greeting == Greeting::kAwaitingSize) GiveUpGreeting();
   ApplyPendingSize();
   ++m_nSpent;
 }
@@ -44,9 +60,14 @@ void CRecordApplier::OnCellRows(const CellRect& rows, const cell* cells) {
 
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
   if (m_pCore != nullptr) m_pCore->ArrivedCellsComplete(rect);
+  if (m_greeting != Greeting::kAwaitingCells) return;
+  m_greeting = Greeting::kNone;
+  // Before whatever the server relays after its greeting, which comes on top of it.
+  m_nSpent += static_cast<std::int64_t>(m_pCore->GreetingApplied() / kCellBytes);
 }
 
 void CRecordApplier::OnInsertRow(std::int32_t row) {
+  GiveUpGreeting();
   ApplyPendingSize();
   if (m_pCore == nullptr) return;
   const CPicture* picture = m_pCore->GetPicture();

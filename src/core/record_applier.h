@@ -20,6 +20,16 @@ class CRecordApplier : public CRecordHandler {
  public:
   // A null core drops every record (the stream is still read in full).
   explicit CRecordApplier(CDocumentCore* core);
+  // Gives up a greeting still awaited.
+  ~CRecordApplier() override;
+  CRecordApplier(const CRecordApplier&) = delete;
+  CRecordApplier& operator=(const CRecordApplier&) = delete;
+
+  // The stream begins with the server's greeting, a REC_SIZE and then the REC_CELLS of the
+  // whole picture: the core keeps what this copy sends until that REC_CELLS is complete,
+  // however many slices it takes, and puts it back over the greeting then. A first
+  // record of any other shape means no greeting is coming.
+  void ExpectGreeting();
 
   // false once a size could not be taken (no memory): the caller ends the connection.
   bool IsSound() const { return m_bSound; }
@@ -49,6 +59,9 @@ class CRecordApplier : public CRecordHandler {
 
  private:
   void ApplyPendingSize();
+  void GiveUpGreeting();
+
+  enum class Greeting { kNone, kAwaitingSize, kAwaitingCells };
 
   CDocumentCore* m_pCore;
   bool m_bSound = true;
@@ -58,4 +71,5 @@ class CRecordApplier : public CRecordHandler {
   std::int64_t m_nBudget = INT64_MAX;
   std::int64_t m_nSpent = 0;
   std::int64_t m_nResizes = 0;
+  Greeting m_greeting = Greeting::kNone;
 };

@@ -54,6 +54,9 @@ void CClientSocket::Init() {
   m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
   if (QTcpSocket* socket = GetQtSocket()) socket->setReadBufferSize(kReadAheadBytes);
+  // The server speaks first with its greeting, a picture of a moment before it read
+  // anything this copy sends from now on.
+  m_pApplier->ExpectGreeting();
 }
 
 std::uint64_t CClientSocket::HeldBytes() const {

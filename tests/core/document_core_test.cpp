@@ -182,6 +182,62 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   EXPECT_EQ(host.sent[0], expected);
 }
 
+// What this copy sent while a greeting was awaited, undo included, is put back over the
+// greeting in its order like arriving cells: stored, then repainted, neither marked nor
+// sent again, and no undo step of its own.
+TEST_F(DocumentCoreTest, WhatWasSentBeforeTheGreetingIsPutBackOverIt) {
+  host.connected = true;
+  host.probeX = 2;
+  host.probeY = 1;
+  core.History().SetClock([] { return std::int64_t{0}; });
+  core.AwaitGreeting();
+  core.TypeCell(2, 1, kX);
+  core.EndTyping();
+  core.TypeCell(3, 1, MakeCell(0x1E, 'Y'));
+  core.Undo();
+  const std::size_t sent = host.sent.size();
+
+  // The greeting: a size, then every cell.
+  ASSERT_TRUE(core.Resize(8, 4, Origin::kArrived));
+  const cell g = MakeCell(0x07, 'g');
+  const std::vector<cell> greeting(8 * 4, g);
+  core.StoreArrivingRows(CellRect{0, 0, 8, 4}, greeting.data());
+  host.log.clear();
+  EXPECT_EQ(core.GreetingApplied(), 3 * 22u);
+
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(Grid().GetCell(x, y), x == 2 && y == 1 ? kX : x == 3 && y == 1 ? kBlankCell : g) << x << "," << y;
+  EXPECT_EQ(host.log, (std::vector<std::string>{"repaint 2,1,3,2 (stored)", "repaint 3,1,4,2 (stored)",
+                                                "repaint 3,1,4,2 (stored)"}));
+  EXPECT_EQ(host.sent.size(), sent);
+  EXPECT_FALSE(core.CanUndo());
+  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
+  EXPECT_EQ(core.GreetingApplied(), 0u) << "put back once";
+}
+
+// What is kept for a greeting stays within its bound: past it nothing is kept for that
+// connection, and the greeting puts nothing back.
+TEST_F(DocumentCoreTest, WhatIsKeptForTheGreetingIsBounded) {
+  constexpr int kSide = 1024;
+  core.TakePicture(NewPicture(kSide, kSide), Origin::kOpened);
+  host.connected = true;
+  core.AwaitGreeting();
+  const std::vector<cell> block(std::size_t{kSide} * kSide, kX);
+  std::size_t sent = 0;
+  while (sent <= CDocumentCore::kMaxKeptForGreetingBytes) {
+    core.PutCells(CellRect{0, 0, kSide, kSide}, block.data(), Origin::kTyped);
+    sent += host.sent.back().size();
+    ASSERT_LE(core.KeptForGreetingBytes(), CDocumentCore::kMaxKeptForGreetingBytes);
+  }
+  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
+  core.TypeCell(0, 0, MakeCell(0x1E, 'Y'));
+  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
+  host.log.clear();
+  EXPECT_EQ(core.GreetingApplied(), 0u);
+  EXPECT_TRUE(host.log.empty());
+}
+
 TEST(DocumentCoreWithoutPictureTest, ChangesDoNothingUntilAPictureIsTaken) {
   CLogHost host;
   CDocumentCore core(&host);

@@ -342,6 +342,41 @@ TEST_F(ClientSocket, ASizeSupersededInTheSameBurstIsNotApplied) {
   EXPECT_EQ(grid.GetCell(1, 1), 0x1F41);
 }
 
+// The greeting is a picture the server took before this copy's first records reached it.
+// What this copy changed meanwhile, before the greeting or while it arrives, is put back
+// over it in the order it was sent (a row as well as cells), repainted, and neither sent
+// again nor made an undo step of its own.
+TEST_F(ClientSocket, ChangesMadeBeforeTheGreetingIsAppliedArePutBackOverIt) {
+  CDocumentCore& core = doc.Core();
+  core.History().SetClock([] { return std::int64_t{0}; });
+  const cell a = MakeCell(0x1F, 'a'), c = MakeCell(0x3D, 'c');
+  core.TypeCell(1, 0, a);
+  core.InsertRow(1, CDocumentCore::Origin::kTyped);
+  const Bytes greeting = Concat({Size(4, 3), Cells({0, 0, 4, 3}, 0x0700)});
+  const std::size_t firstRow = kSizeRecordBytes + kCellsHeaderBytes + 4 * kCellBytes;
+  peer.Send(Bytes(greeting.begin(), greeting.begin() + static_cast<long>(firstRow)));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().width == 4 && Grid().GetCell(3, 0) == 0x0703; }));
+  core.TypeCell(2, 2, c);  // in a row the greeting has yet to bring
+  const std::size_t ownBytes = 22 + 8 + 22;
+  ASSERT_TRUE(peer.WaitForReceived(ownBytes));
+
+  view.rects.clear();
+  peer.Send(Bytes(greeting.begin() + static_cast<long>(firstRow), greeting.end()));
+  ASSERT_TRUE(PumpUntil([&] { return !view.rects.empty(); }));
+  PumpBriefly();
+  // What the server made of its picture and the same three records, in their order.
+  EXPECT_EQ(Cells(Grid()), (std::vector<cell>{0x0700, a, 0x0702, 0x0703,                     //
+                                              kBlankCell, kBlankCell, kBlankCell, kBlankCell,  //
+                                              0x0704, 0x0705, c, 0x0707}));
+  EXPECT_EQ(view.rects, (std::vector<CellRect>{{0, 0, 4, 3}, {1, 0, 2, 1}, {0, 1, 4, 3}, {2, 2, 3, 3}}));
+  EXPECT_EQ(peer.Received().size(), ownBytes);
+  // The greeting's size took the steps before it; the one typed since stays, alone.
+  ASSERT_TRUE(core.CanUndo());
+  core.Undo();
+  EXPECT_FALSE(core.CanUndo());
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
 TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
   CScriptedModalService modal;
   QTcpServer probe;

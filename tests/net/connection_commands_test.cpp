@@ -15,6 +15,7 @@
 #include "framework/spin_button_ctrl.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/row_cell_grid.h"
 #include "net/client_socket.h"
 #include "net/listening_socket.h"
 #include "net/server_options_dialog.h"
@@ -250,6 +251,45 @@ TEST_F(ConnectionCommands, AServingAndAJoinedDocumentTypeIntoEachOther) {
   EXPECT_TRUE(Enabled(guest, ID_START_SERVER));
   EXPECT_TRUE(Enabled(guest, ID_CONNECT_TO_SERVER));
   EXPECT_FALSE(Enabled(guest, ID_BREAK_CONNECTION));
+}
+
+// The greeting is a picture the server took before the newcomer's first records reached
+// it. What a copy changes between joining and the greeting (the serving copy through its
+// own loopback, a guest right after Connect) must not be lost from that copy alone: every
+// copy, the server's own included, ends with one picture.
+TEST_F(ConnectionCommands, ChangesMadeBeforeTheGreetingArrivesStayInEveryCopy) {
+  CQuorvelDoc& host = NewDoc();
+  CCellGrid& hostGrid = *host.GetPicture()->grid;
+  hostGrid.SetCell(3, 4, MakeCell(0x1E, 'H'));
+  const unsigned port = Serve(host);
+  ASSERT_NE(port, 0u);
+  // The event loop has not run since: the loopback's greeting is still to come.
+  const cell fromHost = MakeCell(0x4F, 'h');
+  host.Core().TypeCell(20, 1, fromHost);
+
+  CQuorvelDoc& guest = NewDoc();
+  CCellGrid& guestGrid = *guest.GetPicture()->grid;
+  AnswerClientDialog(modal, "guest", "127.0.0.1", port);
+  guest.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  ASSERT_NE(guest.m_pClientSocket, nullptr);
+  const cell fromGuest = MakeCell(0x2F, 'g');
+  guest.Core().TypeCell(10, 0, fromGuest);
+  guest.Core().InsertRow(2, CDocumentCore::Origin::kTyped);  // moves the H down a row
+
+  const auto settled = [&](const CCellGrid& g) {
+    return g.GetCell(20, 1) == fromHost && g.GetCell(10, 0) == fromGuest && g.GetCell(3, 5) == MakeCell(0x1E, 'H');
+  };
+  EXPECT_TRUE(PumpUntil([&] { return settled(hostGrid) && settled(guestGrid); }))
+      << "host " << settled(hostGrid) << ", guest " << settled(guestGrid);
+  CRowCellGrid served(1, 1);
+  host.m_pListeningSocket->Hub().CopyPicture(served);
+  for (const CCellGrid* g : {&hostGrid, &guestGrid}) {
+    ASSERT_EQ(g->width, served.width);
+    ASSERT_EQ(g->height, served.height);
+    for (int y = 0; y < served.height; ++y)
+      for (int x = 0; x < served.width; ++x)
+        ASSERT_EQ(g->GetCell(x, y), served.GetCell(x, y)) << (g == &hostGrid ? "host" : "guest") << " at " << x << "," << y;
+  }
 }
 
 TEST_F(ConnectionCommands, ClosingAServingDocumentEndsItsServerOnce) {
