@@ -38,13 +38,14 @@ class CListeningSocket {
   // address, or every local IPv4 address when it is empty. 0 when the port is taken or
   // the address is not one of this machine's.
   BOOL Create(unsigned port, const std::string& address = {});
-  // Starts accepting, with a queue of backlog connections not yet accepted.
+  // Starts accepting, with a queue of backlog connections not yet accepted, and the
+  // first spare serving thread.
   BOOL Listen(int backlog = 5);
   // The port bound to, once created.
   unsigned GetPort() const;
 
-  // Gives the accepted connection descriptor its serving thread. A connection whose
-  // thread cannot start is closed and nothing else changes.
+  // Gives the accepted connection descriptor its serving thread (the spare). A
+  // connection for which no thread can start is closed and nothing else changes.
   void OnAccept(std::intptr_t descriptor);
 
   CRelayHub& Hub() { return m_hub; }
@@ -53,11 +54,17 @@ class CListeningSocket {
 
  private:
   class CAcceptor;
+  // A serving thread started and waiting for its connection; null when it cannot start.
+  std::unique_ptr<CServingSocketThread> StartThread();
   // Deletes the threads that have finished.
   void Reap();
 
   CRelayHub m_hub;
   int m_nDescriptor = -1;  // bound, before the acceptor takes it over
   std::unique_ptr<CAcceptor> m_pAcceptor;
+  // The threads that were handed a connection.
   std::vector<std::unique_ptr<CServingSocketThread>> m_threads;
+  // Always one thread started ahead of the next connection, so that a join does not pay
+  // for starting one; it is handed that connection, and the next spare starts.
+  std::unique_ptr<CServingSocketThread> m_pSpare;
 };
