@@ -1,6 +1,8 @@
 #pragma once
 // A server: it accepts connections on a port and gives each its own serving thread,
 // which greets the newcomer and relays between the participants through the relay hub.
+// One thread is always started ahead of the next connection, so that joining does not
+// wait for a thread to start.
 // Created, used and destroyed on one thread (the UI thread, or the main thread of a
 // server with no window), whose event loop delivers the accepted connections.
 //

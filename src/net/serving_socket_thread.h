@@ -49,7 +49,7 @@ class CServingSocketThread : public QThread {
   void run() override;
 
  private:
-  // Attaches the connection and greets; false ends the thread at once.
+  // Greets the newcomer and attaches the connection; false ends the thread at once.
   bool InitInstance();
   void ExitInstance();
 
