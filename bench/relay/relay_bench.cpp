@@ -8,10 +8,11 @@
 // A small program rather than Google Benchmark: the figures are percentiles and rates of
 // a running server, printed in one table.
 //
-// The greeting is timed over --greetings newcomers that each join, read their greeting
-// and leave again, one after another, before the participants join.
+// The greeting is timed over --greetings newcomers, before the participants join: first
+// newcomers that join one after another and stay, as participants do, then as many that
+// each leave before the next one joins.
 //
-//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 200]
+//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100]
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -225,17 +226,26 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   const double writeRate = OneWritePerRecordRate(seconds);
   const double copy = CopyMicros();
 
-  // Each newcomer leaves before the next joins: every one finds the server at rest.
   std::vector<double> greetings, firstBytes;
-  for (int i = 0; i < greetingSamples; ++i) {
-    int fd = -1;
+  std::vector<int> staying(static_cast<std::size_t>(greetingSamples));
+  for (int& fd : staying) {
     greetings.push_back(GreetingMicros(port, &fd));
     firstBytes.push_back(g_firstByteMicros);
+  }
+  for (int fd : staying) ::close(fd);
+  AwaitTargets(server, 0);
+  const Percentiles greeting = Of(greetings);
+  const Percentiles firstByte = Of(firstBytes);
+
+  // Each newcomer leaves before the next joins.
+  std::vector<double> leavingGreetings;
+  for (int i = 0; i < greetingSamples; ++i) {
+    int fd = -1;
+    leavingGreetings.push_back(GreetingMicros(port, &fd));
     ::close(fd);
     AwaitTargets(server, 0);
   }
-  const Percentiles greeting = Of(greetings);
-  const Percentiles firstByte = Of(firstBytes);
+  const Percentiles leaving = Of(leavingGreetings);
 
   std::vector<int> fds(static_cast<std::size_t>(clients));
   for (int i = 0; i < clients; ++i) GreetingMicros(port, &fds[static_cast<std::size_t>(i)]);
@@ -327,8 +337,10 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
               "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
               rtt.p50, copy);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%zu newcomers)\n", "  of which connect to its first byte",
-              firstByte.p50, firstByte.p99, greetings.size());
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%zu newcomers that stay)\n",
+              "  of which connect to its first byte", firstByte.p50, firstByte.p99, greetings.size());
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "  the same, each after the last one left", leaving.p50,
+              leaving.p99);
 }
 
 }  // namespace
@@ -338,7 +350,7 @@ int main(int argc, char** argv) {
   const int clients = std::max(2, Arg(argc, argv, "--clients", 10));
   const int samples = std::max(100, Arg(argc, argv, "--samples", 20000));
   const double seconds = std::max(1, Arg(argc, argv, "--seconds", 2));
-  const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 200));
+  const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 100));
   CRowCellGrid picture(80, 200);
   CListeningSocket server(picture);
   if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
