@@ -51,7 +51,8 @@ class CListeningSocket {
   void OnAccept(std::intptr_t descriptor);
 
   CRelayHub& Hub() { return m_hub; }
-  // Serving threads that have not yet finished.
+  // Serving threads that were handed a connection and have not yet finished (the spare
+  // is not one of them).
   std::size_t RunningThreads() const;
 
  private:
