@@ -8,7 +8,11 @@
 // A small program rather than Google Benchmark: the figures are percentiles and rates of
 // a running server, printed in one table.
 //
-//   bench_relay [--clients 10] [--samples 20000] [--seconds 2]
+// The greeting is timed over --greetings newcomers, before the participants join: first
+// newcomers that join one after another and stay, as participants do, then as many that
+// each leave before the next one joins.
+//
+//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100]
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -204,20 +208,48 @@ int Arg(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
-void Run(unsigned port, int clients, int samples, double seconds, CListeningSocket* server) {
+// Waits, at most a few seconds, until the server has count participants on its list.
+void AwaitTargets(CListeningSocket* server, std::size_t count) {
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (server->Hub().TargetCount() != count) {
+    if (Clock::now() > end) {
+      std::fprintf(stderr, "bench_relay: the server never had %zu participants\n", count);
+      std::exit(1);
+    }
+    std::this_thread::yield();
+  }
+}
+
+void Run(unsigned port, int clients, int samples, double seconds, int greetingSamples,
+         CListeningSocket* server) {
   const Percentiles rtt = PingPong(samples);
   const double writeRate = OneWritePerRecordRate(seconds);
   const double copy = CopyMicros();
 
   std::vector<double> greetings, firstBytes;
-  std::vector<int> fds(static_cast<std::size_t>(clients));
-  for (int i = 0; i < clients; ++i) {
-    greetings.push_back(GreetingMicros(port, &fds[static_cast<std::size_t>(i)]));
+  std::vector<int> staying(static_cast<std::size_t>(greetingSamples));
+  for (int& fd : staying) {
+    greetings.push_back(GreetingMicros(port, &fd));
     firstBytes.push_back(g_firstByteMicros);
   }
-  while (server->Hub().TargetCount() < static_cast<std::size_t>(clients)) std::this_thread::yield();
+  for (int fd : staying) ::close(fd);
+  AwaitTargets(server, 0);
   const Percentiles greeting = Of(greetings);
   const Percentiles firstByte = Of(firstBytes);
+
+  // Each newcomer leaves before the next joins.
+  std::vector<double> leavingGreetings;
+  for (int i = 0; i < greetingSamples; ++i) {
+    int fd = -1;
+    leavingGreetings.push_back(GreetingMicros(port, &fd));
+    ::close(fd);
+    AwaitTargets(server, 0);
+  }
+  const Percentiles leaving = Of(leavingGreetings);
+
+  std::vector<int> fds(static_cast<std::size_t>(clients));
+  for (int i = 0; i < clients; ++i) GreetingMicros(port, &fds[static_cast<std::size_t>(i)]);
+  AwaitTargets(server, static_cast<std::size_t>(clients));
 
   // Latency: 0 writes, 1 reads; the others drain on a thread of their own.
   std::atomic<bool> stop{false};
@@ -302,9 +334,13 @@ void Run(unsigned port, int clients, int samples, double seconds, CListeningSock
   std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
               "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
               expected);
-  std::printf("  %-48s p50 %8.1f us   (goal %.1f us = 4 x %.1f + copy %.1f)\n",
-              "80 x 200 greeting, connect to applied", greeting.p50, 4 * rtt.p50 + copy, rtt.p50, copy);
-  std::printf("  %-48s p50 %8.1f us\n", "  of which connect to its first byte", firstByte.p50);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
+              "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
+              rtt.p50, copy);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%zu newcomers that stay)\n",
+              "  of which connect to its first byte", firstByte.p50, firstByte.p99, greetings.size());
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "  the same, each after the last one left", leaving.p50,
+              leaving.p99);
 }
 
 }  // namespace
@@ -314,6 +350,7 @@ int main(int argc, char** argv) {
   const int clients = std::max(2, Arg(argc, argv, "--clients", 10));
   const int samples = std::max(100, Arg(argc, argv, "--samples", 20000));
   const double seconds = std::max(1, Arg(argc, argv, "--seconds", 2));
+  const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 100));
   CRowCellGrid picture(80, 200);
   CListeningSocket server(picture);
   if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
@@ -322,7 +359,7 @@ int main(int argc, char** argv) {
   }
   const unsigned port = server.GetPort();
   std::thread bench([&] {
-    Run(port, clients, samples, seconds, &server);
+    Run(port, clients, samples, seconds, greetingSamples, &server);
     QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
   });
   const int status = QCoreApplication::exec();

@@ -37,16 +37,16 @@ void CArchive::Put(const std::uint8_t* bytes, unsigned count) {
 
 void CArchive::Write(const void* data, unsigned count) {
   if (m_mode != store) return;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (count > 0) {
-    const unsigned room = static_cast<unsigned>(m_buffer.size()) - m_nFilled;
-    const unsigned part = std::min(room, count);
-    std::memcpy(m_buffer.data() + m_nFilled, bytes, part);
-    m_nFilled += part;
-    bytes += part;
-    count -= part;
-    if (m_nFilled == m_buffer.size()) SendBuffer();
+  if (count == 0) return;
+  // Bytes that would fill the buffer go to the file whole, after what it holds: copied
+  // through the buffer they would only be cut into buffer-sized writes.
+  if (std::size_t{m_nFilled} + count >= m_buffer.size()) {
+    SendBuffer();
+    if (m_pFile != nullptr) m_pFile->Write(data, count);
+    return;
   }
+  std::memcpy(m_buffer.data() + m_nFilled, data, count);
+  m_nFilled += count;
 }
 
 void CArchive::SendBuffer() {

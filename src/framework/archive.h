@@ -29,7 +29,8 @@ class CArchive {
   // Store: a field that does not fit into the room left sends the buffer first.
   CArchive& operator<<(std::int32_t value);
   CArchive& operator<<(std::uint16_t value);
-  // Store: fills the buffer, sends it when full, goes on with the rest.
+  // Store: small writes gather in the buffer; one that would fill it is sent whole,
+  // after what the buffer held.
   void Write(const void* data, unsigned count);
   // Store: sends whatever the buffer holds and pushes it towards the peer.
   void Flush();

@@ -1,6 +1,9 @@
 #include "framework/socket_file.h"
 
 #include <QTcpSocket>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 CSocketFile::CSocketFile(CSocket* pSocket, BOOL) : m_pSocket(pSocket) {}
 
@@ -22,8 +25,25 @@ void CSocketFile::Write(const void* buffer, unsigned count) {
     m_bFailed = true;
     return;
   }
-  if (socket->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count))
-    m_bFailed = true;
+  const auto* bytes = static_cast<const char*>(buffer);
+  // With nothing queued ahead of them the bytes go straight to the system, as far as it
+  // takes them without waiting: queueing them would first wake this thread's event loop
+  // to watch for room, then write them all the same. Only the rest is queued, in order.
+  if (socket->bytesToWrite() == 0) {
+    const ssize_t sent = ::send(static_cast<int>(socket->socketDescriptor()), bytes, count,
+                                MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      // The connection has gone; the owner learns of it through OnClose.
+      m_bFailed = true;
+      return;
+    }
+    if (sent > 0) {
+      bytes += sent;
+      count -= static_cast<unsigned>(sent);
+    }
+    if (count == 0) return;
+  }
+  if (socket->write(bytes, count) != static_cast<qint64>(count)) m_bFailed = true;
 }
 
 void CSocketFile::Flush() {

@@ -1,6 +1,7 @@
 #pragma once
 // The byte stream of a connected CSocket, as the archives see it. Reads take what has
-// arrived and never wait; writes are queued in Qt's buffer and never wait either.
+// arrived and never wait; writes never wait either: what the system does not take at
+// once is queued in Qt's buffer.
 
 #include "framework/socket.h"
 
@@ -15,8 +16,9 @@ class CSocketFile {
 
   // Up to count bytes of what has arrived; 0 when nothing is there or the socket is gone.
   virtual unsigned Read(void* buffer, unsigned count);
-  // Queues all count bytes for sending. On a connection that has gone away the bytes are
-  // dropped and HasFailed() turns true; it never throws and never blocks.
+  // Sends all count bytes: what the system takes at once goes to it now, the rest is
+  // queued. On a connection that has gone away the bytes are dropped and HasFailed()
+  // turns true; it never throws and never blocks.
   virtual void Write(const void* buffer, unsigned count);
   // Hands queued bytes to the system now, as far as it takes them without waiting; the
   // event loop sends the rest.

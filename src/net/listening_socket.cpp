@@ -33,6 +33,11 @@ void CListeningSocket::Stop() {
   if (m_nDescriptor >= 0) ::close(m_nDescriptor);
   m_nDescriptor = -1;
   m_hub.StopAll();
+  // The spare is told there will be no connection and ends with the others.
+  if (m_pSpare) {
+    m_pSpare->Serve(-1);
+    m_threads.push_back(std::move(m_pSpare));
+  }
   // Each thread's close waits at most CSocket::kLingerMs; a thread that still runs after
   // twice that is left to the process rather than destroyed while it runs.
   QDeadlineTimer deadline(2 * CSocket::kLingerMs + 1000);
@@ -70,6 +75,7 @@ BOOL CListeningSocket::Listen(int backlog) {
   if (!acceptor->setSocketDescriptor(m_nDescriptor)) return 0;
   m_nDescriptor = -1;  // the acceptor owns it now
   m_pAcceptor = std::move(acceptor);
+  m_pSpare = StartThread();
   return 1;
 }
 
@@ -83,19 +89,28 @@ unsigned CListeningSocket::GetPort() const {
 }
 
 void CListeningSocket::OnAccept(std::intptr_t descriptor) {
+  // Only when the last spare could not start is one started for this connection now.
+  std::unique_ptr<CServingSocketThread> thread = m_pSpare ? std::move(m_pSpare) : StartThread();
+  if (!thread) {
+    ::close(static_cast<int>(descriptor));
+    return;
+  }
+  // The newcomer first; tidying up and the next spare come after.
+  thread->Serve(descriptor);
   Reap();
+  m_threads.push_back(std::move(thread));
+  m_pSpare = StartThread();
+}
+
+std::unique_ptr<CServingSocketThread> CListeningSocket::StartThread() {
   auto thread = std::make_unique<CServingSocketThread>();
   thread->m_pListeningSocket = this;
-  thread->m_hAccepted = descriptor;
   // Finished threads are deleted on this thread, where they were made.
   QObject::connect(thread.get(), &QThread::finished, m_pAcceptor.get(), [this] { Reap(); },
                    Qt::QueuedConnection);
   thread->start();
-  if (!thread->isRunning() && !thread->isFinished()) {
-    ::close(static_cast<int>(descriptor));
-    return;
-  }
-  m_threads.push_back(std::move(thread));
+  if (!thread->isRunning() && !thread->isFinished()) return nullptr;
+  return thread;
 }
 
 void CListeningSocket::Reap() {

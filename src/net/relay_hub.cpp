@@ -52,20 +52,31 @@ void CRelayHub::Relay(CRelayTarget* sender, std::vector<std::uint8_t> records) {
   CRelayTarget::Block block;
   if (!records.empty()) block = std::make_shared<const std::vector<std::uint8_t>>(std::move(records));
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (block) {
-    // Whole records that fit the picture: the decoder always ends between records.
-    m_decoder.Feed(block->data(), block->size());
-    ++m_nChanges;
-  }
+  // The others first, since they are the ones waiting; the flush travels with the block.
+  // The sender (and every target of an empty burst) gets the flush alone, after them.
+  bool senderListed = false;
   for (CRelayTarget* target : m_threadList) {
-    // The flush travels with the block; the sender (and every target of an empty burst)
-    // gets the flush alone.
-    if (block && target != sender) {
+    if (target == sender) {
+      senderListed = true;
+      continue;
+    }
+    if (block) {
       target->PostBytes(block);
     } else {
       target->PostFlush();
     }
     ++m_nFlushes;
+  }
+  if (senderListed) {
+    sender->PostFlush();
+    ++m_nFlushes;
+  }
+  // Applied in the same step as the posts: a newcomer joins before it (and is posted the
+  // block) or after it (and finds the block in its greeting), never in between. Whole
+  // records that fit the picture: the decoder always ends between records.
+  if (block) {
+    m_decoder.Feed(block->data(), block->size());
+    ++m_nChanges;
   }
 }
 

@@ -1,6 +1,11 @@
 #include "net/serving_socket.h"
 
 #include <QTcpSocket>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "framework/archive.h"
@@ -8,6 +13,7 @@
 #include "net/listening_socket.h"
 #include "net/record_encoder.h"
 #include "net/record_framer.h"
+#include "net/records.h"
 #include "net/relay_hub.h"
 #include "net/serving_socket_thread.h"
 
@@ -20,17 +26,47 @@ CServingSocket::~CServingSocket() {
   delete m_pFile;
 }
 
-BOOL CServingSocket::Init(CRelayTarget* self) {
-  m_pSelf = self;
+void CServingSocket::Prepare() {
   m_pFile = new CSocketFile(this, 1);
   m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
   CRelayHub& hub = m_pListeningSocket->Hub();
   m_pFramer = std::make_unique<CRecordFramer>(hub.Width(), hub.Height());
-  std::vector<std::uint8_t> greeting;
-  if (!hub.Join(self, greeting)) return 0;
-  m_pArchiveOut->Write(greeting.data(), static_cast<unsigned>(greeting.size()));
-  m_pArchiveOut->Flush();
+  // Touched now, so that building the greeting under the hub's lock takes no page faults.
+  m_greeting.assign(kSizeRecordBytes + kCellsHeaderBytes +
+                        std::size_t{kCellBytes} * static_cast<std::size_t>(hub.Width()) *
+                            static_cast<std::size_t>(hub.Height()),
+                    0);
+  m_greeting.clear();
+}
+
+BOOL CServingSocket::Greet(std::intptr_t descriptor, CRelayTarget* self) {
+  if (descriptor < 0) return 0;
+  const int fd = static_cast<int>(descriptor);
+  CRelayHub& hub = m_pListeningSocket->Hub();
+  if (!hub.Join(self, m_greeting)) return 0;
+  m_pSelf = self;
+  // Whatever its size, the greeting is not held back to be coalesced.
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  const ssize_t sent = ::send(fd, m_greeting.data(), m_greeting.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    hub.Leave(self);
+    m_pSelf = nullptr;
+    return 0;
+  }
+  m_nGreetingSent = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+  return 1;
+}
+
+BOOL CServingSocket::Init() {
+  // Before any relayed record: the relay messages are taken only once this returns.
+  if (m_nGreetingSent < m_greeting.size()) {
+    m_pArchiveOut->Write(m_greeting.data() + m_nGreetingSent,
+                         static_cast<unsigned>(m_greeting.size() - m_nGreetingSent));
+    m_pArchiveOut->Flush();
+  }
+  std::vector<std::uint8_t>().swap(m_greeting);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/types.h"
 #include "framework/socket.h"
@@ -27,9 +28,16 @@ class CServingSocket : public CSocket {
   CServingSocket();
   ~CServingSocket() override;
 
-  // Creates the archives, joins the relay and sends the greeting. 0 when the server
-  // has already stopped (nothing was joined).
-  BOOL Init(CRelayTarget* self);
+  // What needs no connection, done while the thread waits for one: the archives, the
+  // record framer and room for the greeting. m_pListeningSocket is set.
+  void Prepare();
+  // Joins the relay and sends the greeting straight into the accepted descriptor, in one
+  // write that never waits, before the socket is attached: the newcomer reads it while
+  // the attaching goes on. 0 when the server has stopped or the descriptor is no
+  // connection; nothing is joined then.
+  BOOL Greet(std::intptr_t descriptor, CRelayTarget* self);
+  // Once attached: what the system did not take of the greeting goes out first. 1.
+  BOOL Init();
 
   void OnReceive(int errorCode) override;
   // The participant closed: what it sent before still counts, then the thread ends.
@@ -60,6 +68,8 @@ class CServingSocket : public CSocket {
 
   CRelayTarget* m_pSelf = nullptr;
   std::unique_ptr<CRecordFramer> m_pFramer;
+  std::vector<std::uint8_t> m_greeting;
+  std::size_t m_nGreetingSent = 0;
   bool m_bEnding = false;
   bool m_bCut = false;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <unistd.h>
 
 #include "net/relay_hub.h"
 
@@ -77,6 +78,11 @@ CServingSocketThread::~CServingSocketThread() = default;
 void CServingSocketThread::run() {
   CMailbox mailbox(this);
   m_pMailbox = &mailbox;
+  m_socket.m_pListeningSocket = m_pListeningSocket;
+  m_socket.Prepare();
+  // Started ahead of time, the thread waits here for its connection: a newcomer does not
+  // wait for a thread to start.
+  m_served.acquire();
   if (InitInstance()) exec();
   ExitInstance();
   m_pMailbox = nullptr;
@@ -85,12 +91,23 @@ void CServingSocketThread::run() {
 }
 
 bool CServingSocketThread::InitInstance() {
-  m_socket.m_pListeningSocket = m_pListeningSocket;
-  // From here on the connection's notifications arrive on this thread. A descriptor that
-  // cannot be taken over is closed, and the server is as it was.
+  // The greeting goes out on the bare descriptor first, and the newcomer reads it while
+  // the socket is attached. A descriptor that takes no greeting or cannot be taken over
+  // is closed, and the server is as it was (End takes the thread off the list).
+  if (!m_socket.Greet(m_hAccepted, m_pMailbox)) {
+    if (m_hAccepted >= 0) ::close(static_cast<int>(m_hAccepted));
+    m_hAccepted = -1;
+    return false;
+  }
+  // From here on the connection's notifications arrive on this thread.
   if (!m_socket.Attach(m_hAccepted)) return false;
   m_hAccepted = -1;
-  return m_socket.Init(m_pMailbox) != 0;
+  return m_socket.Init() != 0;
+}
+
+void CServingSocketThread::Serve(std::intptr_t descriptor) {
+  m_hAccepted = descriptor;
+  m_served.release();
 }
 
 void CServingSocketThread::ExitInstance() { m_socket.End(); }

@@ -1,11 +1,13 @@
 #pragma once
 // The thread of one accepted connection: it alone reads and writes the connection, in an
 // event loop of its own that takes the socket's notifications and the relay messages one
-// at a time, so writes to one connection never overlap. The listening socket starts it,
-// stops it and deletes it once it has finished.
+// at a time, so writes to one connection never overlap. The listening socket starts it
+// ahead of its connection, hands it the connection with Serve, and deletes it once it has
+// finished.
 
 #include <QThread>
 #include <cstdint>
+#include <semaphore>
 
 #include "net/serving_socket.h"
 
@@ -26,10 +28,15 @@ class CServingSocketThread : public QThread {
   CServingSocketThread();
   ~CServingSocketThread() override;
 
-  // Set by the listening socket before the thread starts.
+  // Set by Serve, for the thread.
   std::intptr_t m_hAccepted = -1;
   CServingSocket m_socket;
+  // Set by the listening socket before the thread starts.
   CListeningSocket* m_pListeningSocket = nullptr;
+
+  // Hands the started thread its connection, once; -1 when there will be none, which
+  // ends the thread as a connection that cannot be taken over does.
+  void Serve(std::intptr_t descriptor);
 
   // On the thread: ends its loop.
   void PostQuitToSelf();
@@ -42,10 +49,12 @@ class CServingSocketThread : public QThread {
   void run() override;
 
  private:
-  // Attaches the connection and greets; false ends the thread at once.
+  // Greets the newcomer and attaches the connection; false ends the thread at once.
   bool InitInstance();
   void ExitInstance();
 
   class CMailbox;
   CMailbox* m_pMailbox = nullptr;
+  // Released by Serve: m_hAccepted is set.
+  std::binary_semaphore m_served{0};
 };

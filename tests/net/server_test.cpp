@@ -115,6 +115,31 @@ TEST_F(ServerTest, RelaysByteForByteToEveryOtherAndNeverBack) {
   EXPECT_EQ(d.Received(), changed);
 }
 
+// A greeting far larger than the system takes at once, to a newcomer that does not read
+// yet: what is left of it still goes out whole, before a record relayed meanwhile.
+TEST(ServerGreeting, TooLargeForOneWriteStillComesWholeBeforeTheRelay) {
+  const auto big = NumberedGrid(80, 40000);
+  const Bytes greeting = Greeting(*big);
+  auto server = StartTestServer(*big);
+  ASSERT_NE(server, nullptr);
+  CTestParticipant a(server->GetPort());
+  ASSERT_TRUE(a.WaitForReceived(greeting.size(), 30000));
+  CTestParticipant b(server->GetPort(), 4096);
+  b.StopReading();
+  ASSERT_TRUE(b.WaitConnected());
+  ASSERT_TRUE(PumpUntil([&] { return server->Hub().TargetCount() == 2; }));
+  const Bytes record = CellsRecord({5, 7, 6, 8}, {0x1F41});
+  a.Send(record);
+  ASSERT_TRUE(PumpUntil([&] { return server->Hub().ChangeCount() == 1; }));
+  PumpBriefly();
+  b.ResumeReading();
+  ASSERT_TRUE(b.WaitForReceived(greeting.size() + record.size(), 30000));
+  PumpBriefly();
+  ASSERT_EQ(b.Received().size(), greeting.size() + record.size());
+  EXPECT_TRUE(b.Received() == Join({greeting, record}));
+  EXPECT_EQ(a.Received().size(), greeting.size());
+}
+
 TEST_F(ServerTest, TheOnlyParticipantGetsNothingBackButItsFlush) {
   CTestParticipant& a = Joined();
   ASSERT_TRUE(WaitForTargets(1));

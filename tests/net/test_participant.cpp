@@ -1,12 +1,42 @@
 #include "net/test_participant.h"
 
 #include <QHostAddress>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "net/listening_socket.h"
 #include "net/record_encoder.h"
 
 CTestParticipant::CTestParticipant(unsigned port) {
   m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  Wire();
+}
+
+CTestParticipant::CTestParticipant(unsigned port, int receiveBytes) {
+  // The size must be set before connecting for the window to follow it.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
+  // The connect below waits at most this long.
+  const timeval limit{kWaitMs / 1000, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<std::uint16_t>(port));
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // The system completes a loopback connection without waiting for the server to accept.
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      !m_socket.setSocketDescriptor(fd)) {
+    ::close(fd);
+  }
+  Wire();
+}
+
+void CTestParticipant::Wire() {
   QObject::connect(&m_socket, &QIODevice::readyRead, [this] { Collect(); });
   QObject::connect(&m_socket, &QAbstractSocket::disconnected, [this] {
     Collect();
@@ -44,6 +74,12 @@ void CTestParticipant::StopReading() {
   // Qt stops reading from the system once its own small buffer is full.
   m_socket.setReadBufferSize(1);
   m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+}
+
+void CTestParticipant::ResumeReading() {
+  m_bReading = true;
+  m_socket.setReadBufferSize(0);
+  Collect();
 }
 
 std::unique_ptr<CListeningSocket> StartTestServer(const CCellGrid& grid, int backlog) {

@@ -14,6 +14,9 @@ class CListeningSocket;
 class CTestParticipant {
  public:
   explicit CTestParticipant(unsigned port);
+  // One whose system holds at most about receiveBytes that it has not read: a server
+  // writing to it finds it full early.
+  CTestParticipant(unsigned port, int receiveBytes);
   ~CTestParticipant();
 
   bool WaitConnected();
@@ -25,10 +28,13 @@ class CTestParticipant {
   bool WaitForClose(int ms = kWaitMs);
   // Stops taking bytes from the system: the participant no longer reads.
   void StopReading();
+  // Takes bytes again, and what has arrived meanwhile.
+  void ResumeReading();
   QTcpSocket& Socket() { return m_socket; }
 
  private:
   void Collect();
+  void Wire();
 
   QTcpSocket m_socket;
   Bytes m_received;
