@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,20 @@ class CDC {
   // The same for a 32-bit image (0xFFRRGGBB values in the machine's byte order, lines
   // bytesPerLine apart), which the toolkit draws several times faster than 24 bits.
   void DrawRgb32(int x, int y, int w, int h, const std::uint8_t* bits, std::size_t bytesPerLine);
+
+  // Where 32-bit pixels may be written straight into what this context paints on, which
+  // spares the copy through an image of the caller's own: the painter draws unscaled and
+  // unrotated into a raster image of 0xFFRRGGBB pixels (a window's backing store). Then
+  // bits and bytesPerLine describe that image, offset is where logical (0, 0) lies in it,
+  // and region is the part of it this paint may change (the system's clip, the painter's
+  // clip); writes outside region would reach pixels of other windows. False otherwise.
+  struct DirectPixels {
+    std::uint8_t* bits = nullptr;
+    std::size_t bytesPerLine = 0;
+    QPoint offset;
+    QRegion region;
+  };
+  bool GetDirectRgb32(DirectPixels& out) const;
 
   // Each colour channel v inside the rectangle becomes 255 - v (within the clip box).
   void InvertRect(const QRect& rect);

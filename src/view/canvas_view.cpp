@@ -4,6 +4,7 @@
 
 #include <QPalette>
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,19 @@ void CCanvasView::OnDraw(CDC* pDC) {
 void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
                                     const PixelRect& area) {
   if (area.IsEmpty()) return;
+  CDC::DirectPixels direct;
+  if (pDC->GetDirectRgb32(direct)) {
+    // Straight into the window's own pixels, each part that this paint may change.
+    const QRegion wanted = QRegion(QRect(area.left, area.top, area.Width(), area.Height())).translated(direct.offset);
+    for (const QRect& r : wanted & direct.region) {
+      const PixelRect part{r.left() - direct.offset.x(), r.top() - direct.offset.y(),
+                           r.right() + 1 - direct.offset.x(), r.bottom() + 1 - direct.offset.y()};
+      std::uint8_t* at = direct.bits + static_cast<std::size_t>(r.top()) * direct.bytesPerLine +
+                         4 * static_cast<std::size_t>(r.left());
+      CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, part, at, direct.bytesPerLine);
+    }
+    return;
+  }
   if (m_screenPixels.width() < area.Width() || m_screenPixels.height() < area.Height())
     m_screenPixels = QImage(std::max(area.Width(), m_screenPixels.width()),
                             std::max(area.Height(), m_screenPixels.height()), QImage::Format_RGB32);

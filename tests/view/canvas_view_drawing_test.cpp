@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWidget>
 
 #include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
@@ -106,6 +110,33 @@ TEST_F(CanvasDrawingTest, ScreenPaintsInThirtyTwoBitsEqualTheRenderersPixels) {
   m_pView->ScrollToPosition(QPoint(0, 0));
   const QImage shown = m_pView->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ExpectShows(shown, Expected({0, 0, 600, 400}, Cursor()), 0, 0);
+}
+
+// Painting straight into the window's pixels keeps to what the system lets this view
+// change: a window lying over part of it keeps its own pixels when the canvas repaints.
+TEST_F(CanvasDrawingTest, ARepaintLeavesAWindowLyingOverTheCanvasAsItWas) {
+  for (int y = 0; y < Grid().height; ++y)
+    for (int x = 0; x < Grid().width; ++x) Grid().SetCell(x, y, MakeCell(0x1F, 0xDB));
+  QWidget cover(m_pView->viewport()->window());
+  cover.setAutoFillBackground(true);
+  QPalette red = cover.palette();
+  red.setColor(QPalette::Window, QColor(200, 10, 20));
+  cover.setPalette(red);
+  const QPoint at = m_pView->viewport()->mapTo(cover.parentWidget(), QPoint(40, 30));
+  cover.setGeometry(QRect(at, QSize(100, 60)));
+  cover.show();
+  cover.raise();
+  QCoreApplication::processEvents();
+  m_pView->viewport()->repaint();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shown = screen->grabWindow(m_pView->viewport()->window()->winId()).toImage();
+  ASSERT_FALSE(shown.isNull());
+  const QPoint inside = cover.mapTo(cover.window(), QPoint(50, 30));
+  const QPoint beside = m_pView->viewport()->mapTo(m_pView->viewport()->window(), QPoint(10, 10));
+  EXPECT_EQ(shown.pixel(inside) & 0xFFFFFFu, 0xC80A14u);
+  // The canvas itself did repaint: a full block in bright white on blue shows white.
+  EXPECT_EQ(shown.pixel(beside) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST_F(CanvasDrawingTest, TheCursorInvertsEveryColourOfItsCell) {
