@@ -1,14 +1,10 @@
 #include "core/picture_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "base/file.h"
+#include "base/file_saver.h"
 #include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "formats/file_format.h"
@@ -18,14 +14,6 @@ namespace {
 
 std::string FailedToRead(const std::string& path, const CFileException& e) {
   return FileErrorMessage(e.m_cause == CFileException::none ? CFileException::genericException : e.m_cause, path);
-}
-
-// A name for the temporary file beside path, with mkstemp's six X.
-std::string TemporaryBeside(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".XXXXXX";
 }
 
 }  // namespace
@@ -97,35 +85,10 @@ bool ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode&
 bool WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
                       CScreenMode& screenMode, std::string& error) {
   error.clear();
-  // Through a symbolic link to the file it names, so the link stays a link.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  std::string temp = TemporaryBeside(target);
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = FileErrorMessage(CFileException::CauseFromErrno(errno), path);
-    return false;
-  }
-  ::close(fd);
-  // The new file gets the old one's permissions, or what a new file gets from umask.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  CFile file;
-  CFileException openError;
-  if (!file.Open(temp, CFile::modeWrite | CFile::modeCreate, &openError)) {
-    std::remove(temp.c_str());
-    error = FileErrorMessage(openError.m_cause, path);
+  CFileSaver saver(path);
+  CFileException fileError;
+  if (!saver.Open(&fileError)) {
+    error = FileErrorMessage(fileError.m_cause, path);
     return false;
   }
   std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(nullptr);
@@ -133,20 +96,19 @@ bool WritePictureFile(const std::string& path, CPicture& picture, const CSauceRe
   std::vector<CPicture*> pictures{&picture};
   BOOL saved = 0;
   try {
-    saved = format->Save(file, pictures, screenMode);
-    file.Close();
+    saved = format->Save(saver.GetFile(), pictures, screenMode);
+    saver.GetFile().Close();
   } catch (const CFileException& e) {
     error = FileErrorMessage(e.m_cause, path);
   }
   if (error.empty() && !saved)
     error = format->error.empty() ? path + ": the picture could not be written." : format->error;
-  if (error.empty()) {
-    ::chmod(temp.c_str(), mode);
-    if (std::rename(temp.c_str(), target.c_str()) != 0)
-      error = FileErrorMessage(CFileException::CauseFromErrno(errno), path);
-  }
   if (!error.empty()) {
-    std::remove(temp.c_str());
+    if (!saver.Abandon()) error += " The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".";
+    return false;
+  }
+  if (!saver.Commit(&fileError)) {
+    error = FileErrorMessage(fileError.m_cause, path);
     return false;
   }
   return true;

@@ -41,8 +41,8 @@ bool ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode&
                      std::string& error);
 
 // Writes picture to path in the format of its extension (binary for one no format
-// writes), with sauce where the format carries it. The data go to a temporary file
-// beside path that replaces it only when all is written, so a failure leaves an old
-// file at path as it was. false, with error set, when anything fails.
+// writes), with sauce where the format carries it, as the document saves (CFileSaver):
+// a failure leaves an old file at path as it was, and a replaced file keeps its owner,
+// group, mode and links. false, with error set, when anything fails.
 bool WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
                       CScreenMode& screenMode, std::string& error);

@@ -7,7 +7,7 @@
 #include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "core/picture_file.h"
-#include "doc/file_saver.h"
+#include "base/file_saver.h"
 #include "formats/ansi_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"

@@ -325,7 +325,7 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
   note.clear();
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
   CByteStream stream(file, kBufferSize);
-  if (std::uint64_t(stream.dataEnd) > dataBytes) stream.dataEnd = static_cast<std::int32_t>(dataBytes);
+  stream.EndDataAt(dataBytes);
   const int sauceWidth = sauce.dataType == CSauceRecord::kCharacter ? sauce.Width() : 0;
   CTextReader reader(sauceWidth > 0 ? sauceWidth : kDefaultWidth);
   CByteReader in(stream);

@@ -86,7 +86,7 @@ BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   // A SAUCE record at the end is no part of the cells, and its width needs no question.
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
   CByteStream stream(file, kBufferSize);
-  if (std::uint64_t(stream.dataEnd) > dataBytes) stream.dataEnd = static_cast<std::int32_t>(dataBytes);
+  stream.EndDataAt(dataBytes);
   int rowLength = sauce.Width();
   if (rowLength <= 0) {
     ChooseWidth(screenMode);

@@ -51,6 +51,12 @@ class CByteStream {
   std::size_t ReadBytes(std::uint8_t* out, std::size_t count);
   BOOL WriteBytes(const std::uint8_t* bytes, std::size_t count);
 
+  // Makes the data end after length bytes from where the stream began, when the file
+  // ends later: what follows (a trailing description of the file) is not data.
+  void EndDataAt(std::uint64_t length) {
+    if (length < static_cast<std::uint64_t>(dataEnd)) dataEnd = static_cast<std::int32_t>(length);
+  }
+
   // Ends the current direction: writes the waiting bytes, or puts the file back just
   // after the last byte handed out. File errors are thrown to the caller.
   BOOL Sync();

@@ -81,7 +81,7 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   note.clear();
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
   CByteStream stream(file, kBufferSize);
-  if (std::uint64_t(stream.dataEnd) > dataBytes) stream.dataEnd = static_cast<std::int32_t>(dataBytes);
+  stream.EndDataAt(dataBytes);
   CByteReader in(stream);
 
   std::uint8_t h[kHeaderSize];

@@ -1,31 +1,17 @@
 #include "serve/picture_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
+#include "base/file.h"
 #include "base/file_exception.h"
+#include "base/file_saver.h"
+#include "base/regular_file.h"
 #include "model/row_cell_grid.h"
 
 namespace {
 
 constexpr int kNewPictureRows = 200;
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -34,32 +20,24 @@ std::unique_ptr<CRowCellGrid> LoadPictureFile(const std::string& path, int width
   if (existed != nullptr) *existed = false;
   if (error != nullptr) error->clear();
   if (width <= 0) return nullptr;
-  // Without blocking: opening a FIFO would wait for a writer, and a device has no end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) return nullptr;
-    return std::make_unique<CRowCellGrid>(width, kNewPictureRows);
-  }
-  if (existed != nullptr) *existed = true;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    if (error != nullptr) *error = FileErrorMessage(CFileException::notRegularFile, path);
+  CFile file;
+  CFileException openError;
+  if (!OpenRegularFile(file, path, CFile::modeRead, &openError)) {
+    if (openError.m_cause == CFileException::fileNotFound)
+      return std::make_unique<CRowCellGrid>(width, kNewPictureRows);
+    if (error != nullptr && openError.m_cause == CFileException::notRegularFile)
+      *error = FileErrorMessage(openError.m_cause, path);
     return nullptr;
   }
+  if (existed != nullptr) *existed = true;
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return nullptr;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  try {
+    std::uint8_t chunk[65536];
+    while (const unsigned n = file.Read(chunk, sizeof chunk)) bytes.insert(bytes.end(), chunk, chunk + n);
+    file.Close();
+  } catch (const CFileException&) {
+    return nullptr;
   }
-  ::close(fd);
   const std::size_t cells = bytes.size() / 2;  // a trailing odd byte holds no cell
   if (cells == 0) return nullptr;
   const std::size_t rows = (cells + static_cast<std::size_t>(width) - 1) / static_cast<std::size_t>(width);
@@ -83,17 +61,14 @@ bool SavePictureFile(const std::string& path, const CRowCellGrid& grid) {
       bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));  // attribute
     }
   }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  // The file keeps the mode an existing one had.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  else ::fchmod(fd, 0644);
-  const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  CFileSaver saver(path);
+  if (!saver.Open(nullptr)) return false;
+  try {
+    saver.GetFile().Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    saver.GetFile().Close();
+  } catch (const CFileException&) {
+    saver.Abandon();
     return false;
   }
-  return true;
+  return saver.Commit(nullptr);
 }

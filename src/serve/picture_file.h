@@ -14,6 +14,7 @@ class CRowCellGrid;
 std::unique_ptr<CRowCellGrid> LoadPictureFile(const std::string& path, int width, bool* existed,
                                               std::string* error = nullptr);
 
-// Writes grid to a temporary file beside path, flushes it to disk and renames it over
-// path: a failed save leaves the previous file whole. false when any step fails.
+// Writes grid to path as the document saves (CFileSaver): on the disk before it replaces
+// the old file, so a failed save leaves the previous file whole, and a replaced file keeps
+// its owner, group, mode and links. false when any step fails.
 bool SavePictureFile(const std::string& path, const CRowCellGrid& grid);

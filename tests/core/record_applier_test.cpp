@@ -17,6 +17,7 @@
 #include "model/screen_mode.h"
 #include "net/record_decoder.h"
 #include "net/record_encoder.h"
+#include "support/counting_grid.h"
 
 namespace {
 
@@ -147,17 +148,6 @@ TEST(RecordApplierWithoutCoreTest, ReadsTheStreamAndDropsEverything) {
   EXPECT_EQ(r.consumed, bytes.size());
   EXPECT_TRUE(decoder.IsBetweenRecords());
 }
-
-// A grid the core cannot copy rows into directly: it counts the cells stored one by one.
-class CCountingGrid : public CRowCellGrid {
- public:
-  using CRowCellGrid::CRowCellGrid;
-  void SetCell(int x, int y, cell value) override {
-    ++setCalls;
-    CRowCellGrid::SetCell(x, y, value);
-  }
-  int setCalls = 0;
-};
 
 // Runs and blocks of rows stored at once against cells stored one by one, on the plain grid and on one that
 // stores its own way: runs from off the left, off the right, past both, on rows above and

@@ -19,6 +19,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
+#include "support/counting_grid.h"
 #include "support/memory_file.h"
 #include "support/scripted_width_prompt.h"
 #include "support/temp_dir.h"
@@ -336,18 +337,6 @@ TEST_F(BinaryFormatTest, GoldenTinyPicture) {
   EXPECT_EQ(slurp(dir.Path("copy.bin")), slurp(data + "/tiny_4x2.bin"));
 }
 
-// A grid that stores its cells as the plain one does but is not a plain CRowCellGrid, so
-// the format reaches it through its virtual calls, a cell at a time; it counts them.
-class CountingGrid : public CRowCellGrid {
- public:
-  using CRowCellGrid::CRowCellGrid;
-  void SetCell(int x, int y, cell value) override {
-    ++setCalls;
-    CRowCellGrid::SetCell(x, y, value);
-  }
-  int setCalls = 0;
-};
-
 // Row-at-a-time loading against the cell-at-a-time rule, over random files (odd lengths
 // too), row lengths (longer than a stream buffer as well) and old grid sizes that the
 // load must not keep; into the plain grid (row bytes moved directly) and into a subclass
@@ -366,10 +355,10 @@ TEST_F(BinaryFormatTest, LoadingRowsMatchesLoadingCellByCell) {
     const std::vector<std::uint8_t> bytes = FileOfCells(cells, extra);
     PictureList list;
     list.pictures.push_back(new CPicture(mode, oldWidth, oldHeight));
-    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(oldWidth, oldHeight);
+    if (!plain) list.pictures[0]->grid = std::make_unique<CCountingGrid>(oldWidth, oldHeight);
     CCellGrid& grid = *list.pictures[0]->grid;
     grid.Fill(0x1E, 0xB1);
-    if (!plain) static_cast<CountingGrid&>(grid).setCalls = 0;
+    if (!plain) static_cast<CCountingGrid&>(grid).setCalls = 0;
     // The rule: as wide as a file row and as tall as the rows the file holds (one at
     // least), blank but for the pairs in order, x wrapping at the row length.
     const int rows = std::max(1, (cells + rowLength - 1) / rowLength);
@@ -385,7 +374,7 @@ TEST_F(BinaryFormatTest, LoadingRowsMatchesLoadingCellByCell) {
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < rowLength; ++c) ASSERT_EQ(grid.GetCell(c, r), expected.GetCell(c, r)) << c << "," << r;
     if (!plain) {
-      EXPECT_EQ(static_cast<CountingGrid&>(grid).setCalls, cells);
+      EXPECT_EQ(static_cast<CCountingGrid&>(grid).setCalls, cells);
     }
   }
 }
@@ -403,7 +392,7 @@ TEST_F(BinaryFormatTest, SavingRowsMatchesSavingCellByCell) {
     SCOPED_TRACE(::testing::Message() << width << "x" << height << (plain ? " plain" : " subclass"));
     PictureList list;
     list.pictures.push_back(new CPicture(mode, width, height));
-    if (!plain) list.pictures[0]->grid = std::make_unique<CountingGrid>(width, height);
+    if (!plain) list.pictures[0]->grid = std::make_unique<CCountingGrid>(width, height);
     CCellGrid& grid = *list.pictures[0]->grid;
     std::vector<std::uint8_t> expected;
     for (int y = 0; y < height; ++y) {

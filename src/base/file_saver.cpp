@@ -1,4 +1,4 @@
-#include "doc/file_saver.h"
+#include "base/file_saver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +65,17 @@ bool CopyInto(const std::string& from, int to) {
 }
 
 bool CloseChecked(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
+// Puts the written data of path on the disk, so that a crash after the rename finds the
+// new contents under the name rather than an empty file. A file system that cannot sync
+// (EINVAL) has nothing more to give; 0 when it could, else the error.
+int SyncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int osError = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return osError;
+}
 
 CFileException ErrnoException(int osError, const std::string& path) {
   return CFileException(CFileException::CauseFromErrno(osError), osError, path);
@@ -195,8 +206,9 @@ BOOL CFileSaver::Commit(CFileException* error) {
     m_strBackup.clear();
     return 1;
   }
-  if (std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-    const int osError = errno;
+  int osError = SyncToDisk(m_strTemp);
+  if (osError == 0 && std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) osError = errno;
+  if (osError != 0) {
     ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
     if (error) *error = ErrnoException(osError, m_strPath);

@@ -31,8 +31,9 @@ class CFileSaver {
   BOOL Open(CFileException* error);
   CFile& GetFile() { return m_file; }
 
-  // The data are written and the file closed: renames the temporary file over the
-  // target, or drops the backup. On failure the old file is still there.
+  // The data are written and the file closed: puts the temporary file on the disk and
+  // renames it over the target, or drops the backup. On failure the old file is still
+  // there.
   BOOL Commit(CFileException* error);
   // The save failed: removes the temporary file, or writes the backup back into the
   // target. FALSE when that could not be done; the backup then stays at GetBackupPath.
