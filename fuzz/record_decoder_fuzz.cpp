@@ -22,9 +22,9 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/record_decoder.h"
-#include "net/record_handler.h"
-#include "net/records.h"
+#include "records/record_decoder.h"
+#include "records/record_handler.h"
+#include "records/records.h"
 
 namespace {
 

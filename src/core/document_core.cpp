@@ -10,9 +10,9 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
-#include "net/record_decoder.h"
-#include "net/record_encoder.h"
-#include "net/record_handler.h"
+#include "records/record_decoder.h"
+#include "records/record_encoder.h"
+#include "records/record_handler.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
 

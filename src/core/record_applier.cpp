@@ -3,7 +3,7 @@
 #include "core/document_core.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
-#include "net/records.h"
+#include "records/records.h"
 
 CRecordApplier::CRecordApplier(CDocumentCore* core) : m_pCore(core) {}
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "model/cell.h"
-#include "net/record_handler.h"
+#include "records/record_handler.h"
 
 class CDocumentCore;
 

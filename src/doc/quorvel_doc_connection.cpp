@@ -10,7 +10,7 @@
 #include "model/picture.h"
 #include "net/client_options_dialog.h"
 #include "net/client_socket.h"
-#include "net/listening_socket.h"
+#include "server/listening_socket.h"
 #include "net/server_options_dialog.h"
 
 std::string CQuorvelDoc::s_strServerAlias;

@@ -10,9 +10,9 @@
 #include "framework/archive.h"
 #include "framework/socket_file.h"
 #include "model/cell_grid.h"
-#include "net/record_decoder.h"
-#include "net/record_encoder.h"
-#include "net/records.h"
+#include "records/record_decoder.h"
+#include "records/record_encoder.h"
+#include "records/records.h"
 
 namespace {
 

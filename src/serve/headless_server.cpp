@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "model/row_cell_grid.h"
-#include "net/listening_socket.h"
+#include "server/listening_socket.h"
 #include "serve/picture_file.h"
 
 namespace {

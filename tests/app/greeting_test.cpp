@@ -13,7 +13,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "net/client_socket.h"
-#include "net/record_encoder.h"
+#include "records/record_encoder.h"
 #include "support/loopback_peer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "net/record_encoder.h"
+#include "records/record_encoder.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "client_fixture.h"
-#include "net/record_encoder.h"
+#include "records/record_encoder.h"
 #include "model/row_cell_grid.h"
-#include "net/records.h"
+#include "records/records.h"
 
 namespace {
 

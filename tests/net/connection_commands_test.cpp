@@ -17,7 +17,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "net/client_socket.h"
-#include "net/listening_socket.h"
+#include "server/listening_socket.h"
 #include "net/server_options_dialog.h"
 #include "support/loopback_peer.h"
 #include "support/scripted_modal_service.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/record_framer.h"
+#include "records/record_framer.h"
 #include "net/test_participant.h"
 
 namespace {

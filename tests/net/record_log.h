@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/record_handler.h"
+#include "records/record_handler.h"
 
 class CRecordLog : public CRecordHandler {
  public:

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "net/record_decoder.h"
-#include "net/record_encoder.h"
-#include "net/records.h"
+#include "records/record_decoder.h"
+#include "records/record_encoder.h"
+#include "records/records.h"
 #include "record_log.h"
 
 namespace {

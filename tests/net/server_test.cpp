@@ -12,10 +12,10 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "net/record_decoder.h"
+#include "records/record_decoder.h"
 #include "model/row_cell_grid.h"
-#include "net/listening_socket.h"
-#include "net/serving_socket.h"
+#include "server/listening_socket.h"
+#include "server/serving_socket.h"
 #include "net/test_participant.h"
 
 namespace {

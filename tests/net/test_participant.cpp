@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "net/listening_socket.h"
-#include "net/record_encoder.h"
+#include "server/listening_socket.h"
+#include "records/record_encoder.h"
 
 CTestParticipant::CTestParticipant(unsigned port) {
   m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));

@@ -30,7 +30,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "net/record_decoder.h"
+#include "records/record_decoder.h"
 #include "serve/headless_process.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "net/serving_socket.h"
+#include "server/serving_socket.h"
 
 #include <QTcpSocket>
 #include <netinet/in.h>
@@ -10,12 +10,12 @@
 
 #include "framework/archive.h"
 #include "framework/socket_file.h"
-#include "net/listening_socket.h"
-#include "net/record_encoder.h"
-#include "net/record_framer.h"
-#include "net/records.h"
-#include "net/relay_hub.h"
-#include "net/serving_socket_thread.h"
+#include "server/listening_socket.h"
+#include "records/record_encoder.h"
+#include "records/record_framer.h"
+#include "records/records.h"
+#include "server/relay_hub.h"
+#include "server/serving_socket_thread.h"
 
 CServingSocket::CServingSocket() = default;
 

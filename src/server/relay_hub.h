@@ -17,7 +17,7 @@
 
 #include "core/document_core.h"
 #include "core/record_applier.h"
-#include "net/record_decoder.h"
+#include "records/record_decoder.h"
 
 class CCellGrid;
 

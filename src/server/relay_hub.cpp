@@ -1,4 +1,4 @@
-#include "net/relay_hub.h"
+#include "server/relay_hub.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/record_encoder.h"
-#include "net/records.h"
+#include "records/record_encoder.h"
+#include "records/records.h"
 
 CRelayHub::CRelayHub(const CCellGrid& source)
     : m_nWidth(source.width),

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <semaphore>
 
-#include "net/serving_socket.h"
+#include "server/serving_socket.h"
 
 class CListeningSocket;
 

@@ -1,11 +1,11 @@
-#include "net/serving_socket_thread.h"
+#include "server/serving_socket_thread.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <unistd.h>
 
-#include "net/relay_hub.h"
+#include "server/relay_hub.h"
 
 namespace {
 

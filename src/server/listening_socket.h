@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "net/relay_hub.h"
+#include "server/relay_hub.h"
 
 class CCellGrid;
 class CServingSocketThread;

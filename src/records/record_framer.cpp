@@ -1,8 +1,8 @@
-#include "net/record_framer.h"
+#include "records/record_framer.h"
 
 #include <algorithm>
 
-#include "net/records.h"
+#include "records/records.h"
 
 CRecordFramer::CRecordFramer(std::int32_t width, std::int32_t height)
     : m_width(width), m_height(height) {}

@@ -1,11 +1,11 @@
-#include "net/record_decoder.h"
+#include "records/record_decoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "net/record_handler.h"
-#include "net/records.h"
+#include "records/record_handler.h"
+#include "records/records.h"
 
 CRecordDecoder::CRecordDecoder(CRecordHandler& handler, Role role)
     : m_handler(handler), m_role(role) {}

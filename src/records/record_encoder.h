@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/cell.h"
-#include "net/records.h"
+#include "records/records.h"
 
 class CRecordEncoder {
  public:

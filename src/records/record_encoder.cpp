@@ -1,4 +1,4 @@
-#include "net/record_encoder.h"
+#include "records/record_encoder.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "net/listening_socket.h"
+#include "server/listening_socket.h"
 
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "framework/socket.h"
-#include "net/serving_socket_thread.h"
+#include "server/serving_socket_thread.h"
 
 // Hands every accepted connection to the listening socket, on the thread it lives on.
 class CListeningSocket::CAcceptor : public QTcpServer {
