@@ -12,6 +12,7 @@
 #include "app_fixture.h"
 #include "app/resource_ids.h"
 #include "framework/command_ids.h"
+#include "core/format_registry.h"
 #include "framework/doc_template.h"
 #include "framework/recent_file_list.h"
 #include "model/cell_grid.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-const char* const kFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
+const std::string kFilter = CFormatRegistry::OpenFilter();
 
 TEST_F(AppTest, OpenOffersThePictureTypesAndOpensWhatIsChosen) {
   ASSERT_TRUE(Start());
