@@ -87,9 +87,9 @@ int RunBatchMode(const std::vector<std::string>& args, std::FILE* err) {
   screenMode.binaryWidth = width > 0 ? width : -1;
   CAssumedWidth prompt;
   PictureFile read;
-  std::string error;
-  if (!ReadPictureFile(input, &prompt, screenMode, read, error)) {
-    std::fprintf(err, "quorvel: %s\n", error.c_str());
+  const CFileResult got = ReadPictureFile(input, &prompt, screenMode, read);
+  if (!got.Ok()) {
+    std::fprintf(err, "quorvel: %s\n", got.Message().c_str());
     return 1;
   }
   if (prompt.asked)
@@ -102,14 +102,16 @@ int RunBatchMode(const std::vector<std::string>& args, std::FILE* err) {
     CGlyphFont probe(8, 16, 256);
     if (probe.LoadFromFirstOf(CGlyphFont::FileCandidates(CGlyphFont::ProgramDirectory())) < 0)
       std::fprintf(err, "quorvel: note: the font file font.fnt was not found; characters are drawn as blank cells\n");
+    std::string error;
     if (!CPngExport::WriteFile(*read.picture, output, error)) {
       std::fprintf(err, "quorvel: %s\n", error.c_str());
       return 1;
     }
     return 0;
   }
-  if (!WritePictureFile(output, *read.picture, read.sauce, screenMode, error)) {
-    std::fprintf(err, "quorvel: %s\n", error.c_str());
+  const CFileResult written = WritePictureFile(output, *read.picture, read.sauce, screenMode);
+  if (!written.Ok()) {
+    std::fprintf(err, "quorvel: %s\n", written.Message().c_str());
     return 1;
   }
   return 0;

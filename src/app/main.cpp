@@ -8,6 +8,7 @@
 
 #include "app/batch_mode.h"
 #include "app/quorvel_app.h"
+#include "core/format_registry.h"
 #include "serve/headless_server.h"
 
 #ifndef QUORVEL_VERSION
@@ -31,16 +32,17 @@ void PrintUsage() {
       "      --export-png write the picture INPUT as the PNG image OUTPUT (8 x 16 pixels\n"
       "                   a cell) and exit; no display is needed\n"
       "      --convert    write the picture INPUT to OUTPUT in the format of OUTPUT's\n"
-      "                   extension (.ans .asc .nfo .diz ANSI, .xb XBin, .png PNG,\n"
-      "                   anything else binary cells) and exit; no display is needed\n"
+      "                   extension (as below; .png exports) and exit; no display is\n"
+      "                   needed\n"
       "      --width N    the width of an INPUT in binary cells without a SAUCE record\n"
       "                   (80 when not given)\n"
       "\n"
-      "INPUT is read in the format its content or extension says: ANSI, XBin or binary\n"
-      "cells, with its SAUCE record.\n"
+      "INPUT is read in the format its content or extension says, with its SAUCE\n"
+      "record. Picture files:\n"
+      "%s"
       "\n"
       "Qt's own options (for example -platform offscreen) are accepted as well.\n",
-      HeadlessUsage());
+      HeadlessUsage(), CFormatRegistry::HelpLines().c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/resource_ids.h"
 #include "app/resources.h"
+#include "core/format_registry.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
@@ -85,7 +86,7 @@ int CQuorvelApp::ExitInstance() { return CWinApp::ExitInstance(); }
 void CQuorvelApp::OnFileOpen() {
   // The file's content or extension decides its format, whichever type is chosen, and
   // the dialog does not insist that the file exists: the document reports a missing one.
-  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
+  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CFormatRegistry::OpenFilter());
   if (dlg.DoModal() == IDOK) OpenDocumentFile(dlg.GetPathName());
 }
 

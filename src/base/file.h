@@ -28,7 +28,7 @@ class CFile {
   virtual ~CFile();  // closes an open file, swallowing errors
 
   // Opens path; on failure returns 0 and, when error is given, fills in the cause.
-  // A directory is refused (accessDenied). An open file is closed first.
+  // A directory is refused (isFolder). An open file is closed first.
   virtual BOOL Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
   // Closes the file; the file counts as closed even when the system reports an error,
   // which is then thrown (it can be the late report of a failed write).

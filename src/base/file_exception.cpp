@@ -14,9 +14,11 @@ int CFileException::CauseFromErrno(int osError) {
       return fileNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
-    case EISDIR:
       return accessDenied;
+    case EROFS:
+      return readOnlyFileSystem;
+    case EISDIR:
+      return isFolder;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -73,6 +75,10 @@ const char* MessageTemplate(int cause) {
       return "An attempt was made to access %1 past its end.";
     case CFileException::notRegularFile:
       return "%1 is not a regular file, so it cannot hold a picture.";
+    case CFileException::readOnlyFileSystem:
+      return "%1 is on a read-only file system.";
+    case CFileException::isFolder:
+      return "%1 is a folder, not a picture file.";
     case CFileException::genericException:
     default:
       return "An unknown error occurred while accessing %1.";

@@ -23,6 +23,8 @@ class CFileException {
     diskFull = 13,
     endOfFile = 14,
     notRegularFile = 15,  // a FIFO, a device or a socket where a file was expected
+    readOnlyFileSystem = 16,
+    isFolder = 17,  // a folder where a file was expected
   };
 
   CFileException(int cause = none, int osError = 0, std::string fileName = {});

@@ -1,31 +1,42 @@
 #pragma once
-// The picture file formats the program knows, and which one handles a file: each says
-// its name, its extensions and whether it reads and writes. A file is read in the format
-// its content asks for (an XBin header, or the data type of a SAUCE record when the
-// extension says nothing), otherwise in the format of its extension; every extension no
-// format claims is the binary cell format, which asks for the width.
+// The one list of the picture file formats the program knows. Each is described once:
+// its name, its extensions, how a file shows that it is one, whether it reads and writes,
+// and how to make one. Reading, writing, the file dialogs' filters and the command line's
+// help all come from here.
+//
+// A file is read in the format its content asks for (an XBin header), otherwise in that
+// of its extension, otherwise in the one its SAUCE record's data type names; every
+// extension no format claims is the binary cell format, which asks for the width.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CFile;
 class CFileFormat;
+class CSauceRecord;
 class CWidthPrompt;
 
 class CFormatRegistry {
  public:
   struct Entry {
     const char* name;                     // as the file dialogs name the type
-    std::vector<std::string> extensions;  // lower case, without the dot
+    std::vector<std::string> extensions;  // lower case, without the dot; the first is proposed
+    // The file's first bytes say it is of this format, whatever its name; null: never.
+    bool (*recognises)(const std::uint8_t* head, std::size_t size);
+    // Its SAUCE record says so, for a name no format claims; null: never.
+    bool (*described)(const CSauceRecord& sauce);
     bool reads;
     bool writes;
     // A new format object; the prompt serves the binary format's width question.
     std::unique_ptr<CFileFormat> (*make)(CWidthPrompt* prompt);
   };
 
+  // In the order the file dialogs list them; ANSI first.
   static const std::vector<Entry>& Entries();
-  // The binary cell format: bin, obx and everything unknown.
+  // The binary cell format: bin and everything unknown.
   static const Entry& Binary();
   // The lower-case extension of path's file name, without the dot; empty when none.
   static std::string ExtensionOf(const std::string& path);
@@ -37,4 +48,19 @@ class CFormatRegistry {
   // The format to write path in: that of its extension, or Binary() when that one does
   // not write.
   static const Entry& ForWriting(const std::string& path);
+
+  // What the first bytes of file (left at 0) show it to be when it is plainly no picture
+  // ("a PNG image"); empty when it may be one.
+  static std::string LooksLike(CFile& file);
+
+  // The filter list of the dialogs that read a picture: every known type, then each
+  // type, then every file.
+  static std::string OpenFilter();
+  // The filter list of the dialogs that write one: each type, ANSI first (and so
+  // preselected), then every file.
+  static std::string SaveFilter();
+  // The extension a new file gets when its name has none: ANSI's.
+  static std::string DefaultExtension();
+  // A line for each format, for --help: its name, extensions and what it does.
+  static std::string HelpLines();
 };

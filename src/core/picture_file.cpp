@@ -1,7 +1,12 @@
 #include "core/picture_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "base/file.h"
 #include "base/file_saver.h"
@@ -12,104 +17,114 @@
 
 namespace {
 
-std::string FailedToRead(const std::string& path, const CFileException& e) {
-  return FileErrorMessage(e.m_cause == CFileException::none ? CFileException::genericException : e.m_cause, path);
+void CloseQuietly(CFile& file) {
+  try {
+    file.Close();
+  } catch (const CFileException&) {
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
-PictureRead ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out,
-                        CFileException& error, std::string& refusal) {
+CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out) {
   out = PictureFile();
-  refusal.clear();
-  const auto closeQuietly = [&file] {
-    try {
-      file.Close();
-    } catch (const CFileException&) {
-    }
-  };
+  const std::string path = file.GetFilePath();
   // The format fills a picture of its own, of the file's size.
   std::vector<CPicture*> loading;
+  const auto dropLoading = [&loading] {
+    for (CPicture* p : loading) delete p;
+    loading.clear();
+  };
   std::unique_ptr<CFileFormat> format;
   BOOL loaded = 0;
   try {
-    format = CFormatRegistry::ForReading(file.GetFilePath(), file).make(prompt);
+    const std::string looksLike = CFormatRegistry::LooksLike(file);
+    if (!looksLike.empty()) {
+      CloseQuietly(file);
+      return CFileResult::Refused((path.empty() ? std::string("The file") : path) + " looks like " + looksLike +
+                                  ", not a text-mode picture; it was not loaded.");
+    }
+    format = CFormatRegistry::ForReading(path, file).make(prompt);
     loaded = format->Load(file, loading, screenMode);
   } catch (const CFileException& e) {
-    // A read error mid-file ends the data inside the stream and the cells read so far
-    // stay; what reaches here came before any cell (a file without a position or a
-    // length), so nothing was read and the read fails as a whole.
-    for (CPicture* p : loading) delete p;
-    closeQuietly();
-    error = e;
-    if (error.m_cause == CFileException::none) error.m_cause = CFileException::genericException;
-    return PictureRead::kFileError;
+    // What reaches here came before any cell (a file without a position or a length).
+    dropLoading();
+    CloseQuietly(file);
+    return CFileResult::Failed(e, path);
   }
-  closeQuietly();
+  CloseQuietly(file);
+  if (format->fileError.m_cause != CFileException::none) {
+    dropLoading();
+    return CFileResult::Failed(format->fileError, path);
+  }
   std::unique_ptr<CPicture> picture(loading.empty() ? nullptr : loading.front());
   for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
-  if (!loaded || !picture || !picture->grid) {
-    refusal = format->error;
-    return PictureRead::kRefused;
-  }
+  if (!loaded || !picture || !picture->grid)
+    return CFileResult::Refused(format->error.empty() ? path + ": the file could not be read as a picture."
+                                                      : format->error);
   out.picture = std::move(picture);
   out.sauce = format->sauce;
   out.note = format->note;
-  return PictureRead::kRead;
+  return {};
 }
 
-bool ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out,
-                     std::string& error) {
-  error.clear();
+CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode,
+                            PictureFile& out) {
   out = PictureFile();
   CFile file;
-  CFileException fileError;
-  if (!OpenRegularFile(file, path, CFile::modeRead, &fileError)) {
-    error = FailedToRead(path, fileError);
-    return false;
-  }
-  std::string refusal;
-  switch (ReadPicture(file, prompt, screenMode, out, fileError, refusal)) {
-    case PictureRead::kRead:
-      return true;
-    case PictureRead::kFileError:
-      error = FailedToRead(path, fileError);
-      return false;
-    case PictureRead::kRefused:
-      break;
-  }
-  error = refusal.empty() ? path + ": the file could not be read as a picture." : refusal;
-  return false;
+  CFileException error;
+  if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
+  return ReadPicture(file, prompt, screenMode, out);
 }
 
-bool WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                      CScreenMode& screenMode, std::string& error) {
-  error.clear();
+CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
+                             CScreenMode& screenMode) {
   CFileSaver saver(path);
   CFileException fileError;
-  if (!saver.Open(&fileError)) {
-    error = FileErrorMessage(fileError.m_cause, path);
-    return false;
-  }
+  if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
   std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(nullptr);
   format->sauce = sauce;
   std::vector<CPicture*> pictures{&picture};
-  BOOL saved = 0;
+  CFileResult result;
   try {
-    saved = format->Save(saver.GetFile(), pictures, screenMode);
+    const BOOL saved = format->Save(saver.GetFile(), pictures, screenMode);
     saver.GetFile().Close();
+    if (!saved) {
+      // A full buffer the file refused leaves its error with the format.
+      result = format->fileError.m_cause != CFileException::none
+                   ? CFileResult::Failed(format->fileError, path)
+                   : CFileResult::Refused(format->error.empty() ? path + ": the picture could not be written."
+                                                                : format->error);
+    }
   } catch (const CFileException& e) {
-    error = FileErrorMessage(e.m_cause, path);
+    result = CFileResult::Failed(e, path);
   }
-  if (error.empty() && !saved)
-    error = format->error.empty() ? path + ": the picture could not be written." : format->error;
-  if (!error.empty()) {
-    if (!saver.Abandon()) error += " The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".";
-    return false;
+  if (!result.Ok()) {
+    if (!saver.Abandon()) result.Add("The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".");
+    return result;
   }
-  if (!saver.Commit(&fileError)) {
-    error = FileErrorMessage(fileError.m_cause, path);
-    return false;
+  if (!saver.Commit(&fileError)) return CFileResult::Failed(fileError, path);
+  return {};
+}
+
+CFileResult CheckWritable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return CFileResult::Failed(CFileException::isFolder, path);
+    if (!S_ISREG(st.st_mode)) return CFileResult::Failed(CFileException::notRegularFile, path);
+    if (::access(path.c_str(), W_OK) != 0) return CFileResult::Failed(CFileException::CauseFromErrno(errno), path);
+    return {};
   }
-  return true;
+  if (errno != ENOENT) return CFileResult::Failed(CFileException::CauseFromErrno(errno), path);
+  // A new file: its folder must take it.
+  const std::string folder = FolderOf(path);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return CFileResult::Failed(CFileException::CauseFromErrno(errno), folder);
+  return {};
 }

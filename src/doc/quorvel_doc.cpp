@@ -7,8 +7,8 @@
 #include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "core/picture_file.h"
-#include "base/file_saver.h"
 #include "formats/ansi_format.h"
+#include "formats/file_format.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
@@ -25,10 +25,6 @@ namespace {
 CWidthPrompt* g_widthPrompt = nullptr;
 
 }  // namespace
-
-const char* const CQuorvelDoc::kPictureFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
 
 CQuorvelDoc::CQuorvelDoc() : m_core(this), m_pictures(m_core.Pictures()) {
   m_formats.push_back(new CAnsiFormat());
@@ -64,82 +60,38 @@ BOOL CQuorvelDoc::OnNewDocument() {
 
 BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   if (!CDocument::OnOpenDocument(path)) return 0;
-  CFileException error;
-  const int loaded = LoadPicture(path, CDocumentCore::Origin::kOpened, &error);
-  if (loaded == 0) {
-    AfxMessageBox(error.m_cause != CFileException::none ? FileErrorMessage(error.m_cause, path)
-                                                        : std::string("Failed to open document."),
-                  MB_OK | MB_ICONEXCLAMATION);
-  }
-  return loaded > 0 ? 1 : 0;
+  const CFileResult loaded = LoadPicture(path, CDocumentCore::Origin::kOpened);
+  if (!loaded.Ok()) AfxMessageBox(loaded.Message(), MB_OK | MB_ICONEXCLAMATION);
+  return loaded.Ok() ? 1 : 0;
 }
 
-int CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin,
-                             CFileException* error) {
+CFileResult CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Origin origin) {
   CFile file;
-  if (!OpenRegularFile(file, path, CFile::modeRead, error)) return 0;
-  return LoadPicture(file, origin, error);
+  CFileException error;
+  if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
+  return LoadPicture(file, origin);
 }
 
-int CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error) {
+CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) {
   // The core takes the picture read, of the file's size, as one change; a refused file
   // leaves the document as it was.
   PictureFile read;
-  CFileException readError;
-  std::string refusal;
-  switch (ReadPicture(file, g_widthPrompt, TheScreenMode(), read, readError, refusal)) {
-    case PictureRead::kRead:
-      break;
-    case PictureRead::kFileError:
-      if (error) *error = readError;
-      return 0;
-    case PictureRead::kRefused:
-      AfxMessageBox(refusal.empty() ? "Failed to open document." : refusal, MB_OK | MB_ICONEXCLAMATION);
-      return -1;
-  }
+  const CFileResult result = ReadPicture(file, g_widthPrompt, TheScreenMode(), read);
+  if (!result.Ok()) return result;
   m_core.Sauce() = read.sauce;
   m_core.TakePicture(std::move(read.picture), origin);
   if (!read.note.empty()) {
     if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(read.note);
   }
-  return 1;
+  return result;
 }
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
-  CFileSaver saver(path);
-  CFileException error;
-  if (!saver.Open(&error)) {
-    ReportSaveLoadException(path, &error, true, "Failed to save document.");
-    return 0;
-  }
-
-  // Puts the old file back; says where its contents are when that cannot be done.
-  const auto abandon = [&] {
-    if (!saver.Abandon()) {
-      AfxMessageBox("The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".",
-                    MB_OK | MB_ICONEXCLAMATION);
-    }
-  };
-
-  CFile& file = saver.GetFile();
-  std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(g_widthPrompt);
-  format->sauce = m_core.Sauce();
-  BOOL saved = 0;
-  try {
-    saved = format->Save(file, m_pictures, TheScreenMode());
-    file.Close();
-  } catch (const CFileException& e) {
-    AfxMessageBox(FileErrorMessage(e.m_cause, path), MB_OK | MB_ICONSTOP);
-    abandon();
-    return 0;
-  }
-  if (!saved) {
-    AfxMessageBox(format->error.empty() ? "Failed to save document." : format->error, MB_OK | MB_ICONEXCLAMATION);
-    abandon();
-    return 0;
-  }
-  if (!saver.Commit(&error)) {
-    ReportSaveLoadException(path, &error, true, "Failed to save document.");
+  CPicture* picture = GetPicture();
+  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode())
+                                    : CFileResult::Refused("Failed to save document.");
+  if (!saved.Ok()) {
+    AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   SetModifiedFlag(false);
@@ -148,14 +100,18 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
 }
 
 void CQuorvelDoc::OnFileSaveAs() {
-  CFileDialog dlg(false, {}, {},
+  CFileDialog dlg(false, GetDefaultExtension(), {},
                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
-                  kPictureFilter);
+                  GetSaveFilter());
   dlg.m_strInitialDir = GetFolder();
   if (dlg.DoModal() != IDOK) return;
   // A copy under another name: path, title and recent files stay as they are.
   OnSaveDocument(dlg.GetPathName());
 }
+
+std::string CQuorvelDoc::GetSaveFilter() const { return CFormatRegistry::SaveFilter(); }
+
+std::string CQuorvelDoc::GetDefaultExtension() const { return CFormatRegistry::DefaultExtension(); }
 
 void CQuorvelDoc::OnCloseDocument() {
   m_core.DeletePictures();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_result.h"
 #include "core/document_core.h"
 #include "framework/document.h"
 #include "model/cell.h"
@@ -16,7 +17,6 @@
 class CClientSocket;
 class CCmdUI;
 class CFile;
-class CFileException;
 class CFileFormat;
 class CListeningSocket;
 class CPicture;
@@ -42,18 +42,14 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   void OnFileSaveAs() override;
 
   // Reads path, in the format its content or extension asks for, into a new picture of
-  // the file's size, which the core then takes as a whole and repaints every view with;
-  // 1 when loaded, 0 when the file cannot be opened (error, when given, says why), -1
-  // when the format refused it (its message has been shown). Nothing changes unless it returns 1. As kOpened the
-  // document is neither marked nor sent anything; the Load command passes kLoaded,
-  // which does both.
-  int LoadPicture(const std::string& path,
-                  CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened,
-                  CFileException* error = nullptr);
+  // the file's size, which the core then takes as a whole and repaints every view with.
+  // Nothing changes unless the result is Ok; otherwise it says why, naming the file. As
+  // kOpened the document is neither marked nor sent anything; the Load command passes
+  // kLoaded, which does both.
+  CFileResult LoadPicture(const std::string& path, CDocumentCore::Origin origin = CDocumentCore::Origin::kOpened);
   // The same for a file already open (its name chooses the format with its content),
-  // which it closes. A file whose position or length
-  // cannot be read loads nothing: 0, with the cause in error.
-  int LoadPicture(CFile& file, CDocumentCore::Origin origin, CFileException* error = nullptr);
+  // which it closes.
+  CFileResult LoadPicture(CFile& file, CDocumentCore::Origin origin);
 
   // The one place that changes the picture.
   CDocumentCore& Core() { return m_core; }
@@ -101,8 +97,9 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   static void SetWidthPrompt(CWidthPrompt* prompt);
   static CWidthPrompt* GetWidthPrompt();
 
-  // The filter list of every picture file dialog (open, save as, load).
-  static const char* const kPictureFilter;
+  // The picture types, from the format registry, for the dialogs that write a file.
+  std::string GetSaveFilter() const override;
+  std::string GetDefaultExtension() const override;
 
   CClientSocket* m_pClientSocket = nullptr;
   CListeningSocket* m_pListeningSocket = nullptr;

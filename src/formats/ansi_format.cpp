@@ -27,7 +27,8 @@ CAnsiFormat::~CAnsiFormat() = default;
 BOOL CAnsiFormat::Save(CFile&, std::vector<CPicture*>&, CScreenMode&) { return 1; }
 
 BOOL CAnsiFormat::Load(CFile& file, std::vector<CPicture*>&, CScreenMode&) {
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   ScanState state = plainText;
   for (;;) {
     const std::uint8_t b = stream.ReadByte();

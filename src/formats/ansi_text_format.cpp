@@ -103,6 +103,8 @@ class CTextReader {
   explicit CTextReader(int width) : m_canvas(width) {}
 
   CTextCanvas& Canvas() { return m_canvas; }
+  // A character fell below the last row a picture may have: the text is no picture.
+  bool DrewPastLimit() const { return m_pastLimit; }
 
   void Read(CByteReader& in) {
     std::uint8_t b = 0;
@@ -165,7 +167,8 @@ class CTextReader {
 
   void Execute(std::uint8_t final, const int* params, int count) {
     const int w = m_canvas.Width();
-    const int lastRow = m_canvas.MaxRows() - 1;
+    // The cursor may go one row past the last allowed, where a character is refused.
+    const int lastRow = m_canvas.MaxRows();
     switch (final) {
       case 'm':
         if (count == 0) m_pen.Select(0);
@@ -222,7 +225,7 @@ class CTextReader {
   }
 
   void NextRow() {
-    if (m_row < m_canvas.MaxRows() - 1) ++m_row;
+    if (m_row < m_canvas.MaxRows()) ++m_row;
     m_col = 0;
   }
 
@@ -241,6 +244,10 @@ class CTextReader {
         break;
     }
     // Every other byte, control codes included, is a glyph.
+    if (m_row >= m_canvas.MaxRows()) {
+      m_pastLimit = true;
+      return;
+    }
     m_canvas.Put(m_col, m_row, MakeCell(m_pen.Attribute(), b));
     if (++m_col >= m_canvas.Width()) NextRow();
   }
@@ -251,6 +258,7 @@ class CTextReader {
   int m_row = 0;
   int m_savedCol = 0;
   int m_savedRow = 0;
+  bool m_pastLimit = false;
 };
 
 // Emits the fewest SGR parameters that take the terminal from its colours to attr.
@@ -324,7 +332,8 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
   error.clear();
   note.clear();
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   stream.EndDataAt(dataBytes);
   const int sauceWidth = sauce.dataType == CSauceRecord::kCharacter ? sauce.Width() : 0;
   CTextReader reader(sauceWidth > 0 ? sauceWidth : kDefaultWidth);
@@ -332,6 +341,7 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
   reader.Read(in);
 
   const CTextCanvas& canvas = reader.Canvas();
+  if (reader.DrewPastLimit()) return RefuseSize(file, canvas.Width(), std::int64_t{canvas.MaxRows()} + 1, error);
   const int width = canvas.Width();
   const int height = canvas.Height();
   if (pictures.empty()) {
@@ -352,7 +362,8 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
 
 BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
   error.clear();
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
   CTextWriter out(stream);

@@ -25,8 +25,8 @@ class CAnsiTextFormat : public CFileFormat {
   // written as the nearest glyph that does not (see kStandIns).
   BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
   // Reads the file into the first picture (appending one when the list is empty), which
-  // takes the size the text draws: at least one row, at most kMaxCells cells (what a
-  // cursor move would put beyond lands on the last row allowed). Always 1.
+  // takes the size the text draws: at least one row, at most kMaxCells cells. 0, with
+  // error saying so, when a character falls below the last row allowed.
   BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
 
   // The glyph each control character is written as; 0 for characters written as they are.

@@ -46,7 +46,8 @@ CBinaryFormat::CBinaryFormat(CWidthPrompt* prompt) : CFileFormat("Ansi", 4), m_p
 CBinaryFormat::~CBinaryFormat() = default;
 
 BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
   if (!SaveRows(stream, grid)) return 0;
@@ -85,7 +86,8 @@ BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   note.clear();
   // A SAUCE record at the end is no part of the cells, and its width needs no question.
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   stream.EndDataAt(dataBytes);
   int rowLength = sauce.Width();
   if (rowLength <= 0) {

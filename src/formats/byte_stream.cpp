@@ -15,7 +15,7 @@ std::int32_t Clamp32(std::uint64_t value) {
 
 }  // namespace
 
-CByteStream::CByteStream(CFile& theFile, int size, CFileException* syncFailure)
+CByteStream::CByteStream(CFile& theFile, int size, CFileException* failure)
     : file(&theFile),
       bufferStart(0),
       position(0),
@@ -26,7 +26,7 @@ CByteStream::CByteStream(CFile& theFile, int size, CFileException* syncFailure)
       endOfData(0),
       direction(none),
       buffer(new std::uint8_t[static_cast<std::size_t>(bufferSize)]()),
-      m_pSyncFailure(syncFailure) {
+      m_pFailure(failure) {
   std::uint64_t length = theFile.GetLength();
   std::uint64_t start = static_cast<std::uint64_t>(startOffset);
   dataEnd = length > start ? Clamp32(length - start) : 0;
@@ -36,8 +36,12 @@ CByteStream::~CByteStream() {
   try {
     Sync();
   } catch (const CFileException& e) {
-    if (m_pSyncFailure) *m_pSyncFailure = e;
+    Keep(e);
   }
+}
+
+void CByteStream::Keep(const CFileException& e) {
+  if (m_pFailure) *m_pFailure = e;
 }
 
 std::uint8_t CByteStream::ReadByteAtBufferEdge() {
@@ -76,7 +80,8 @@ BOOL CByteStream::Refill() {
     position = 0;
     if (filled == 0) endOfData = 1;
     return 1;
-  } catch (const CFileException&) {
+  } catch (const CFileException& e) {
+    Keep(e);
     // Nothing of this buffer can be trusted, so the data end here.
     endOfData = 1;
     filled = 0;
@@ -104,7 +109,8 @@ BOOL CByteStream::WriteFullBuffer() {
     filled = 0;
     position = 0;
     return 1;
-  } catch (const CFileException&) {
+  } catch (const CFileException& e) {
+    Keep(e);
     // Part of the buffer may be in the file already; writing it again later would
     // repeat those bytes, so the failed buffer is dropped.
     filled = 0;

@@ -8,6 +8,9 @@
 // Writing keeps a full buffer until the next byte arrives. The destructor writes what is
 // still waiting, but it cannot report a failure; a writer calls Sync itself before the
 // stream goes, and a CFileException thrown by Sync tells it that the last bytes failed.
+//
+// A read or write that fails inside the stream only ends the data or returns 0; the
+// file's error, with its cause and name, is kept for whoever gave a place for it.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +24,9 @@ class CByteStream {
  public:
   enum Direction { none = 0, reading = 1, writing = 2 };
 
-  // syncFailure, when given, receives a file error that the destructor's Sync met.
-  CByteStream(CFile& file, int bufferSize, CFileException* syncFailure = nullptr);
+  // failure, when given, receives the file error that ended the data or failed a full
+  // buffer's write, or that the destructor's Sync met.
+  CByteStream(CFile& file, int bufferSize, CFileException* failure = nullptr);
   CByteStream(const CByteStream&) = delete;
   CByteStream& operator=(const CByteStream&) = delete;
   virtual ~CByteStream();
@@ -77,6 +81,7 @@ class CByteStream {
   BOOL WriteByteAtBufferEdge(std::uint8_t byte);
   BOOL Refill();
   BOOL WriteFullBuffer();
+  void Keep(const CFileException& e);
 
-  CFileException* m_pSyncFailure;
+  CFileException* m_pFailure;
 };

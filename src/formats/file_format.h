@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_exception.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
 
@@ -34,6 +35,9 @@ class CFileFormat {
   CSauceRecord sauce;
   // Why the last Load or Save returned 0, for the user; empty when it did not.
   std::string error;
+  // The file's own error that failed the last Save or ended the last Load's data early
+  // (cause none when the file gave none): what a caller names as the cause.
+  CFileException fileError;
   // Something the user should know about a successful load (shown in the status bar).
   std::string note;
 

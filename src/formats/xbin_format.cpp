@@ -80,7 +80,8 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   error.clear();
   note.clear();
   const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   stream.EndDataAt(dataBytes);
   CByteReader in(stream);
 
@@ -184,7 +185,8 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
 
 BOOL CXBinFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
   error.clear();
-  CByteStream stream(file, kBufferSize);
+  fileError = CFileException();
+  CByteStream stream(file, kBufferSize, &fileError);
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
   if (grid.width < 1 || grid.height < 1 || grid.width > 0xFFFF || grid.height > 0xFFFF) {

@@ -175,11 +175,16 @@ BOOL CDocument::DoSave(const std::string& path, bool replace) {
   std::string name = path;
   const bool prompted = name.empty();
   if (prompted) {
-    // The framework's own prompt: one filter, the title as the proposed name, in the
-    // document's own folder. It comes up because the file cannot be written, so the same
-    // name is refused there rather than failing after the user confirmed it.
-    CFileDialog dlg(false, {}, m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
-                    "All Files (*.*)|*.*||");
+    // The document's filters, the title (with the default extension when it has none)
+    // as the proposed name, in the document's own folder. It comes up because the file
+    // cannot be written, so the same name is refused there rather than failing after the
+    // user confirmed it.
+    const std::string extension = GetDefaultExtension();
+    std::string proposed = m_strTitle;
+    if (!extension.empty() && QFileInfo(QString::fromStdString(proposed)).suffix().isEmpty())
+      proposed += "." + extension;
+    CFileDialog dlg(false, extension, proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
+                    GetSaveFilter());
     dlg.m_strTitle = "Save As";
     dlg.m_strInitialDir = GetFolder();
     if (dlg.DoModal() != IDOK) return 0;
@@ -195,6 +200,10 @@ BOOL CDocument::DoSave(const std::string& path, bool replace) {
   if (replace) SetPathName(name);
   return 1;
 }
+
+std::string CDocument::GetSaveFilter() const { return "All Files (*.*)|*.*||"; }
+
+std::string CDocument::GetDefaultExtension() const { return {}; }
 
 void CDocument::OnFileClose() {
   if (!SaveModified()) return;

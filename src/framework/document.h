@@ -63,6 +63,10 @@ class CDocument : public CCmdTarget {
   BOOL DoFileSave();
   // Saves under path, or asks for a name when path is empty or replace demands it.
   virtual BOOL DoSave(const std::string& path, bool replace = true);
+  // What the save dialog offers: its filter list (every file, here) and the extension a
+  // name without one gets (none, here).
+  virtual std::string GetSaveFilter() const;
+  virtual std::string GetDefaultExtension() const;
 
   // The commands.
   virtual void OnFileClose();

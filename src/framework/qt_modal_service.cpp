@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QAction>
 #include <QPrintDialog>
@@ -111,7 +112,16 @@ int CQtModalService::RunFileDialog(CFileDialog& dlg) {
     fd.setNameFilters(filters);
     fd.selectNameFilter(filters.front());
   }
-  if (!dlg.m_strDefExt.empty()) fd.setDefaultSuffix(QString::fromStdString(dlg.m_strDefExt));
+  if (!dlg.m_strDefExt.empty()) {
+    fd.setDefaultSuffix(QString::fromStdString(dlg.m_strDefExt));
+    // A name typed without an extension takes that of the type chosen ("XBin Files
+    // (*.xb)" gives .xb); "All Files (*)" keeps the one before.
+    QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&fd](const QString& filter) {
+      static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.([^ ;)]+)"));
+      const QRegularExpressionMatch m = firstPattern.match(filter);
+      if (m.hasMatch()) fd.setDefaultSuffix(m.captured(1));
+    });
+  }
   // Without a folder of its own the chooser would start in the process's working folder,
   // where a proposed bare name would be saved unseen.
   const QString folder = QString::fromStdString(dlg.m_strInitialDir);

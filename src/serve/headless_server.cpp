@@ -13,11 +13,15 @@
 #include <cstring>
 #include <memory>
 
-#include "model/row_cell_grid.h"
+#include "core/picture_file.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+#include "model/screen_mode.h"
 #include "server/listening_socket.h"
-#include "serve/picture_file.h"
 
 namespace {
+
+constexpr int kNewPictureRows = 200;
 
 // The signal handler only writes the signal's number here; the event loop reads it.
 int g_signalPipe[2] = {-1, -1};
@@ -43,12 +47,14 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
 
 const char* HeadlessUsage() {
   return "  quorvel --serve PORT [FILE] [--width N] [--bind ADDRESS] [--save-every S]\n"
-         "                 serve a picture with no window: FILE's cells (binary, N columns,\n"
-         "                 default 80), or a new 80 x 200 picture; listen on every local\n"
-         "                 IPv4 address (or ADDRESS) at PORT (0: the system picks one) and\n"
-         "                 print 'listening on port N' first; write the picture back to\n"
-         "                 FILE every 30 s (or S) when it changed and on SIGINT or SIGTERM,\n"
-         "                 which end every connection and exit\n";
+         "                 serve a picture with no window: FILE, read as Open reads it\n"
+         "                 (binary cells without SAUCE N columns wide, default 80; a\n"
+         "                 missing FILE is a new N x 200 picture), or a new 80 x 200\n"
+         "                 picture; listen on every local IPv4 address (or ADDRESS) at PORT\n"
+         "                 (0: the system picks one) and print 'listening on port N' first;\n"
+         "                 write the picture back to FILE in its own format every 30 s (or\n"
+         "                 S) when it changed and on SIGINT, SIGTERM or SIGHUP, which end\n"
+         "                 every connection and exit\n";
 }
 
 bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
@@ -105,16 +111,33 @@ bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
 int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   QCoreApplication qtApp(argc, argv);
 
-  bool existed = false;
-  std::string error;
-  std::unique_ptr<CRowCellGrid> picture =
-      options.file.empty() ? std::make_unique<CRowCellGrid>(80, 200)
-                           : LoadPictureFile(options.file, options.width, &existed, &error);
-  if (!picture) {
-    if (!error.empty()) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-    else std::fprintf(stderr, "quorvel: cannot read the picture '%s'\n", options.file.c_str());
-    return 1;
+  // The one path for picture files, with the width a binary file without SAUCE has.
+  CScreenMode& screenMode = TheScreenMode();
+  screenMode.binaryWidth = options.width;
+  std::unique_ptr<CPicture> picture;
+  CSauceRecord sauce;
+  if (options.file.empty()) {
+    picture = std::make_unique<CPicture>(screenMode, 80, kNewPictureRows);
+  } else {
+    PictureFile read;
+    const CFileResult got = ReadPictureFile(options.file, nullptr, screenMode, read);
+    if (got.Ok()) {
+      picture = std::move(read.picture);
+      sauce = read.sauce;
+    } else if (got.Cause() == CFileException::fileNotFound && got.Path() == options.file) {
+      picture = std::make_unique<CPicture>(screenMode, options.width, kNewPictureRows);
+    } else {
+      std::fprintf(stderr, "quorvel: %s\n", got.Message().c_str());
+      return 1;
+    }
+    // Said now, not first at the save interval with the participants' work at stake.
+    const CFileResult writable = CheckWritable(options.file);
+    if (!writable.Ok()) {
+      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", writable.Message().c_str());
+      return 1;
+    }
   }
+  CCellGrid& grid = *picture->grid;
 
   if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::perror("quorvel: pipe");
@@ -126,10 +149,12 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal or ssh session: saved and ended like the others.
+  ::sigaction(SIGHUP, &action, nullptr);
   // A participant that vanishes must not end the server through a write.
   ::signal(SIGPIPE, SIG_IGN);
 
-  CListeningSocket server(*picture);
+  CListeningSocket server(grid);
   if (!server.Create(options.port, options.address)) {
     std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u\n",
                  options.address.empty() ? "every address" : options.address.c_str(), options.port);
@@ -149,13 +174,14 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   bool saveFailed = false;
   auto save = [&] {
     if (options.file.empty()) return;
-    const std::uint64_t changes = server.Hub().CopyPicture(*picture);
+    const std::uint64_t changes = server.Hub().CopyPicture(grid);
     if (changes == savedChanges) return;
-    if (SavePictureFile(options.file, *picture)) {
+    const CFileResult saved = WritePictureFile(options.file, *picture, sauce, screenMode);
+    if (saved.Ok()) {
       savedChanges = changes;
       saveFailed = false;
     } else if (!saveFailed) {
-      std::fprintf(stderr, "quorvel: cannot write the picture to '%s'\n", options.file.c_str());
+      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", saved.Message().c_str());
       saveFailed = true;  // said once, tried again next time
     }
   };

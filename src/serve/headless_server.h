@@ -1,8 +1,9 @@
 #pragma once
 // The server with no window: the same listening socket, serving threads and relay hub
 // as Start Server, on a QCoreApplication. It serves a picture file (or a new picture),
-// keeps the picture in the hub's own copy, writes it back atomically from time to time
-// and when it stops, and stops cleanly on SIGINT or SIGTERM.
+// keeps the picture in the hub's own copy, writes it back atomically in the file's own
+// format from time to time and when it stops, and stops cleanly on SIGINT, SIGTERM or
+// SIGHUP.
 
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ struct HeadlessOptions {
   unsigned port = 0;
   std::string file;     // empty: a new picture, never saved
   std::string address;  // empty: every local IPv4 address
-  int width = 80;       // columns of the file's picture
+  int width = 80;       // columns of a binary file without SAUCE, or of a new picture
   int saveEveryMs = 30000;
 };
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/file_exception.h"
+#include "base/file_result.h"
 #include "core/document_core.h"
+#include "core/format_registry.h"
 
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
@@ -124,18 +125,12 @@ void CCanvasView::OnPrevForeground() { StepColour(kForegroundShift, 15); }
 void CCanvasView::OnLoadPicture() {
   CQuorvelDoc* doc = GetDocument();
   if (!doc) return;
-  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CQuorvelDoc::kPictureFilter);
+  CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CFormatRegistry::OpenFilter());
   if (dlg.DoModal() != IDOK) return;
   // Marked, sent whole while connected and repainted by the document.
-  CFileException error;
-  const int loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded, &error);
-  if (loaded < 0) return;  // the format has said why
-  if (loaded == 0) {
-    // A pipe or a device is worth saying so; anything else keeps the usual words.
-    AfxMessageBox(error.m_cause == CFileException::notRegularFile
-                      ? FileErrorMessage(error.m_cause, dlg.GetPathName())
-                      : std::string("Cannot load file!"),
-                  MB_OK);
+  const CFileResult loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded);
+  if (!loaded.Ok()) {
+    AfxMessageBox("Cannot load file!\n" + loaded.Message(), MB_OK);
     return;
   }
   // The file may have brought another size.

@@ -150,7 +150,7 @@ TEST_F(WidthDialogTest, ShowsItsTextsAndTheRememberedWidth) {
     d.ClickButton(IDCANCEL);
     return IDCANCEL;
   });
-  ASSERT_EQ(Doc()->LoadPicture(file), 1);
+  ASSERT_TRUE(Doc()->LoadPicture(file).Ok());
   // Cancel still loads, with the previous width.
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(0, 1), MakeCell(0x1F, 'W'));
 }
@@ -167,7 +167,7 @@ TEST_F(WidthDialogTest, RefusesBadWidthsThenRemembersTheAcceptedOne) {
     d.ClickButton(IDOK);
     return IDCANCEL;
   });
-  ASSERT_EQ(Doc()->LoadPicture(file), 1);
+  ASSERT_TRUE(Doc()->LoadPicture(file).Ok());
   EXPECT_EQ(modal.MessageTexts(), (std::vector<std::string>{
                                       "Please enter an integer.",
                                       "Please enter an integer between 1 and 65535.",
@@ -178,7 +178,7 @@ TEST_F(WidthDialogTest, RefusesBadWidthsThenRemembersTheAcceptedOne) {
 
   // The next load asks nothing.
   modal.Clear();
-  ASSERT_EQ(Doc()->LoadPicture(file), 1);
+  ASSERT_TRUE(Doc()->LoadPicture(file).Ok());
   EXPECT_TRUE(modal.GetShown().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "app_fixture.h"
 #include "app/resource_ids.h"
 #include "framework/command_ids.h"
+#include "core/format_registry.h"
 #include "framework/doc_template.h"
 #include "framework/recent_file_list.h"
 #include "model/cell_grid.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-const char* const kFilter =
-    "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-    "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||";
+const std::string kFilter = CFormatRegistry::OpenFilter();
 
 TEST_F(AppTest, OpenOffersThePictureTypesAndOpensWhatIsChosen) {
   ASSERT_TRUE(Start());
@@ -87,6 +86,27 @@ TEST_F(AppTest, FileDialogsStartInThePicturesFolderOrTheLastOneUsed) {
                                                  dir.path().toStdString()}));
   EXPECT_EQ(Doc()->GetPathName(), picture);
   CFileDialog::SetLastFolder({});
+}
+
+// Save of a new picture offers the picture types, ANSI first, and proposes its title with
+// ANSI's extension; what is chosen is written in the type of its name.
+TEST_F(AppTest, SaveOfANewPictureOffersThePictureTypesWithAnExtension) {
+  ASSERT_TRUE(Start());
+  const std::string title = Doc()->GetTitle();
+  modal.QueueFileScript([&](CFileDialog& dlg) {
+    EXPECT_FALSE(dlg.m_bOpenFileDialog);
+    EXPECT_EQ(dlg.m_strFilter, CFormatRegistry::SaveFilter());
+    EXPECT_EQ(dlg.GetFilters().front().first, "Ansi Files (*.ans;*.asc;*.nfo;*.diz)");
+    EXPECT_EQ(dlg.m_strDefExt, "ans");
+    EXPECT_EQ(dlg.m_strFileName, title + ".ans");
+    dlg.m_strPathName = Path(dlg.m_strFileName.c_str());
+    return IDOK;
+  });
+  EXPECT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(Doc()->GetPathName(), Path((title + ".ans").c_str()));
+  QFile saved(QString::fromStdString(Doc()->GetPathName()));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.read(2) == "\x1b[");
 }
 
 TEST_F(AppTest, ClosingAModifiedPictureAsksAndCancelKeepsIt) {

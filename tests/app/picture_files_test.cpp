@@ -353,9 +353,8 @@ TEST_F(BatchModeTest, ConvertGoesBetweenEveryFormatAndKeepsTheDescription) {
 
   PictureFile first;
   PictureFile last;
-  std::string error;
-  ASSERT_TRUE(ReadPictureFile(Path("hand.ans"), nullptr, TheScreenMode(), first, error)) << error;
-  ASSERT_TRUE(ReadPictureFile(Path("back.ans"), nullptr, TheScreenMode(), last, error)) << error;
+  ASSERT_TRUE(ReadPictureFile(Path("hand.ans"), nullptr, TheScreenMode(), first).Ok());
+  ASSERT_TRUE(ReadPictureFile(Path("back.ans"), nullptr, TheScreenMode(), last).Ok());
   const CCellGrid& a = *first.picture->grid;
   const CCellGrid& b = *last.picture->grid;
   ASSERT_EQ(b.width, a.width);

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <sstream>
+
 #include "core/format_registry.h"
 #include "doc_fixture.h"
 #include "formats/sauce_record.h"
@@ -13,40 +15,43 @@ namespace {
 // Each type of the dialogs' filter list is saved and read in the format of its name: the
 // file starts as that format does, and opens again cell for cell.
 TEST_F(DocTest, TheDialogFiltersPickTheirFormats) {
-  const CFileDialog dialog(true, {}, {}, 0, CQuorvelDoc::kPictureFilter);
+  const CFileDialog dialog(true, {}, {}, 0, CFormatRegistry::OpenFilter());
   int checked = 0;
   for (const auto& [description, patterns] : dialog.GetFilters()) {
-    if (patterns.find(';') != std::string::npos || patterns == "*.*") continue;  // All ...
-    SCOPED_TRACE(description);
-    const std::string extension = patterns.substr(2);
-    const CFormatRegistry::Entry& entry = CFormatRegistry::ForExtension("picture." + extension);
-    EXPECT_EQ(description, std::string(entry.name) + " (" + patterns + ")");
+    if (description.rfind("All ", 0) == 0) continue;
+    std::stringstream list(patterns);
+    for (std::string pattern; std::getline(list, pattern, ';');) {
+      const std::string extension = pattern.substr(2);
+      SCOPED_TRACE(description + " " + pattern);
+      const CFormatRegistry::Entry& entry = CFormatRegistry::ForExtension("picture." + extension);
+      EXPECT_EQ(description, std::string(entry.name) + " (" + patterns + ")");
 
-    CQuorvelDoc saving;
-    saving.m_bAutoDelete = false;
-    ASSERT_TRUE(saving.OnNewDocument());
-    saving.GetPicture()->grid->SetCell(0, 0, MakeCell(0x1E, 'A'));
-    saving.GetPicture()->grid->SetCell(79, 199, MakeCell(0x4F, 'Z'));
-    const std::string path = Path(("picture." + extension).c_str());
-    ASSERT_TRUE(saving.OnSaveDocument(path));
-    const QByteArray bytes = Read(path);
-    if (extension == "ans") EXPECT_TRUE(bytes.startsWith("\x1b[")) << bytes.left(8).toHex().toStdString();
-    else if (extension == "xb") EXPECT_TRUE(bytes.startsWith("XBIN\x1a"));
-    else EXPECT_EQ(bytes.size(), 32000);  // the plain cell format: no header, no record
+      CQuorvelDoc saving;
+      saving.m_bAutoDelete = false;
+      ASSERT_TRUE(saving.OnNewDocument());
+      saving.GetPicture()->grid->SetCell(0, 0, MakeCell(0x1E, 'A'));
+      saving.GetPicture()->grid->SetCell(79, 199, MakeCell(0x4F, 'Z'));
+      const std::string path = Path(("picture." + extension).c_str());
+      ASSERT_TRUE(saving.OnSaveDocument(path));
+      const QByteArray bytes = Read(path);
+      if (description.rfind("Ansi", 0) == 0) EXPECT_TRUE(bytes.startsWith("\x1b[")) << bytes.left(8).toHex().toStdString();
+      else if (extension == "xb") EXPECT_TRUE(bytes.startsWith("XBIN\x1a"));
+      else EXPECT_EQ(bytes.size(), 32000);  // the plain cell format: no header, no record
 
-    TheScreenMode().binaryWidth = 80;
-    CQuorvelDoc opened;
-    opened.m_bAutoDelete = false;
-    ASSERT_TRUE(opened.OnOpenDocument(path));
-    TheScreenMode().binaryWidth = -1;
-    const CCellGrid& grid = *opened.GetPicture()->grid;
-    EXPECT_EQ(grid.width, 80);
-    EXPECT_EQ(grid.height, 200);
-    EXPECT_EQ(grid.GetCell(0, 0), MakeCell(0x1E, 'A'));
-    EXPECT_EQ(grid.GetCell(79, 199), MakeCell(0x4F, 'Z'));
-    ++checked;
+      TheScreenMode().binaryWidth = 80;
+      CQuorvelDoc opened;
+      opened.m_bAutoDelete = false;
+      ASSERT_TRUE(opened.OnOpenDocument(path));
+      TheScreenMode().binaryWidth = -1;
+      const CCellGrid& grid = *opened.GetPicture()->grid;
+      EXPECT_EQ(grid.width, 80);
+      EXPECT_EQ(grid.height, 200);
+      EXPECT_EQ(grid.GetCell(0, 0), MakeCell(0x1E, 'A'));
+      EXPECT_EQ(grid.GetCell(79, 199), MakeCell(0x4F, 'Z'));
+      ++checked;
+    }
   }
-  EXPECT_EQ(checked, 4);
+  EXPECT_EQ(checked, 7);  // .ans .asc .nfo .diz .xb .bin .obx
   EXPECT_TRUE(modal.MessageTexts().empty());
 }
 
@@ -66,7 +71,7 @@ TEST_F(DocTest, ContentDecidesWhenTheExtensionSaysNothing) {
 
   const QByteArray xbin("XBIN\x1a\x01\x00\x01\x00\x10\x00Q\x1e", 13);
   Write(Path("art.ans"), xbin);  // the header wins over the extension
-  ASSERT_TRUE(doc.LoadPicture(Path("art.ans")));
+  ASSERT_TRUE(doc.LoadPicture(Path("art.ans")).Ok());
   EXPECT_EQ(Grid().width, 1);
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(0x1E, 'Q'));
   EXPECT_TRUE(width.asked.empty());
@@ -123,7 +128,9 @@ TEST_F(DocTest, APictureBeyondTheCapIsRefusedWholly) {
   other.m_bAutoDelete = false;
   ASSERT_TRUE(other.OnNewDocument());
   other.GetPicture()->grid->SetCell(1, 1, MakeCell(0x4E, '#'));
-  EXPECT_EQ(other.LoadPicture(path, CDocumentCore::Origin::kLoaded), -1);
+  const CFileResult loaded = other.LoadPicture(path, CDocumentCore::Origin::kLoaded);
+  EXPECT_EQ(loaded.Cause(), CFileException::none);
+  EXPECT_EQ(loaded.Message(), modal.MessageTexts()[0]);
   EXPECT_EQ(other.GetPicture()->grid->height, 200);
   EXPECT_EQ(other.GetPicture()->grid->GetCell(1, 1), MakeCell(0x4E, '#'));
   EXPECT_FALSE(other.IsModified());

@@ -90,11 +90,10 @@ TEST_F(HostileFileTest, LoadingAFifoIsRefusedAndChangesNothing) {
   Grid().SetCell(1, 1, MakeCell(0x1F, 'Q'));
   const std::string fifo = MakeFifo();
   CFifoRescuer rescuer(fifo);
-  CFileException error;
-  EXPECT_EQ(doc.LoadPicture(fifo, CDocumentCore::Origin::kLoaded, &error), 0);
+  const CFileResult loaded = doc.LoadPicture(fifo, CDocumentCore::Origin::kLoaded);
   EXPECT_FALSE(rescuer.Finish()) << "the load waited for the FIFO's other end";
-  EXPECT_EQ(error.m_cause, CFileException::notRegularFile);
-  EXPECT_EQ(FileErrorMessage(error.m_cause, fifo), NotRegular(fifo));
+  EXPECT_EQ(loaded.Cause(), CFileException::notRegularFile);
+  EXPECT_EQ(loaded.Message(), NotRegular(fifo));
   EXPECT_EQ(Grid().GetCell(1, 1), MakeCell(0x1F, 'Q'));
   EXPECT_FALSE(doc.IsModified());
 }
@@ -138,17 +137,13 @@ class CFileWithoutPosition : public CMemoryFile {
 TEST_F(HostileFileTest, AFileWithoutAPositionLoadsNothing) {
   {
     CFileWithoutPosition file;
-    CFileException error;
-    EXPECT_EQ(doc.LoadPicture(file, CDocumentCore::Origin::kOpened, &error), 0);
-    EXPECT_EQ(error.m_cause, CFileException::badSeek);
+    EXPECT_EQ(doc.LoadPicture(file, CDocumentCore::Origin::kOpened).Cause(), CFileException::badSeek);
     EXPECT_TRUE(doc.m_pictures.empty()) << "a document open without a picture";
   }
   ASSERT_TRUE(doc.OnNewDocument());
   Grid().SetCell(0, 0, MakeCell(0x1F, 'Q'));
   CFileWithoutPosition file;
-  CFileException error;
-  EXPECT_EQ(doc.LoadPicture(file, CDocumentCore::Origin::kLoaded, &error), 0);
-  EXPECT_EQ(error.m_cause, CFileException::badSeek);
+  EXPECT_EQ(doc.LoadPicture(file, CDocumentCore::Origin::kLoaded).Cause(), CFileException::badSeek);
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(0x1F, 'Q'));
   EXPECT_FALSE(doc.IsModified());
 }

@@ -2,6 +2,7 @@
 // connection pointers.
 
 #include "app/resource_ids.h"
+#include "core/format_registry.h"
 #include "doc_fixture.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -51,7 +52,7 @@ TEST_F(DocTest, LoadPictureOfAnUnopenableFileChangesNothing) {
   Grid().SetCell(3, 3, MakeCell(0x4E, '#'));
   CStandInView view;
   doc.AddView(&view);
-  EXPECT_EQ(doc.LoadPicture(Path("nowhere.bin")), 0);
+  EXPECT_EQ(doc.LoadPicture(Path("nowhere.bin")).Cause(), CFileException::fileNotFound);
   EXPECT_EQ(Grid().GetCell(3, 3), MakeCell(0x4E, '#'));
   EXPECT_EQ(view.updates, 0);
   EXPECT_TRUE(modal.GetShown().empty());  // the caller shows its own message
@@ -65,7 +66,7 @@ TEST_F(DocTest, LoadPictureReplacesThePictureWithTheFilesAndRepaintsTheViews) {
   TheScreenMode().binaryWidth = 80;  // no question
   CStandInView view;
   doc.AddView(&view);
-  EXPECT_EQ(doc.LoadPicture(Path("two.bin")), 1);
+  EXPECT_TRUE(doc.LoadPicture(Path("two.bin")).Ok());
   EXPECT_EQ(Grid().width, 80);  // the file's size: one partial row of 80
   EXPECT_EQ(Grid().height, 1);
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(7, 'x'));
@@ -82,9 +83,8 @@ TEST_F(DocTest, SaveAsWritesACopyAndKeepsTheDocumentsNameAndPath) {
   doc.SetModifiedFlag(true);
   modal.QueueFileScript([&](CFileDialog& dlg) {
     EXPECT_FALSE(dlg.m_bOpenFileDialog);
-    EXPECT_EQ(dlg.m_strFilter,
-              "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files (*.xb)|*.xb|"
-              "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||");
+    EXPECT_EQ(dlg.m_strFilter, CFormatRegistry::SaveFilter());
+    EXPECT_EQ(dlg.m_strDefExt, "ans");
     EXPECT_TRUE(dlg.m_nFlags & OFN_OVERWRITEPROMPT);
     dlg.m_strPathName = Path("copy.bin");
     return IDOK;

@@ -117,13 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{79, 0, MakeCell(7, 'A')}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A cursor sent to row 2^31 lands on the last row a picture may have; the picture is
-// capped at 64 Mi cells rather than following it.
-TEST(AnsiReadTest, ACursorMoveToRow2To31IsCappedAtTheLargestPicture) {
-  const Loaded got = Load(kCsi + "2147483648;1HZ");
+// The last row a picture may have still takes a character; one below it makes the file
+// no picture, refused with a message rather than cut short (a cursor move is not
+// drawing, so moving there and back is fine).
+TEST(AnsiReadTest, DrawingBelowTheLargestPictureIsRefused) {
   const int rows = static_cast<int>(CFileFormat::kMaxCells / 80);
-  ASSERT_EQ(got.Grid().height, rows);
-  EXPECT_EQ(got.Grid().GetCell(0, rows - 1), MakeCell(7, 'Z'));
+  const Loaded last = Load(kCsi + std::to_string(rows) + ";1HZ" + kCsi + "99999999B" + kCsi + "HB");
+  ASSERT_EQ(last.Grid().height, rows);
+  EXPECT_EQ(last.Grid().GetCell(0, rows - 1), MakeCell(7, 'Z'));
+  EXPECT_EQ(last.Grid().GetCell(0, 0), MakeCell(7, 'B'));
+  for (const std::string& text : {kCsi + "99999999BZ", kCsi + "2147483648;1HZ", std::string(rows, '\n') + "Z"}) {
+    CScreenMode mode;
+    CMemoryFile file(std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::vector<CPicture*> pictures;
+    CAnsiTextFormat format;
+    EXPECT_EQ(format.Load(file, pictures, mode), 0);
+    EXPECT_TRUE(pictures.empty());
+    EXPECT_NE(format.error.find("more than the " + std::to_string(CFileFormat::kMaxCells) + " cells"), std::string::npos)
+        << format.error;
+  }
 }
 
 // SAUCE gives the width (TInfo1) and is no part of the text.

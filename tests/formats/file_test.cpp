@@ -30,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrnoCase{ENOENT, CFileException::fileNotFound},
                       ErrnoCase{EACCES, CFileException::accessDenied},
                       ErrnoCase{EPERM, CFileException::accessDenied},
-                      ErrnoCase{EROFS, CFileException::accessDenied},
-                      ErrnoCase{EISDIR, CFileException::accessDenied},
+                      ErrnoCase{EROFS, CFileException::readOnlyFileSystem},
+                      ErrnoCase{EISDIR, CFileException::isFolder},
                       ErrnoCase{ENOTDIR, CFileException::badPath},
                       ErrnoCase{ENAMETOOLONG, CFileException::badPath},
                       ErrnoCase{ELOOP, CFileException::badPath},
@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{9, "/tmp/a.bin", "Seek failed on /tmp/a.bin"},
         MessageCase{13, "", "Disk full while accessing an unnamed file."},
         MessageCase{14, "x", "An attempt was made to access x past its end."},
+        MessageCase{16, "/m/a.xb", "/m/a.xb is on a read-only file system."},
+        MessageCase{17, "/tmp", "/tmp is a folder, not a picture file."},
         // A cause outside the table reads as the generic error.
         MessageCase{99, "x", "An unknown error occurred while accessing x."},
         // The path is put in once, never expanded itself.
@@ -124,7 +126,7 @@ TEST_F(FileTest, OpenFailuresGiveTheirCause) {
       {"missing file", [](const CTempDir& d) { return d.Path("missing.bin"); }, CFile::modeRead,
        CFileException::fileNotFound},
       {"a folder", [](const CTempDir& d) { return d.Root().string(); }, CFile::modeRead,
-       CFileException::accessDenied},
+       CFileException::isFolder},
       {"through a file", [](const CTempDir& d) { return d.Path("plain") + "/x"; },
        CFile::modeRead, CFileException::badPath},
       {"name too long", [](const CTempDir& d) { return d.Path(std::string(300, 'n')); },

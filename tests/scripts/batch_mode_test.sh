@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's --convert and --export-png as a user runs them, with no display at all:
 # an ANSI picture built by hand with printf (escape sequences and a SAUCE record) is
-# converted to XBin and back and exported as PNG; bad arguments exit 2, and a file that
-# is not a regular one is refused without waiting.
+# converted to XBin and back and exported as PNG; bad arguments exit 2, a file that is
+# not a regular one is refused without waiting, and every failure names its cause.
 #   batch_mode_test.sh PATH-TO-QUORVEL
 set -euo pipefail
 quorvel="$1"
@@ -53,6 +53,33 @@ grep -q "not a regular file" err.txt || fail "a FIFO to convert: $(cat err.txt)"
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" --serve 0 pipe.ans > /dev/null 2> err.txt
 [[ $? -eq 1 ]] || fail "a FIFO to serve: not exit code 1"
 grep -q "not a regular file" err.txt || fail "a FIFO to serve: $(cat err.txt)"
+
+# The file's own cause reaches the message: a write past the size limit the shell sets
+# fails as a full disk does (the signal it would send is ignored, so the write reports
+# EFBIG), for --convert as for --export-png, and the old output stays whole.
+printf 'A\007%.0s' {1..16000} > big.bin
+run --convert --width 80 big.bin big.xb 2> err.txt || fail "--convert to big.xb: $(cat err.txt)"
+printf 'old' > out.bin
+for out in out.bin out.png; do
+  (trap '' XFSZ; ulimit -f 8; run --convert big.xb "$out") 2> err.txt
+  [[ $? -eq 1 ]] || fail "a full disk for $out: not exit code 1"
+  grep -q "Disk full while accessing $out" err.txt || fail "a full disk for $out: $(cat err.txt)"
+done
+[[ "$(cat out.bin)" == old ]] || fail "a full disk lost the old out.bin"
+# Folders, files plainly not pictures and ANSI drawn past the size limit are refused.
+mkdir folder.xb
+run --convert folder.xb x.bin 2> err.txt; [[ $? -eq 1 ]] || fail "a folder to convert: not exit code 1"
+grep -q "folder.xb is a folder" err.txt || fail "a folder to convert: $(cat err.txt)"
+run --convert hand.ans folder.xb 2> err.txt; [[ $? -eq 1 ]] || fail "a folder as output: not exit code 1"
+grep -q "folder.xb is a folder" err.txt || fail "a folder as output: $(cat err.txt)"
+run --convert hand.png x.xb 2> err.txt; [[ $? -eq 1 ]] || fail "an image to convert: not exit code 1"
+grep -q "hand.png looks like a PNG image" err.txt || fail "an image to convert: $(cat err.txt)"
+printf '\033[99999999BZ' > deep.ans
+run --convert deep.ans x.xb 2> err.txt; [[ $? -eq 1 ]] || fail "ANSI past the limit: not exit code 1"
+grep -q "deep.ans (12 bytes) would make a picture of 80 x" err.txt || fail "ANSI past the limit: $(cat err.txt)"
+[[ ! -e x.xb ]] || fail "a refused input still wrote x.xb"
+# --help lists the formats.
+run --help | grep -q "^  XBin Files *\.xb *read and written" || fail "--help lacks the formats"
 set -e
 
 if [[ $failures -ne 0 ]]; then

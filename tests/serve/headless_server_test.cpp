@@ -7,10 +7,17 @@
 #include <QTcpServer>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "core/picture_file.h"
+#include "formats/file_format.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
 #include "model/row_cell_grid.h"
+#include "model/screen_mode.h"
 #include "net/test_participant.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
@@ -121,6 +128,95 @@ TEST(HeadlessServer, WritesChangesBackWhileItRuns) {
   EXPECT_EQ(saved[saved.size() - 2], '!');
   EXPECT_EQ(saved.back(), 0x4E);
   EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+// A served file stays in its own format: its cells are what the participants get, and
+// what they change is written back as that format, its description kept, by the autosave
+// and again when a signal (SIGHUP too) ends the server.
+TEST(HeadlessServer, EachFormatIsServedAndSavedInItsOwn) {
+  const struct {
+    const char* name;
+    const char* begins;  // how the saved file must begin
+    int signalNumber;
+  } cases[] = {{"pic.ans", "\x1b[", SIGHUP}, {"pic.xb", "XBIN\x1a", SIGTERM}, {"pic.bin", "a\x1e", SIGHUP}};
+  constexpr int kWidth = 6, kHeight = 3;  // binary SAUCE holds even widths only
+  CScreenMode& mode = TheScreenMode();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempDir dir;
+    const std::string path = dir.Path(c.name);
+    std::vector<cell> cells;
+    {
+      CPicture picture(mode, kWidth, kHeight);
+      for (int i = 0; i < kWidth * kHeight; ++i) {
+        cells.push_back(MakeCell(static_cast<std::uint8_t>(0x1E + i), static_cast<std::uint8_t>('a' + i)));
+        picture.grid->SetCell(i % kWidth, i / kWidth, cells.back());
+      }
+      CSauceRecord sauce;
+      sauce.present = true;
+      sauce.title = "Served";
+      ASSERT_TRUE(WritePictureFile(path, picture, sauce, mode).Ok());
+    }
+    const Bytes written = ReadFile(path);
+    CHeadlessProcess server;
+    const unsigned port = server.Start({QString::fromStdString(path), "--save-every", "1"});
+    ASSERT_NE(port, 0u) << server.Process().readAllStandardError().constData();
+    CTestParticipant p(port);
+    const Bytes greeting = Join({SizeRecord(kWidth, kHeight), CellsRecord({0, 0, kWidth, kHeight}, cells)});
+    ASSERT_TRUE(p.WaitForReceived(greeting.size()));
+    EXPECT_EQ(p.Received(), greeting);  // the cells, not the file's bytes
+    const cell changed = MakeCell(0x4F, 'Q');
+    p.Send(CellsRecord({1, 2, 2, 3}, {changed}));
+    cells[2 * kWidth + 1] = changed;
+    ASSERT_TRUE(PumpUntil([&] { return ReadFile(path) != written; }, 10000)) << "no autosave";
+    EXPECT_EQ(server.Stop(c.signalNumber), 0);
+
+    const Bytes saved = ReadFile(path);
+    const std::string begins(c.begins);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<long>(std::min(saved.size(), begins.size()))), begins);
+    PictureFile back;
+    ASSERT_TRUE(ReadPictureFile(path, nullptr, mode, back).Ok());
+    ASSERT_EQ(back.picture->grid->width, kWidth);
+    ASSERT_EQ(back.picture->grid->height, kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      EXPECT_EQ(back.picture->grid->GetCell(i % kWidth, i / kWidth), cells[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(back.sauce.title, "Served");
+  }
+}
+
+// What the server could not hold or not save is said at once, before it listens: a
+// picture beyond the editor's limit (a file of 64 Mi + 1 cells, one a row), an ANSI file
+// drawing below it, a folder, an image, and a file whose folder is not there.
+TEST(HeadlessServer, RefusesAtOnceWhatItCouldNotHoldOrSave) {
+  CTempDir dir;
+  const std::string huge = dir.Path("huge.bin");
+  std::ofstream(huge).close();
+  ASSERT_EQ(::truncate(huge.c_str(), 2 * CFileFormat::kMaxCells + 2), 0);
+  const std::string deep = dir.Path("deep.ans");
+  std::ofstream(deep) << "\x1b[99999999BZ";
+  const std::string image = dir.Write("photo.bin", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0});
+  const std::string limit = "more than the " + std::to_string(CFileFormat::kMaxCells) + " cells";
+  const struct {
+    std::string file;
+    std::string says;
+  } cases[] = {
+      {huge, limit},
+      {deep, limit},
+      {dir.Root().string(), dir.Root().string() + " is a folder"},
+      {image, "looks like a PNG image"},
+      {dir.Path("gone/new.ans"), dir.Path("gone") + " was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QProcess run;
+    run.start(CHeadlessProcess::Program(),
+              {"--serve", "0", "--bind", "127.0.0.1", QString::fromStdString(c.file), "--width", "1"});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty()) << "it listened";
+    const QByteArray err = run.readAllStandardError();
+    EXPECT_TRUE(err.contains(QByteArray::fromStdString(c.says))) << err.constData();
+  }
 }
 
 TEST(HeadlessServer, RefusesAPortInUseAndBadArguments) {

@@ -14,6 +14,7 @@
 
 #include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
+#include "core/format_registry.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
@@ -236,19 +237,18 @@ TEST_F(CanvasLoadPictureTest, TheOpenDialogOffersThePictureTypesAndCancelChanges
   ASSERT_EQ(m_modal.GetShown().size(), 1u);
   EXPECT_TRUE(open);
   EXPECT_EQ(flags, OFN_ENABLESIZING);
-  EXPECT_EQ(filter,
-            "All Known Types|*.ans;*.obx;*.xb;*.bin|Ansi Files (*.ans)|*.ans|XBin Files "
-            "(*.xb)|*.xb|Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files "
-            "(*.*)|*.*||");
+  EXPECT_EQ(filter, CFormatRegistry::OpenFilter());
   EXPECT_EQ(name, "");
   EXPECT_FALSE(m_pDoc->IsModified());
   EXPECT_EQ(Grid().GetCell(0, 0), kBlankCell);
 }
 
 TEST_F(CanvasLoadPictureTest, AFileThatCannotBeOpenedSaysSoAndLeavesTheDocumentAlone) {
-  m_modal.QueueFileAnswer(::testing::TempDir() + "no/such/dir/picture.bin");
+  const std::string path = ::testing::TempDir() + "no/such/dir/picture.bin";
+  m_modal.QueueFileAnswer(path);
   Run(ID_LOAD_PICTURE);
-  ASSERT_EQ(m_modal.MessageTexts(), std::vector<std::string>{"Cannot load file!"});
+  // The program's own first line, then the cause, as Open names it.
+  ASSERT_EQ(m_modal.MessageTexts(), std::vector<std::string>{"Cannot load file!\n" + path + " was not found."});
   const auto& box = m_modal.GetShown().back();
   EXPECT_EQ(box.caption, "Quorvel");
   EXPECT_EQ(box.type, MB_OK);
@@ -260,7 +260,7 @@ TEST_F(CanvasLoadPictureTest, SomethingThatIsNotARegularFileIsRefusedWithItsReas
   m_modal.QueueFileAnswer("/dev/null");
   Run(ID_LOAD_PICTURE);
   EXPECT_EQ(m_modal.MessageTexts(),
-            std::vector<std::string>{"/dev/null is not a regular file, so it cannot hold a picture."});
+            std::vector<std::string>{"Cannot load file!\n/dev/null is not a regular file, so it cannot hold a picture."});
   EXPECT_FALSE(m_pDoc->IsModified());
   EXPECT_EQ(Grid().GetCell(0, 0), kBlankCell);
 }

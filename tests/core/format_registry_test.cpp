@@ -1,0 +1,101 @@
+// The one list of formats: what the dialogs offer, what --help says, and the files that
+// are plainly no picture.
+
+#include "core/format_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/memory_file.h"
+
+namespace {
+
+TEST(FormatRegistry, TheDialogsOfferEveryTypeAndSavingProposesAnsi) {
+  EXPECT_EQ(CFormatRegistry::OpenFilter(),
+            "All Known Types|*.ans;*.asc;*.nfo;*.diz;*.xb;*.bin;*.obx|"
+            "Ansi Files (*.ans;*.asc;*.nfo;*.diz)|*.ans;*.asc;*.nfo;*.diz|XBin Files (*.xb)|*.xb|"
+            "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||");
+  EXPECT_EQ(CFormatRegistry::SaveFilter(),
+            "Ansi Files (*.ans;*.asc;*.nfo;*.diz)|*.ans;*.asc;*.nfo;*.diz|XBin Files (*.xb)|*.xb|"
+            "Binary Files (*.bin)|*.bin|OBRX Files (*.obx)|*.obx|All Files (*.*)|*.*||");
+  EXPECT_EQ(CFormatRegistry::DefaultExtension(), "ans");
+}
+
+TEST(FormatRegistry, HelpHasALineForEachFormat) {
+  const std::string help = CFormatRegistry::HelpLines();
+  for (const CFormatRegistry::Entry& e : CFormatRegistry::Entries()) {
+    std::string line = std::string("  ") + e.name;
+    const std::size_t at = help.find(line);
+    ASSERT_NE(at, std::string::npos) << e.name;
+    line = help.substr(at, help.find('\n', at) - at);
+    for (const std::string& x : e.extensions) EXPECT_NE(line.find(" ." + x), std::string::npos) << line;
+    EXPECT_NE(line.find("read and written"), std::string::npos) << line;
+  }
+  EXPECT_NE(help.find("any other extension is read and written as Binary Files"), std::string::npos) << help;
+}
+
+// The README's table of picture files names the registry's types, in its order, with
+// their extensions.
+TEST(FormatRegistry, TheReadmeTableHasTheRegistrysRows) {
+  std::ifstream readme(QUORVEL_TEST_DATA "/../../README.md");
+  ASSERT_TRUE(readme) << "README.md";
+  std::stringstream all;
+  all << readme.rdbuf();
+  const std::string text = all.str();
+  const std::size_t section = text.find("\n## Picture files\n");
+  ASSERT_NE(section, std::string::npos);
+  std::stringstream lines(text.substr(section, text.find("\n## ", section + 1) - section));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| type ", 0) == 0) continue;
+    const std::size_t second = line.find(" | ", 2);
+    std::string row = line.substr(2, second - 2);
+    const std::string extensions = line.substr(second + 3, line.find(" | ", second + 3) - second - 3);
+    const std::regex extension("`\\.([a-z]+)`");
+    for (auto i = std::sregex_iterator(extensions.begin(), extensions.end(), extension); i != std::sregex_iterator(); ++i)
+      row += " " + (*i)[1].str();
+    rows.push_back(row);
+  }
+  std::vector<std::string> registry;
+  for (const CFormatRegistry::Entry& e : CFormatRegistry::Entries()) {
+    std::string row = e.name;
+    for (const std::string& x : e.extensions) row += " " + x;
+    registry.push_back(row);
+  }
+  EXPECT_EQ(rows, registry);
+}
+
+TEST(FormatRegistry, FilesThatArePlainlyNoPictureAreToldByTheirFirstBytes) {
+  struct Case {
+    std::string bytes;
+    const char* looksLike;
+  };
+  const Case cases[] = {
+      {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "a PNG image"},
+      {"\xff\xd8\xff\xe0JFIF", "a JPEG image"},
+      {"GIF89a..", "a GIF image"},
+      {"GIF87a", "a GIF image"},
+      {std::string("PK\x03\x04\x14\0", 6), "a ZIP archive"},
+      {"%PDF-1.7", "a PDF document"},
+      {"\x7f" "ELF\x02\x01", "an ELF program"},
+      // What pictures begin with stays theirs to read.
+      {"XBIN\x1a\x50\0\x19", ""},
+      {"\x1b[0;1;33m", ""},
+      {std::string("\xff\xd8", 2), ""},  // too short to be a JPEG: binary cells
+      {"GIF8", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    CMemoryFile file(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()));
+    file.pos = 3;
+    EXPECT_EQ(CFormatRegistry::LooksLike(file), c.looksLike) << c.bytes;
+    EXPECT_EQ(file.pos, 0u);
+  }
+}
+
+}  // namespace
