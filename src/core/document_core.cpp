@@ -165,6 +165,7 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     // The views fetch both afresh on every paint, so they can be exchanged whole.
     if (loaded->font) picture->font = std::move(loaded->font);
     if (loaded->palette) picture->palette = std::move(loaded->palette);
+    picture->iceColours = loaded->iceColours;
     if (recorded) m_history.CommitPicture(grid);
   }
   if (!recorded) {

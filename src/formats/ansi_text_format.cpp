@@ -352,6 +352,8 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
     pictures.front()->grid->Resize(width, height);
   }
   if (!pictures.front() || !pictures.front()->grid) return 1;
+  // Text says nothing of the mode itself; without a record it blinks, as on DOS.
+  pictures.front()->iceColours = sauce.present && sauce.NonBlink();
   CCellGrid& grid = *pictures.front()->grid;
   const std::vector<cell>& cells = canvas.Cells();
   const int drawnRows = static_cast<int>(cells.size() / static_cast<std::size_t>(width));
@@ -367,7 +369,6 @@ BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScree
   if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
   const CCellGrid& grid = *pictures.front()->grid;
   CTextWriter out(stream);
-  bool brightBackground = false;
   std::vector<cell> row(static_cast<std::size_t>(std::max(grid.width, 1)));
   if (!out.Text("\x1b[0m")) return 0;
   for (int y = 0; y < grid.height; ++y) {
@@ -379,7 +380,6 @@ BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScree
     if (y == grid.height - 1 && length == 0) length = 1;
     for (int x = 0; x < length; ++x) {
       const cell v = row[static_cast<std::size_t>(x)];
-      brightBackground = brightBackground || (CellAttribute(v) >> 4) >= 8;
       const auto ch = static_cast<std::uint8_t>(CellCharacter(v));
       const std::uint8_t standIn = StandIn(ch);
       if (!out.Colour(CellAttribute(v)) || !out.Put(standIn ? standIn : ch)) return 0;
@@ -396,8 +396,7 @@ BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScree
   record.tInfo1 = static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF));
   record.tInfo2 = static_cast<std::uint16_t>(std::min(grid.height, 0xFFFF));
   record.fileSize = out.Written();
-  record.flags = static_cast<std::uint8_t>(brightBackground ? record.flags | CSauceRecord::kNonBlink
-                                                            : record.flags & ~CSauceRecord::kNonBlink);
+  record.SetNonBlink(pictures.front()->iceColours);
   for (std::uint8_t b : record.Encode())
     if (!stream.WriteByte(b)) return 0;
   stream.Sync();

@@ -18,15 +18,16 @@ class CAnsiTextFormat : public CFileFormat {
   CAnsiTextFormat();
   ~CAnsiTextFormat() override;
 
-  // Writes the first picture with sauce (its width, height and the non-blink flag set
-  // from the picture). 0 when there is no picture or a full buffer could not be
+  // Writes the first picture with sauce (its width and height, and the non-blink flag set
+  // from the picture's mode; every other field as sauce holds it). 0 when there is no picture or a full buffer could not be
   // written; the last buffer's failure is thrown as the file's CFileException.
   // Characters 9, 10, 13, 26 and 27 would act as controls when read back, so they are
   // written as the nearest glyph that does not (see kStandIns).
   BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
   // Reads the file into the first picture (appending one when the list is empty), which
-  // takes the size the text draws: at least one row, at most kMaxCells cells. 0, with
-  // error saying so, when a character falls below the last row allowed.
+  // takes the size the text draws: at least one row, at most kMaxCells cells, in the mode
+  // SAUCE's non-blink flag gives (blink without a record). 0, with error saying so, when a
+  // character falls below the last row allowed.
   BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
 
   // The glyph each control character is written as; 0 for characters written as they are.

@@ -60,6 +60,7 @@ BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenM
     // better than a wrong one.
     record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
     record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
+    record.SetNonBlink(pictures.front()->iceColours);
     for (std::uint8_t b : record.Encode())
       if (!stream.WriteByte(b)) return 0;
   }
@@ -109,6 +110,8 @@ BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenM
     pictures.front()->grid->Resize(rowLength, static_cast<int>(rows));
   }
   if (!pictures.front() || !pictures.front()->grid) return 1;
+  // Raw cells say nothing of the mode: they blink unless a record says otherwise.
+  pictures.front()->iceColours = sauce.present && sauce.NonBlink();
   CCellGrid& grid = *pictures.front()->grid;
 
   LoadRows(stream, grid, rowLength);

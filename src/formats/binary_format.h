@@ -18,13 +18,15 @@ class CBinaryFormat : public CFileFormat {
   explicit CBinaryFormat(CWidthPrompt* prompt = nullptr);
   ~CBinaryFormat() override;
 
-  // Writes every cell of the first picture, then the SAUCE record when sauce.present. 0
+  // Writes every cell of the first picture, then the SAUCE record when sauce.present
+  // (with the picture's mode as its non-blink flag). 0
   // when there is no picture or a full buffer could not be written. A failure writing the last, partly filled buffer is thrown as
   // the file's CFileException, so that the caller can report its cause.
   BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
   // Reads the file into the first picture (appending a new one when the list is empty),
   // which takes the file's size: W cells per row (SAUCE's width, else the one asked for)
-  // and as many rows as the file holds, a last partial row included. A trailing odd
+  // and as many rows as the file holds, a last partial row included, and the mode of
+  // SAUCE's non-blink flag (blink without a record). A trailing odd
   // byte stores nothing; an empty file gives one blank row. 0, with error set and the
   // pictures untouched, when the picture would pass kMaxCells; otherwise 1.
   BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;

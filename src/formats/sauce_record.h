@@ -33,6 +33,9 @@ class CSauceRecord {
   // TInfo1 for character data, twice FileType for binary text.
   int Width() const;
   bool NonBlink() const { return (flags & kNonBlink) != 0; }
+  void SetNonBlink(bool nonBlink) {
+    flags = static_cast<std::uint8_t>(nonBlink ? flags | kNonBlink : flags & ~kNonBlink);
+  }
   // Title, author, group, date or comments hold anything worth keeping.
   bool HasText() const;
 

@@ -124,6 +124,7 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   }
 
   auto fresh = std::make_unique<CPicture>(screenMode, width, height);
+  fresh->iceColours = (flags & kNonBlink) != 0;
   CCellGrid& grid = *fresh->grid;
   const std::int64_t total = std::int64_t{width} * height;
   std::int64_t k = 0;
@@ -179,6 +180,7 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
     if (target.grid) target.grid->CopyFrom(grid);
     target.palette = std::move(fresh->palette);
     target.font = std::move(fresh->font);
+    target.iceColours = fresh->iceColours;
   }
   return 1;
 }
@@ -199,7 +201,8 @@ BOOL CXBinFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   out.push_back(static_cast<std::uint8_t>(grid.height & 0xFF));
   out.push_back(static_cast<std::uint8_t>(grid.height >> 8));
   out.push_back(16);
-  out.push_back(kCompressed | kNonBlink);
+  const bool ice = pictures.front()->iceColours;
+  out.push_back(static_cast<std::uint8_t>(ice ? kCompressed | kNonBlink : kCompressed));
   std::vector<cell> row(static_cast<std::size_t>(grid.width));
   std::uint32_t written = 0;
   auto flush = [&]() {
@@ -219,7 +222,7 @@ BOOL CXBinFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   record.dataType = CSauceRecord::kXBin;
   record.fileType = 0;
   record.tInfo1 = record.tInfo2 = record.tInfo3 = record.tInfo4 = 0;
-  record.flags = 0;
+  record.SetNonBlink(ice);
   record.fileSize = written;
   out = record.Encode();
   if (!flush()) return 0;

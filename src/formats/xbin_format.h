@@ -19,12 +19,12 @@ class CXBinFormat : public CFileFormat {
   CXBinFormat();
   ~CXBinFormat() override;
 
-  // Writes the first picture as compressed cells with no font or palette (blink is a
-  // bright background), then sauce. 0 when there is no picture, it is wider or taller
+  // Writes the first picture as compressed cells with no font or palette, in the
+  // picture's mode (the header's non-blink flag and SAUCE's), then sauce. 0 when there is no picture, it is wider or taller
   // than 65535, or a full buffer could not be written.
   BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
   // Reads the file into the first picture (appending one when the list is empty), which
-  // takes the header's size. The palette is applied; the font too when it is 8 x 16 with
+  // takes the header's size and mode. The palette is applied; the font too when it is 8 x 16 with
   // 256 characters, otherwise note says the built-in one is shown. Cells that the data
   // do not reach stay blank. 0, with error set and the pictures untouched, when the
   // header is missing or cut short or the size is none or beyond kMaxCells.

@@ -33,4 +33,8 @@ class CPicture {
   std::unique_ptr<CCellGrid> grid;
   std::unique_ptr<CGlyphFont> font;
   std::unique_ptr<CTextPalette> palette;
+  // What bit 7 of an attribute means: a bright background (iCE colours) when true, a
+  // blinking foreground when false. A new picture is iCE; a file's reader sets the mode
+  // the file declares, and every writer writes it back.
+  bool iceColours = true;
 };

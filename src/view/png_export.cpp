@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/file.h"
+#include "base/file_saver.h"
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
@@ -182,12 +182,14 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
     error = "The picture has no pixels to export.";
     return false;
   }
-  CFile file;
+  // The previous image stays until the new one is whole, as a saved picture does.
+  CFileSaver saver(path);
   CFileException openError;
-  if (!file.Open(path, CFile::modeWrite | CFile::modeCreate, &openError)) {
+  if (!saver.Open(&openError)) {
     error = FileErrorMessage(openError.m_cause, path);
     return false;
   }
+  CFile& file = saver.GetFile();
   // Small writes are gathered, so the file sees few large ones.
   std::vector<std::uint8_t> pending;
   int cause = 0;
@@ -218,7 +220,11 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
   }
   if (!ok) {
     error = cause != 0 ? FileErrorMessage(cause, path) : writeError + " (" + path + ")";
-    std::remove(path.c_str());
+    if (!saver.Abandon()) error += " The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".";
+    return false;
+  }
+  if (!saver.Commit(&openError)) {
+    error = FileErrorMessage(openError.m_cause, path);
     return false;
   }
   return true;

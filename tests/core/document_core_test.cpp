@@ -165,6 +165,7 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   CPicture* before = core.GetPicture();
   auto loaded = NewPicture(3, 2);
   loaded->grid->SetCell(1, 1, kX);
+  loaded->iceColours = false;  // the file's blink mode comes along with its cells
   host.connected = true;
   host.probeX = 1;
   host.probeY = 1;
@@ -174,6 +175,7 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   EXPECT_EQ(Grid().height, 2);
   EXPECT_EQ(Grid().GetCell(1, 1), kX);
   EXPECT_EQ(Grid().currentAttribute, 0x4F);
+  EXPECT_FALSE(core.GetPicture()->iceColours);
   EXPECT_EQ(host.log, (std::vector<std::string>{"mark", "send (stored)", "repaint all (stored)"}));
   ASSERT_EQ(host.sent.size(), 1u);
   std::vector<std::uint8_t> expected;

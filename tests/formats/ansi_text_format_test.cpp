@@ -187,7 +187,7 @@ TEST(AnsiWriteTest, RoundTripsCellForCell) {
 }
 
 // As few colour changes as it takes, trailing black blanks left out, one CR LF per short
-// row, then the record: width, height and the non-blink flag for a bright background.
+// row, then the record: width, height and the non-blink flag of a new (iCE) picture.
 TEST(AnsiWriteTest, WritesMinimalColoursAndASauceRecord) {
   CScreenMode mode;
   CPicture picture(mode, 4, 2);

@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QImage>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,7 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
+#include "support/temp_dir.h"
 #include "view/canvas_renderer.h"
 
 namespace {
@@ -160,6 +168,46 @@ TEST(PngExportFileTest, WriteFileWritesTheImageOrSaysWhyNot) {
 
   EXPECT_FALSE(CPngExport::WriteFile(picture, "/nonexistent-folder/x.png", error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> NamesIn(const CTempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) names.push_back(entry.path().filename());
+  return names;
+}
+
+// An export that fails half-way leaves the previous image as it was and nothing beside
+// it; a FIFO in the image's place is refused at once instead of waiting for a reader.
+TEST(PngExportFileTest, AFailedExportKeepsThePreviousImage) {
+  CTempDir dir;
+  const std::string path = dir.Write("old.png", {'O', 'L', 'D'});
+  CPicture picture(TheScreenMode(), 400, 400);  // noisy cells: far more than the limit below
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) picture.grid->SetCell(x, y, MakeCell((x * 7 + y) & 0xFF, (x * 31) ^ y));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 10000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool written = CPngExport::WriteFile(picture, path, error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(ReadAll(path), "OLD");
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"old.png"});
+
+  const std::string fifo = dir.Path("fifo.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(CPngExport::WriteFile(picture, fifo, error));
+  EXPECT_EQ(error, fifo + " is not a regular file, so it cannot hold a picture.");
 }
 
 }  // namespace
