@@ -21,6 +21,7 @@ const unsigned kIndicators[] = {
     ID_SEPARATOR,  // prompts and "Ready"
     ID_INDICATOR_POSITION,
     ID_INDICATOR_INSERT,
+    ID_INDICATOR_CONNECTION,
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
@@ -49,6 +50,8 @@ int CChildFrame::OnCreate(CREATESTRUCT& cs) {
   if (!m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators)))) return -1;
   m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_POSITION, SBPS_NORMAL, 100);
   m_wndStatusBar.SetPaneInfo(2, ID_INDICATOR_INSERT, SBPS_NORMAL, 30);
+  // Wide enough for "Serving on port 65535, 99 copies".
+  m_wndStatusBar.SetPaneInfo(3, ID_INDICATOR_CONNECTION, SBPS_NORMAL, 200);
   if (AfxGetApp()) m_wndStatusBar.SetPaneText(0, AfxGetApp()->GetResources().GetString(AFX_IDS_IDLEMESSAGE));
   return 0;
 }

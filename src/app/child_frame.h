@@ -1,6 +1,7 @@
 #pragma once
-// A picture window: one canvas view and its own six-pane status bar (prompts, the
-// cursor position and block size, insert or overwrite, Caps, Num and Scroll Lock). It
+// A picture window: one canvas view and its own seven-pane status bar (prompts, the
+// cursor position and block size, insert or overwrite, the connection, Caps, Num and
+// Scroll Lock). It
 // carries out the commands about the picture file as a whole: File > Export as PNG...
 // and File > Properties....
 

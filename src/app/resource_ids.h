@@ -31,6 +31,7 @@ constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
 constexpr unsigned ID_PAGE_DOWN = 104;
 constexpr unsigned ID_PAGE_UP = 105;
 constexpr unsigned ID_INDICATOR_INSERT = 106;  // status-bar pane: "INS" or "OVR"
+constexpr unsigned ID_INDICATOR_CONNECTION = 107;  // status-bar pane: serving, connecting or connected
 
 // Cursor movement.
 constexpr unsigned ID_CURSOR_UP = 0x8003;

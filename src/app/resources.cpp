@@ -168,6 +168,7 @@ const StringDef kStrings[] = {
     {ID_EDIT_CLEAR, "Erase the selection\nDelete"},
     {ID_EDIT_SELECT_ALL, "Select the entire picture\nSelect All"},
     {ID_INDICATOR_INSERT, "OVR"},
+    {ID_INDICATOR_CONNECTION, " "},
     {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},

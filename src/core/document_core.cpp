@@ -158,9 +158,19 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     picture = m_pictures.front();
   } else {
     CCellGrid& grid = *picture->grid;
+    const CCellGrid* source = loaded->grid.get();
+    std::unique_ptr<CCellGrid> fitted;
+    if (origin == Origin::kLoaded && m_pHost != nullptr && m_pHost->IsConnected() &&
+        (source->width != grid.width || source->height != grid.height)) {
+      m_pHost->ShowNote(SharedSizeNote("The file", source->width, source->height, grid.width, grid.height));
+      fitted = source->CreateGrid(grid.width, grid.height);
+      fitted->CopyBlock(0, 0, *source, 0, 0, std::min(source->width, grid.width),
+                        std::min(source->height, grid.height));
+      source = fitted.get();
+    }
     if (recorded) m_history.BeginPicture(grid);
     const std::uint16_t typed = grid.currentAttribute;
-    grid.CopyFrom(*loaded->grid);
+    grid.CopyFrom(*source);
     grid.currentAttribute = typed;
     // The views fetch both afresh on every paint, so they can be exchanged whole.
     if (loaded->font) picture->font = std::move(loaded->font);
@@ -192,13 +202,46 @@ std::vector<std::uint8_t> CDocumentCore::EncodeCells(const CellRect& rect) const
 void CDocumentCore::Undo() {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid || !m_history.CanUndo()) return;
-  Publish(m_history.Undo(*picture->grid));
+  CCellGrid& grid = *picture->grid;
+  const int width = grid.width, height = grid.height;
+  const CUndoHistory::Outcome outcome = m_history.Undo(grid);
+  KeepSharedSize(grid, width, height);
+  Publish(outcome);
 }
 
 void CDocumentCore::Redo() {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid || !m_history.CanRedo()) return;
-  Publish(m_history.Redo(*picture->grid));
+  CCellGrid& grid = *picture->grid;
+  const int width = grid.width, height = grid.height;
+  const CUndoHistory::Outcome outcome = m_history.Redo(grid);
+  KeepSharedSize(grid, width, height);
+  Publish(outcome);
+}
+
+void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
+  if (m_pHost == nullptr || !m_pHost->IsConnected() || (grid.width == width && grid.height == height)) return;
+  m_pHost->ShowNote(SharedSizeNote("The picture brought back", grid.width, grid.height, width, height));
+  std::unique_ptr<CCellGrid> brought = grid.CreateGrid(grid.width, grid.height);
+  brought->CopyFrom(grid);
+  grid.Resize(width, height);
+  grid.CopyBlock(0, 0, *brought, 0, 0, std::min(width, brought->width), std::min(height, brought->height));
+}
+
+std::string CDocumentCore::SharedSizeNote(const std::string& what, int fileWidth, int fileHeight, int width,
+                                          int height) {
+  const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+  std::string text = what + " is " + size(fileWidth, fileHeight) + " cells; the shared picture keeps its " +
+                     size(width, height);
+  std::string cut;
+  if (fileWidth > width) cut = "columns " + std::to_string(width) + " to " + std::to_string(fileWidth - 1);
+  if (fileHeight > height) {
+    if (!cut.empty()) cut += " and ";
+    cut += "rows " + std::to_string(height) + " to " + std::to_string(fileHeight - 1);
+  }
+  if (!cut.empty()) text += ": " + cut + " were left out";
+  if (fileWidth < width || fileHeight < height) text += (cut.empty() ? ": " : "; ") + std::string("the rest is blank");
+  return text + ".";
 }
 
 void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {

@@ -12,12 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
 
+class CCellGrid;
 class CPicture;
 class CScreenMode;
 
@@ -46,6 +48,8 @@ class CDocumentCore {
     virtual void RepaintCells(const CellRect& rect) = 0;
     // Every view repaints everything and follows the picture's size.
     virtual void RepaintAll() = 0;
+    // A line for the status bar: something the user should know about a change.
+    virtual void ShowNote(const std::string& /*text*/) {}
   };
 
   explicit CDocumentCore(Host* host = nullptr);
@@ -88,7 +92,9 @@ class CDocumentCore {
   // A picture read from a file becomes the document's: the first picture when there is
   // none yet, otherwise its cells and size are copied into the document's picture (the
   // views keep theirs, and the typed colour stays) and its font and palette replace the
-  // document's.
+  // document's. A file Loaded while connected keeps the shared picture's size, which
+  // every copy must agree on: its cells go in from the top-left, clipped or padded with
+  // blanks, and the host is told what was left out.
   void TakePicture(std::unique_ptr<CPicture> loaded, Origin origin);
   // The description kept with the picture (title, author, group, date, comments): read
   // from the file it came from, shown and edited in File > Properties, written back
@@ -106,7 +112,8 @@ class CDocumentCore {
 
   // Personal undo and redo: this copy's own changes only, and of their cells only those
   // that still hold what this copy wrote. Marked, sent and repainted like any change;
-  // back at the saved state the document is no longer modified.
+  // back at the saved state the document is no longer modified. While connected a
+  // picture brought back keeps the shared size, as a Load does.
   bool CanUndo() const { return m_history.CanUndo(); }
   bool CanRedo() const { return m_history.CanRedo(); }
   void Undo();
@@ -142,6 +149,12 @@ class CDocumentCore {
   // rect clipped to the picture; false when nothing of it is on the picture.
   bool ClipToPicture(CellRect& rect) const;
   void PutCellsAs(const CellRect& rect, const cell* cells, Origin origin, bool typing);
+  // While connected, grid (which an undo or redo may just have resized) goes back to
+  // width x height, its cells kept from the top-left; the host is told what was cut.
+  void KeepSharedSize(CCellGrid& grid, int width, int height);
+  // The note for cells of fileWidth x fileHeight fitted into width x height.
+  static std::string SharedSizeNote(const std::string& what, int fileWidth, int fileHeight, int width,
+                                    int height);
   // Marks or clears the modified flag, sends and repaints what an undo or redo did.
   void Publish(const CUndoHistory::Outcome& outcome);
   // Hands whole records to the host's connection, and keeps them while a greeting is

@@ -12,7 +12,6 @@
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
-#include "framework/mdi_frame_wnd.h"
 #include "framework/modal_service.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
@@ -30,7 +29,11 @@ CQuorvelDoc::CQuorvelDoc() : m_core(this), m_pictures(m_core.Pictures()) {
   m_formats.push_back(new CAnsiFormat());
   OnCommand(ID_START_SERVER, [this] { OnStartServer(); });
   OnCommand(ID_CONNECT_TO_SERVER, [this] { OnConnectToServer(); });
-  OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnection(); });
+  OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnectionCommand(); });
+  OnUpdateCommand(ID_INDICATOR_CONNECTION, [this](CCmdUI* ui) {
+    ui->Enable();
+    ui->SetText(ConnectionState());
+  });
   OnUpdateCommand(ID_START_SERVER, [this](CCmdUI* ui) { OnUpdateStartOrConnect(ui); });
   OnUpdateCommand(ID_CONNECT_TO_SERVER, [this](CCmdUI* ui) { OnUpdateStartOrConnect(ui); });
   OnUpdateCommand(ID_BREAK_CONNECTION, [this](CCmdUI* ui) { OnUpdateBreakConnection(ui); });
@@ -78,11 +81,10 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
   PictureFile read;
   const CFileResult result = ReadPicture(file, g_widthPrompt, TheScreenMode(), read);
   if (!result.Ok()) return result;
+  if (!read.note.empty()) ShowNote(read.note);
   m_core.Sauce() = read.sauce;
+  // Its own note, when the shared picture keeps its size, comes last and stays.
   m_core.TakePicture(std::move(read.picture), origin);
-  if (!read.note.empty()) {
-    if (CMDIFrameWnd* main = AfxGetMainWnd()) main->SetMessageText(read.note);
-  }
   return result;
 }
 
@@ -144,12 +146,9 @@ void CQuorvelDoc::RepaintCells(const CellRect& rect) {
 void CQuorvelDoc::RepaintAll() { UpdateAllViews(nullptr, 0, nullptr); }
 
 CClientSocket* CQuorvelDoc::CreateClientSocket() {
-  return new CClientSocket(&m_core, [this](const std::string& message) { OnConnectionEnded(message); });
-}
-
-void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
-  CloseClientSocket();
-  AfxMessageBox(message, MB_OK);
+  return new CClientSocket(
+      &m_core, [this](const std::string& message) { OnConnectionEnded(message); },
+      [this](const std::string& failure) { OnJoined(failure); });
 }
 
 void CQuorvelDoc::CloseClientSocket() {

@@ -21,6 +21,7 @@ class CFileFormat;
 class CListeningSocket;
 class CPicture;
 class CWidthPrompt;
+class QWidget;
 
 class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
  public:
@@ -61,24 +62,48 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // Repaints rect (cells) in every view of the document that shows cells.
   void InvalidateCells(CellRect& rect);
 
-  // A connection for this document: it applies what arrives through the core and, when
-  // the server ends the conversation, closes itself through CloseClientSocket and shows
-  // why. Not yet connected; the caller stores it in m_pClientSocket once it is.
+  // A connection for this document: it applies what arrives through the core; when
+  // the attempt to join fails or the server ends the conversation, it is closed through
+  // CloseClientSocket and the user told why. Not yet connected; the caller starts it
+  // with Join and stores it in m_pClientSocket.
   CClientSocket* CreateClientSocket();
-  // The server ended the conversation: closes the connection, then shows message.
+  // The server ended the conversation: closes the connection, then says so once (see
+  // TellSessionEnded).
   void OnConnectionEnded(const std::string& message);
+  // The join the client connection started has ended: failure is empty when it is made.
+  // A joined picture (not the serving one) is the server's from then on, no longer the
+  // file's: the title names the server and Save asks for a name. A failure releases the
+  // connections (the server too, when it was the serving copy's own) and is shown.
+  void OnJoined(const std::string& failure);
+  // Shows message in a box over this document's window, unless a box about an ended
+  // session is already open: then it goes to the status bar only, so that a session
+  // that ends for many windows at once never stacks one box over another.
+  void TellSessionEnded(const std::string& message);
+  // The text of the connection pane: "Connecting to 127.0.0.1:7011...", "Serving on
+  // port 7011, 3 copies", "Connected to 127.0.0.1:7011", or nothing when alone.
+  std::string ConnectionState() const;
+  // Shows text in the prompt pane of every window of this document.
+  void ShowNote(const std::string& text) override;
+  // Closing the window that serves the picture ends the session for the others: with
+  // others joined it asks first (Cancel keeps it open); then the framework's question
+  // about unsaved changes.
+  BOOL SaveModified() override;
   // Deletes the client connection (which tells the server) and clears the pointer.
   void CloseClientSocket();
-  // The connection commands of the Canvas menu. Start Server serves this picture and
-  // joins it through "localhost"; Connect to Server joins another copy's server; Break
-  // Connection leaves (and, when serving, stops the server for everybody). Every failure
-  // says so in a message box and leaves the document alone.
+  // The connection commands of the Canvas menu. Start Server serves this picture (and
+  // keeps its file) and joins it through "localhost"; Connect to Server first has an
+  // unsaved picture saved or given up (Cancel stops), then joins another copy's server,
+  // without waiting: the window goes on working while it connects. Break Connection
+  // leaves, or stops connecting (and, when serving, stops the server for everybody),
+  // and says so in the status bar. Every failure says so in a message box and leaves the
+  // document alone.
   void OnStartServer();
   void OnConnectToServer();
+  void OnBreakConnectionCommand();
   // Releases the connections, the client first; with none it does nothing.
   void OnBreakConnection();
   // Start Server and Connect to Server are enabled exactly when there is no connection,
-  // Break Connection exactly when there is one.
+  // Break Connection exactly when there is one (or one is being made).
   void OnUpdateStartOrConnect(CCmdUI* pCmdUI);
   void OnUpdateBreakConnection(CCmdUI* pCmdUI);
 
@@ -88,6 +113,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   static std::string s_strClientAlias;
   static std::string s_strServerAddress;
   static unsigned g_nServerPort;
+  static unsigned s_nListenPort;
   // Where Start Server listens: every local IPv4 address when empty, as the program
   // always does; tests narrow it to the loopback address.
   static std::string s_strServerBindAddress;
@@ -116,6 +142,10 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
 
   // Declared before m_pictures, which refers into it.
   CDocumentCore m_core;
+
+ public:
+  // The window message boxes about this document open over: its first frame.
+  QWidget* OwnWindow() const;
 
  public:
   // The core's picture list, under the name the formats and the tests know it by.

@@ -1,12 +1,16 @@
 // The connection commands of the canvas document: Start Server, Connect to Server and
-// Break Connection, with their enabling.
+// Break Connection, with their enabling, the connection pane of the status bar and what
+// the user is told when a session begins, fails or ends.
 
 #include <string>
 
+#include "app/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
+#include "framework/frame_wnd.h"
 #include "framework/modal_service.h"
+#include "framework/view.h"
 #include "model/picture.h"
 #include "net/client_options_dialog.h"
 #include "net/client_socket.h"
@@ -17,54 +21,55 @@ std::string CQuorvelDoc::s_strServerAlias;
 std::string CQuorvelDoc::s_strClientAlias;
 std::string CQuorvelDoc::s_strServerAddress;
 unsigned CQuorvelDoc::g_nServerPort = 700;
+unsigned CQuorvelDoc::s_nListenPort = 700;
 std::string CQuorvelDoc::s_strServerBindAddress;
 
 namespace {
 
-constexpr unsigned kOfferedPort = 700;
 constexpr int kBacklog = 5;
+
+// A box about an ended session is open; ends meanwhile go to the status bar.
+bool g_bSessionEndShown = false;
+
+// Copies taking part in the session served: every participant the server relays to,
+// this window's own connection included.
+std::size_t Copies(CListeningSocket& server) { return server.Hub().TargetCount(); }
 
 }  // namespace
 
 void CQuorvelDoc::OnStartServer() {
   CServerOptionsDialog dlg;
-  dlg.m_nPort = kOfferedPort;  // the server's port is not remembered
+  dlg.m_nPort = s_nListenPort;
   dlg.m_strAlias = s_strServerAlias;
   if (dlg.DoModal() != IDOK) return;
   s_strServerAlias = dlg.m_strAlias;
+  s_nListenPort = dlg.m_nPort;
   // Qt's sockets need no start-up of their own, so "Socket initialization failed!"
   // cannot happen here.
   const CPicture* picture = GetPicture();
   if (picture == nullptr) return;
 
-  const char* failure = nullptr;
-  // The server's own copy of the picture starts as this picture.
+  std::string failure;
+  // The server's own copy of the picture starts as this picture; the window keeps its
+  // file, which is the picture shared.
   m_pListeningSocket = new CListeningSocket(*picture->grid);
   if (!m_pListeningSocket->Create(dlg.m_nPort, s_strServerBindAddress)) {
-    failure = "Unable to create listening socket!";
+    failure = "Unable to create listening socket!\n" + m_pListeningSocket->ErrorText();
   } else if (!m_pListeningSocket->Listen(kBacklog)) {
-    failure = "Cannot start listening socket!";
+    failure = "Cannot start listening socket!\n" + m_pListeningSocket->ErrorText();
   } else {
-    m_pClientSocket = CreateClientSocket();
-    if (!m_pClientSocket->Create()) {
-      failure = "Unable to create client socket!";
-    } else if (!m_pClientSocket->Connect("localhost", dlg.m_nPort)) {
-      failure = "Unable to connect to server!";
-    }
-  }
-  if (failure == nullptr) {
     // The server accepts this loopback connection once the event loop runs again; its
     // greeting then comes back to this picture like any participant's.
-    m_pClientSocket->Init();
-    return;
+    m_pClientSocket = CreateClientSocket();
+    if (m_pClientSocket->Join("localhost", dlg.m_nPort, failure)) return;
   }
-  AfxMessageBox(failure, MB_OK);
-  CloseClientSocket();
-  delete m_pListeningSocket;
-  m_pListeningSocket = nullptr;
+  AfxMessageBox(failure, MB_OK, OwnWindow());
+  OnBreakConnection();
 }
 
 void CQuorvelDoc::OnConnectToServer() {
+  // The picture becomes the server's: what is not saved is saved or given up first.
+  if (!CDocument::SaveModified()) return;
   CClientOptionsDialog dlg;
   dlg.m_nPort = g_nServerPort;
   dlg.m_strAlias = s_strClientAlias;
@@ -75,14 +80,41 @@ void CQuorvelDoc::OnConnectToServer() {
   s_strServerAddress = dlg.m_strAddress;
 
   CClientSocket* socket = CreateClientSocket();
-  if (!socket->Create() || !socket->Connect(dlg.m_strAddress, dlg.m_nPort)) {
-    // Never Init, so its deletion sends nothing.
+  std::string failure;
+  if (!socket->Join(dlg.m_strAddress, dlg.m_nPort, failure)) {
     delete socket;
-    AfxMessageBox("Unable to connect to server!", MB_OK);
+    AfxMessageBox(failure, MB_OK, OwnWindow());
     return;
   }
-  socket->Init();
   m_pClientSocket = socket;
+}
+
+void CQuorvelDoc::OnJoined(const std::string& failure) {
+  if (!failure.empty()) {
+    OnBreakConnection();
+    AfxMessageBox(failure, MB_OK, OwnWindow());
+    return;
+  }
+  if (m_pListeningSocket != nullptr || m_pClientSocket == nullptr) return;
+  // What was here has been saved or given up; from now on Save must not write the
+  // shared picture over the file this window had open.
+  ClearPathName(m_pClientSocket->ServerName());
+  SetModifiedFlag(false);
+}
+
+void CQuorvelDoc::OnBreakConnectionCommand() {
+  if (m_pClientSocket == nullptr) return;
+  std::string note;
+  if (m_pListeningSocket != nullptr) {
+    note = "Stopped serving on port " + std::to_string(m_pListeningSocket->GetPort()) +
+           "; the session has ended for every copy.";
+  } else if (m_pClientSocket->IsConnecting()) {
+    note = "Stopped connecting to " + m_pClientSocket->ServerName() + ".";
+  } else {
+    note = "Left the session at " + m_pClientSocket->ServerName() + ".";
+  }
+  OnBreakConnection();
+  ShowNote(note);
 }
 
 void CQuorvelDoc::OnBreakConnection() {
@@ -94,6 +126,58 @@ void CQuorvelDoc::OnBreakConnection() {
     m_pListeningSocket = nullptr;
     delete server;
   }
+}
+
+void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
+  // The serving copy's own server goes with its connection.
+  OnBreakConnection();
+  TellSessionEnded(message);
+}
+
+void CQuorvelDoc::TellSessionEnded(const std::string& message) {
+  ShowNote(message.substr(0, message.find('\n')));
+  if (g_bSessionEndShown) return;
+  g_bSessionEndShown = true;
+  AfxMessageBox(message, MB_OK, OwnWindow());
+  g_bSessionEndShown = false;
+}
+
+BOOL CQuorvelDoc::SaveModified() {
+  if (m_pListeningSocket != nullptr) {
+    const std::size_t copies = Copies(*m_pListeningSocket);
+    if (copies > 1) {
+      const std::size_t others = copies - 1;
+      const std::string text = "This window serves the shared picture. Closing it ends the session for the " +
+                               (others == 1 ? std::string("other copy") : std::to_string(others) + " other copies") +
+                               ".\nClose it anyway?";
+      if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION, OwnWindow()) != IDOK) return 0;
+    }
+  }
+  return CDocument::SaveModified();
+}
+
+std::string CQuorvelDoc::ConnectionState() const {
+  if (m_pClientSocket == nullptr) return {};
+  if (m_pListeningSocket != nullptr) {
+    const std::size_t copies = Copies(*m_pListeningSocket);
+    return "Serving on port " + std::to_string(m_pListeningSocket->GetPort()) + ", " + std::to_string(copies) +
+           (copies == 1 ? " copy" : " copies");
+  }
+  if (m_pClientSocket->IsConnecting()) return "Connecting to " + m_pClientSocket->ServerName() + "...";
+  return "Connected to " + m_pClientSocket->ServerName();
+}
+
+void CQuorvelDoc::ShowNote(const std::string& text) {
+  for (CView* view : GetViews()) {
+    if (CFrameWnd* frame = view->GetParentFrame()) frame->SetMessageText(text);
+  }
+}
+
+QWidget* CQuorvelDoc::OwnWindow() const {
+  for (CView* view : GetViews()) {
+    if (CFrameWnd* frame = view->GetParentFrame()) return frame;
+  }
+  return nullptr;
 }
 
 void CQuorvelDoc::OnUpdateStartOrConnect(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pClientSocket == nullptr); }

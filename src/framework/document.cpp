@@ -53,6 +53,11 @@ void CDocument::SetPathName(const std::string& path, bool addToMRU) {
   if (addToMRU && AfxGetApp()) AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
 
+void CDocument::ClearPathName(const std::string& title) {
+  m_strPathName.clear();
+  SetTitle(title);
+}
+
 void CDocument::SetTitle(const std::string& title) {
   m_strTitle = title;
   for (CView* v : m_views) {

@@ -27,6 +27,8 @@ class CDocument : public CCmdTarget {
   const std::string& GetPathName() const { return m_strPathName; }
   // Sets the path and the title (the file name); adds the path to the recent-file list.
   virtual void SetPathName(const std::string& path, bool addToMRU = true);
+  // Forgets the path, so that Save asks for a name, and takes title.
+  void ClearPathName(const std::string& title);
   const std::string& GetTitle() const { return m_strTitle; }
   virtual void SetTitle(const std::string& title);  // also retitles the frames
 

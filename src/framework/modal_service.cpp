@@ -22,7 +22,7 @@ CModalService* CModalService::Install(CModalService* service) {
   return previous;
 }
 
-int AfxMessageBox(const std::string& text, unsigned type) {
+int AfxMessageBox(const std::string& text, unsigned type, QWidget* owner) {
   const std::string caption = AfxGetApp() ? AfxGetApp()->GetAppName() : std::string("Quorvel");
-  return CModalService::Get().MessageBox(text, caption, type);
+  return CModalService::Get().MessageBox(text, caption, type, owner);
 }

@@ -9,6 +9,7 @@
 class CDialog;
 class CFileDialog;
 class QPrinter;
+class QWidget;
 class CView;
 
 // Message box buttons and icons.
@@ -28,9 +29,10 @@ class CModalService {
  public:
   virtual ~CModalService() = default;
 
-  // Answers IDOK, IDCANCEL, IDYES or IDNO.
-  virtual int MessageBox(const std::string& text, const std::string& caption,
-                         unsigned type) = 0;
+  // Answers IDOK, IDCANCEL, IDYES or IDNO. The box opens over owner, the window it is
+  // about (which is brought to the front), or over the active window when owner is null.
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type,
+                         QWidget* owner) = 0;
   // Answers IDOK with dlg's path set, or IDCANCEL.
   virtual int RunFileDialog(CFileDialog& dlg) = 0;
   // Runs the dialog modally; answers its result (IDOK, IDCANCEL, ...).
@@ -49,5 +51,5 @@ class CModalService {
   static CModalService* Install(CModalService* service);
 };
 
-// A message box with the application's name as caption.
-int AfxMessageBox(const std::string& text, unsigned type = MB_OK);
+// A message box with the application's name as caption, over owner (see MessageBox).
+int AfxMessageBox(const std::string& text, unsigned type = MB_OK, QWidget* owner = nullptr);

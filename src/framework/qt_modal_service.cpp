@@ -17,6 +17,8 @@
 #include "framework/command_ids.h"
 #include "framework/dialog.h"
 #include "framework/file_dialog.h"
+#include "framework/mdi_child_wnd.h"
+#include "framework/mdi_frame_wnd.h"
 #include "framework/view.h"
 
 namespace {
@@ -62,10 +64,13 @@ class CheckingFileDialog : public QFileDialog {
 
 }  // namespace
 
-int CQtModalService::MessageBox(const std::string& text, const std::string& caption,
-                                unsigned type) {
+int CQtModalService::MessageBox(const std::string& text, const std::string& caption, unsigned type,
+                                QWidget* owner) {
+  if (auto* child = qobject_cast<CMDIChildWnd*>(owner)) {
+    if (CMDIFrameWnd* main = child->GetMDIFrame()) main->MDIActivate(child);
+  }
   QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::NoButton, Owner());
+                  QMessageBox::NoButton, owner != nullptr ? owner->window() : Owner());
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -79,6 +84,13 @@ int CQtModalService::MessageBox(const std::string& text, const std::string& capt
     default:
       box.setStandardButtons(QMessageBox::Ok);
       break;
+  }
+  if (owner != nullptr && owner != owner->window()) {
+    // A dialog centres over its top-level window; a picture window inside the main
+    // window gets the box over itself.
+    box.adjustSize();
+    const QPoint centre = owner->mapToGlobal(owner->rect().center());
+    box.move(centre - QPoint(box.width() / 2, box.height() / 2));
   }
   switch (box.exec()) {
     case QMessageBox::Ok:

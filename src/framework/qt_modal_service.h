@@ -6,7 +6,8 @@
 
 class CQtModalService : public CModalService {
  public:
-  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type,
+                 QWidget* owner) override;
   int RunFileDialog(CFileDialog& dlg) override;
   int RunDialog(CDialog& dlg) override;
   int RunPrintDialog(QPrinter& printer) override;

@@ -21,6 +21,7 @@ CSocket::~CSocket() {
 void CSocket::MakeSocket() {
   Release();
   m_bCloseDelivered = false;
+  m_bConnecting = false;
   m_pSocket = new QTcpSocket();
   m_pContext = new QObject();
   Wire();
@@ -34,16 +35,20 @@ BOOL CSocket::Create() {
 BOOL CSocket::Connect(const std::string& address, unsigned port) {
   if (m_pSocket == nullptr || port > 65535) return 0;
   if (m_pSocket->state() != QAbstractSocket::UnconnectedState) return 0;
+  m_bConnecting = true;
+  QTimer::singleShot(kConnectTimeoutMs, m_pContext, [this] {
+    if (!m_bConnecting) return;
+    m_pSocket->abort();
+    DeliverConnect(ConnectResult::kTimedOut);
+  });
   // IPv4 only: a server listens on every IPv4 address, so "localhost" must not go to ::1.
   m_pSocket->connectToHost(QString::fromStdString(address), static_cast<quint16>(port),
                            QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
-  if (!m_pSocket->waitForConnected(kConnectTimeoutMs)) {
-    m_pSocket->abort();
-    return 0;
-  }
-  // One typed cell is one small record; waiting to coalesce it only adds latency.
-  m_pSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   return 1;
+}
+
+std::string CSocket::GetErrorText() const {
+  return m_pSocket != nullptr ? m_pSocket->errorString().toStdString() : std::string();
 }
 
 BOOL CSocket::Attach(std::intptr_t descriptor) {
@@ -59,6 +64,7 @@ BOOL CSocket::Attach(std::intptr_t descriptor) {
 
 void CSocket::Close() { Release(); }
 
+void CSocket::OnConnect(ConnectResult) {}
 void CSocket::OnReceive(int) {}
 void CSocket::OnClose(int) {}
 
@@ -72,19 +78,16 @@ std::intptr_t CSocket::GetSocketHandle() const {
 
 void CSocket::Wire() {
   QObject::connect(
-      m_pSocket, &QIODevice::readyRead, m_pContext,
+      m_pSocket, &QIODevice::readyRead, m_pContext, [this] { Dispatch([this] { OnReceive(0); }); },
+      Qt::DirectConnection);
+  QObject::connect(
+      m_pSocket, &QAbstractSocket::connected, m_pContext,
       [this] {
-        bool destroyed = false;
-        bool* outer = m_pDestroyedFlag;
-        m_pDestroyedFlag = &destroyed;
-        ++m_nDispatching;
-        OnReceive(0);
-        if (destroyed) {
-          if (outer != nullptr) *outer = true;
-          return;
-        }
-        --m_nDispatching;
-        m_pDestroyedFlag = outer;
+        // One typed cell is one small record; waiting to coalesce it only adds latency.
+        m_pSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // What was written while connecting waits in Qt's buffer; send it now.
+        if (m_pSocket->bytesToWrite() > 0) m_pSocket->flush();
+        DeliverConnect(ConnectResult::kConnected);
       },
       Qt::DirectConnection);
   // Queued, so that a close noticed inside a write never runs inside the caller's send.
@@ -94,32 +97,64 @@ void CSocket::Wire() {
   QObject::connect(
       m_pSocket, &QAbstractSocket::errorOccurred, m_pContext,
       [this](QAbstractSocket::SocketError error) {
-        if (m_pSocket != nullptr && m_pSocket->state() == QAbstractSocket::UnconnectedState)
+        if (m_pSocket == nullptr || m_pSocket->state() != QAbstractSocket::UnconnectedState) return;
+        if (!m_bConnecting) {
           DeliverClose(static_cast<int>(error));
+          return;
+        }
+        switch (error) {
+          case QAbstractSocket::ConnectionRefusedError:
+            DeliverConnect(ConnectResult::kRefused);
+            break;
+          case QAbstractSocket::HostNotFoundError:
+            DeliverConnect(ConnectResult::kHostNotFound);
+            break;
+          case QAbstractSocket::SocketTimeoutError:
+            DeliverConnect(ConnectResult::kTimedOut);
+            break;
+          default:
+            DeliverConnect(ConnectResult::kFailed);
+            break;
+        }
       },
       Qt::QueuedConnection);
+}
+
+template <typename Notify>
+bool CSocket::Dispatch(Notify notify) {
+  bool destroyed = false;
+  bool* outer = m_pDestroyedFlag;
+  m_pDestroyedFlag = &destroyed;
+  ++m_nDispatching;
+  notify();
+  if (destroyed) {
+    if (outer != nullptr) *outer = true;
+    return false;
+  }
+  --m_nDispatching;
+  m_pDestroyedFlag = outer;
+  return true;
+}
+
+void CSocket::DeliverConnect(ConnectResult result) {
+  if (!m_bConnecting || m_pSocket == nullptr) return;
+  m_bConnecting = false;
+  // A failed attempt is told here alone, not once more as a close.
+  if (result != ConnectResult::kConnected) m_bCloseDelivered = true;
+  Dispatch([this, result] { OnConnect(result); });
 }
 
 void CSocket::DeliverClose(int errorCode) {
   if (m_bCloseDelivered || m_pSocket == nullptr) return;
   m_bCloseDelivered = true;
-  bool destroyed = false;
-  bool* outer = m_pDestroyedFlag;
-  m_pDestroyedFlag = &destroyed;
-  ++m_nDispatching;
-  OnClose(errorCode);
-  if (destroyed) {
-    if (outer != nullptr) *outer = true;
-    return;
-  }
-  --m_nDispatching;
-  m_pDestroyedFlag = outer;
+  Dispatch([this, errorCode] { OnClose(errorCode); });
 }
 
 void CSocket::Release() {
   // Dropping the context first disconnects us and discards notifications already queued.
   delete m_pContext;
   m_pContext = nullptr;
+  m_bConnecting = false;
   QTcpSocket* socket = m_pSocket;
   m_pSocket = nullptr;
   if (socket == nullptr) return;

@@ -14,7 +14,7 @@ class QTcpSocket;
 
 class CSocket {
  public:
-  // How long Connect waits for the connection to be made or refused.
+  // How long a connection may take to be made or refused before Connect gives up.
   static constexpr int kConnectTimeoutMs = 10000;
   // How long a released socket may go on sending what is still queued before it is cut.
   static constexpr int kLingerMs = 5000;
@@ -30,15 +30,27 @@ class CSocket {
 
   // A fresh TCP socket, not yet connected. Answers 1.
   BOOL Create();
-  // Connects to a dotted IPv4 address or a host name (resolved to IPv4) and waits, at
-  // most kConnectTimeoutMs, until the connection is made or has failed. 1 on success.
+  // How a connection attempt ended.
+  enum class ConnectResult { kConnected, kRefused, kHostNotFound, kTimedOut, kFailed };
+
+  // Starts connecting to a dotted IPv4 address or a host name (resolved to IPv4) and
+  // returns at once: OnConnect tells, from the event loop, how it ended (after at most
+  // kConnectTimeoutMs). Bytes written meanwhile are sent once connected. 0 when no
+  // attempt could start (no socket, a port above 65535, one already under way).
   BOOL Connect(const std::string& address, unsigned port);
+  // True from Connect until OnConnect.
+  bool IsConnecting() const { return m_bConnecting; }
+  // The system's words for the last failure (for kFailed).
+  std::string GetErrorText() const;
   // Takes over an already connected socket descriptor (an accepted connection), on the
   // calling thread. 1 on success; on failure the descriptor is closed.
   BOOL Attach(std::intptr_t descriptor);
   // Closes as the destructor does; later notifications are not delivered.
   void Close();
 
+  // The attempt Connect started ended; a failed one delivers no OnClose. Runs from the
+  // event loop, never inside Connect.
+  virtual void OnConnect(ConnectResult result);
   // Data can be read. Runs on the socket's thread, never inside another call of it.
   virtual void OnReceive(int errorCode);
   // The peer closed the connection or it failed. Delivered once, from the event loop.
@@ -55,6 +67,10 @@ class CSocket {
   void Wire();
   void Release();
   void DeliverClose(int errorCode);
+  void DeliverConnect(ConnectResult result);
+  // Runs a notification; false when the socket was destroyed inside it.
+  template <typename Notify>
+  bool Dispatch(Notify notify);
 
   QTcpSocket* m_pSocket = nullptr;
   // Context of our signal connections: deleting it drops every pending notification.
@@ -62,6 +78,7 @@ class CSocket {
   // Depth of notifications on the stack: a socket cannot be deleted inside its own signal.
   int m_nDispatching = 0;
   bool m_bCloseDelivered = false;
+  bool m_bConnecting = false;
   // Set by the destructor so that a notification on the stack knows to touch nothing.
   bool* m_pDestroyedFlag = nullptr;
 };

@@ -21,9 +21,21 @@ void CSocketFile::Write(const void* buffer, unsigned count) {
   QTcpSocket* socket = m_pSocket != nullptr ? m_pSocket->GetQtSocket() : nullptr;
   // Qt warns on writes to a closed device; a connection that has gone is not an error
   // worth a console line, the owner learns of it through OnClose.
-  if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+  if (socket == nullptr) {
     m_bFailed = true;
     return;
+  }
+  switch (socket->state()) {
+    case QAbstractSocket::ConnectedState:
+      break;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+      // Still connecting: Qt keeps the bytes and sends them, in order, once connected.
+      if (socket->write(static_cast<const char*>(buffer), count) != static_cast<qint64>(count)) m_bFailed = true;
+      return;
+    default:
+      m_bFailed = true;
+      return;
   }
   const auto* bytes = static_cast<const char*>(buffer);
   // With nothing queued ahead of them the bytes go straight to the system, as far as it

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <new>
 #include <utility>
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+constexpr const char* kUnableText = "Unable to connect to server!";
 constexpr const char* kTerminatedText = "Connection Terminated";
 constexpr const char* kNotReadingText =
     "The server is not reading; the connection has been closed.";
@@ -24,9 +26,10 @@ constexpr const char* kBadSizeText =
 
 }  // namespace
 
-CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded)
+CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined)
     : m_pDoc(pDoc),
       m_onEnded(std::move(onEnded)),
+      m_onJoined(std::move(onJoined)),
       m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
       m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)),
       m_pLater(std::make_unique<QObject>()),
@@ -57,6 +60,62 @@ void CClientSocket::Init() {
   // The server speaks first with its greeting, a picture of a moment before it read
   // anything this copy sends from now on.
   m_pApplier->ExpectGreeting();
+}
+
+BOOL CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {
+  m_strAddress = address;
+  m_nPort = port;
+  m_strServerName = address + ":" + std::to_string(port);
+  if (address.empty()) {
+    failure = std::string(kUnableText) +
+              "\nNo server address was given: enter the IP address or host name of the computer that "
+              "serves the picture.";
+    return 0;
+  }
+  if (!Create() || !Connect(address, port)) {
+    failure = JoinFailureText(ConnectResult::kFailed, address, port, "the port must be 0 to 65535");
+    return 0;
+  }
+  Init();
+  return 1;
+}
+
+std::string CClientSocket::JoinFailureText(ConnectResult result, const std::string& address, unsigned port,
+                                           const std::string& systemText) {
+  const std::string server = address + ":" + std::to_string(port);
+  std::string why;
+  switch (result) {
+    case ConnectResult::kRefused:
+      why = server + " refused the connection: nothing is serving on port " + std::to_string(port) + " there.";
+      break;
+    case ConnectResult::kHostNotFound:
+      why = "No computer named \"" + address + "\" was found.";
+      break;
+    case ConnectResult::kTimedOut:
+      why = server + " did not answer within " + std::to_string(kConnectTimeoutMs / 1000) + " seconds.";
+      break;
+    case ConnectResult::kConnected:
+    case ConnectResult::kFailed:
+      why = server + ": " + (systemText.empty() ? std::string("the connection failed") : systemText) + ".";
+      break;
+  }
+  return std::string(kUnableText) + "\n" + why;
+}
+
+void CClientSocket::OnConnect(ConnectResult result) {
+  if (result == ConnectResult::kConnected) {
+    // A server that accepts but says nothing would leave this copy waiting for good.
+    QTimer::singleShot(m_nGreetingTimeoutMs, m_pLater.get(), [this] {
+      if (m_nDecoded != 0 || HeldBytes() != 0) return;
+      EndConversation(std::string(kUnableText) + "\n" + m_strServerName +
+                      " accepted the connection but sent no picture within " +
+                      std::to_string(kGreetingTimeoutMs / 1000) + " seconds.");
+    });
+  }
+  JoinHandler onJoined = m_onJoined;
+  if (onJoined) onJoined(result == ConnectResult::kConnected ? std::string()
+                                                           : JoinFailureText(result, m_strAddress, m_nPort,
+                                                                             GetErrorText()));
 }
 
 std::uint64_t CClientSocket::HeldBytes() const {
@@ -172,7 +231,7 @@ bool CClientSocket::DrainArrived() {
   return true;
 }
 
-void CClientSocket::EndConversation(const char* message) {
+void CClientSocket::EndConversation(const std::string& message) {
   // The owner deletes this connection; from here on nothing of it may be touched.
   EndHandler onEnded = m_onEnded;
   if (onEnded) onEnded(message);

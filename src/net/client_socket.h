@@ -27,15 +27,35 @@ class CClientSocket : public CSocket {
   // Called when the server ends the conversation, with the text to show the user. The
   // owner deletes the connection in it; after it returns nothing of this object is used.
   using EndHandler = std::function<void(const std::string& message)>;
+  // Called when the attempt Join started has ended: failure is empty once connected,
+  // otherwise the text to show the user, and the owner deletes the connection in it.
+  using JoinHandler = std::function<void(const std::string& failure)>;
 
-  CClientSocket(CDocumentCore* pDoc, EndHandler onEnded);
+  CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined = {});
   // Sends REC_TERMINATE when Init has run, even if the peer is gone; never blocks.
   ~CClientSocket() override;
 
-  // Create() and Connect(address, port) are CSocket's: a TCP socket, then a bounded wait
-  // for the connection to a dotted IPv4 address or a host name.
+  // Starts joining the server at address (a dotted IPv4 address or a host name) and
+  // port without waiting: a fresh socket, the connection started, and Init. What this
+  // copy sends meanwhile goes out once connected. The join handler tells how it ended;
+  // Join itself answers 0 only when no attempt could start (an empty address, a port
+  // above 65535), with the text to show in failure.
+  BOOL Join(const std::string& address, unsigned port, std::string& failure);
+  // "address:port" of the server joined, as the user gave it.
+  const std::string& ServerName() const { return m_strServerName; }
 
-  // Sets up the socket file and the two archives; called once after a successful Connect.
+  // The text shown when joining address:port ended with result (never kConnected).
+  static std::string JoinFailureText(ConnectResult result, const std::string& address, unsigned port,
+                                     const std::string& systemText = {});
+
+  // How long a server that accepted the connection has to start its greeting; a server
+  // silent that long is reported and left.
+  static constexpr int kGreetingTimeoutMs = 10000;
+  // Tests shorten the wait.
+  void SetGreetingTimeout(int ms) { m_nGreetingTimeoutMs = ms; }
+
+  // Sets up the socket file and the two archives; called once, after Create. Records
+  // the server's greeting is expected from here on.
   void Init();
 
   // The most this connection keeps waiting for the server to read. A send that would go
@@ -75,6 +95,8 @@ class CClientSocket : public CSocket {
   void OnReceive(int errorCode) override;
   // The server went away without REC_TERMINATE: the document becomes alone again.
   void OnClose(int errorCode) override;
+  // Joined, or the attempt failed: tells the join handler.
+  void OnConnect(ConnectResult result) override;
 
   CDocumentCore* m_pDoc = nullptr;
   CSocketFile* m_pFile = nullptr;
@@ -84,13 +106,18 @@ class CClientSocket : public CSocket {
  private:
   // Tells the owner, which deletes this connection; after it returns this object may
   // already be gone.
-  void EndConversation(const char* message);
+  void EndConversation(const std::string& message);
   // Decodes one slice of what has arrived and puts the rest off to the next turn; false
   // when the conversation ended (this object may then be gone).
   bool DrainArrived();
   void DrainLater();
 
   EndHandler m_onEnded;
+  JoinHandler m_onJoined;
+  std::string m_strAddress;
+  unsigned m_nPort = 0;
+  std::string m_strServerName;
+  int m_nGreetingTimeoutMs = kGreetingTimeoutMs;
   std::unique_ptr<CRecordApplier> m_pApplier;
   std::unique_ptr<CRecordDecoder> m_pDecoder;
   // Context of work put off to a later turn of the event loop; deleting it with the

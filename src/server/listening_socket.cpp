@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "framework/socket.h"
 #include "server/serving_socket_thread.h"
@@ -47,20 +49,50 @@ void CListeningSocket::Stop() {
   m_threads.clear();
 }
 
+namespace {
+
+// The cause of a failed bind or listen on port, as the user can act on it.
+std::string BindErrorText(int error, unsigned port) {
+  switch (error) {
+    case EADDRINUSE:
+      return "Port " + std::to_string(port) + " is already in use by another program or server.";
+    case EACCES:
+      return "Ports below 1024 can only be used by the system administrator (root); choose port 1024 or above.";
+    case EADDRNOTAVAIL:
+      return "The address to listen on is not one of this computer's.";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
 BOOL CListeningSocket::Create(unsigned port, const std::string& address) {
-  if (m_nDescriptor >= 0 || m_pAcceptor || port > 65535) return 0;
+  m_strError.clear();
+  if (m_nDescriptor >= 0 || m_pAcceptor) return 0;
+  if (port > 65535) {
+    m_strError = "A port is a number from 0 to 65535.";
+    return 0;
+  }
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(static_cast<std::uint16_t>(port));
   where.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (!address.empty() && ::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) return 0;
+  if (!address.empty() && ::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+    m_strError = BindErrorText(EADDRNOTAVAIL, port);
+    return 0;
+  }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    m_strError = BindErrorText(errno, port);
+    return 0;
+  }
   // A port whose last server has just stopped can be served again at once; a port
   // someone listens on still cannot.
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    m_strError = BindErrorText(errno, port);
     ::close(fd);
     return 0;
   }
@@ -70,7 +102,10 @@ BOOL CListeningSocket::Create(unsigned port, const std::string& address) {
 
 BOOL CListeningSocket::Listen(int backlog) {
   if (m_nDescriptor < 0) return 0;
-  if (::listen(m_nDescriptor, backlog) != 0) return 0;
+  if (::listen(m_nDescriptor, backlog) != 0) {
+    m_strError = BindErrorText(errno, GetPort());
+    return 0;
+  }
   auto acceptor = std::make_unique<CAcceptor>(this);
   if (!acceptor->setSocketDescriptor(m_nDescriptor)) return 0;
   m_nDescriptor = -1;  // the acceptor owns it now

@@ -43,6 +43,8 @@ class CListeningSocket {
   // Starts accepting, with a queue of backlog connections not yet accepted, and the
   // first spare serving thread.
   BOOL Listen(int backlog = 5);
+  // Why the last Create or Listen failed, in words for the user; empty after success.
+  std::string ErrorText() const { return m_strError; }
   // The port bound to, once created.
   unsigned GetPort() const;
 
@@ -64,6 +66,7 @@ class CListeningSocket {
 
   CRelayHub m_hub;
   int m_nDescriptor = -1;  // bound, before the acceptor takes it over
+  std::string m_strError;
   std::unique_ptr<CAcceptor> m_pAcceptor;
   // The threads that were handed a connection.
   std::vector<std::unique_ptr<CServingSocketThread>> m_threads;

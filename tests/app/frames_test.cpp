@@ -108,22 +108,23 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection)
   EXPECT_EQ(Main()->GetStatusBar(), nullptr);  // the main window has none
 }
 
-TEST_F(AppTest, EachPictureWindowHasSixPanesAndShowsItsOwnCursorAndMode) {
+TEST_F(AppTest, EachPictureWindowHasSevenPanesAndShowsItsOwnCursorAndMode) {
   CFrameWnd::SetKeyStateProbe([](unsigned id) { return id == ID_INDICATOR_NUM; });
   ASSERT_TRUE(Start());
   CStatusBar& bar = Active()->m_wndStatusBar;
-  ASSERT_EQ(bar.GetCount(), 6);
-  const unsigned ids[] = {ID_SEPARATOR, 103, ID_INDICATOR_INSERT, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                          ID_INDICATOR_SCRL};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
+  ASSERT_EQ(bar.GetCount(), 7);
+  const unsigned ids[] = {ID_SEPARATOR,      103,         ID_INDICATOR_INSERT, ID_INDICATOR_CONNECTION,
+                          ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
   EXPECT_EQ(bar.GetPaneWidth(1), 100);
   EXPECT_EQ(bar.GetPaneText(0), "Ready");
   Idle();
   EXPECT_EQ(bar.GetPaneText(1), "0,0");
   EXPECT_EQ(bar.GetPaneText(2), "OVR");
-  EXPECT_EQ(bar.GetPaneText(3), "");
-  EXPECT_EQ(bar.GetPaneText(4), "NUM");
-  EXPECT_EQ(bar.GetPaneText(5), "");
+  EXPECT_EQ(bar.GetPaneText(3), "");  // alone
+  EXPECT_EQ(bar.GetPaneText(4), "");
+  EXPECT_EQ(bar.GetPaneText(5), "NUM");
+  EXPECT_EQ(bar.GetPaneText(6), "");
   static_cast<CCanvasView*>(Active()->GetActiveView())->OnToggleInsert();
   Idle();
   EXPECT_EQ(bar.GetPaneText(2), "INS");

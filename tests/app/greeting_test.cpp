@@ -43,9 +43,8 @@ class GreetingTest : public AppTest {
   void Connect() {
     auto* socket = Doc()->CreateClientSocket();
     Doc()->m_pClientSocket = socket;  // the document owns and deletes it
-    ASSERT_TRUE(socket->Create());
-    ASSERT_TRUE(socket->Connect("127.0.0.1", peer.Port()));
-    socket->Init();
+    std::string failure;
+    ASSERT_TRUE(socket->Join("127.0.0.1", peer.Port(), failure)) << failure;
     ASSERT_TRUE(peer.Accept());
   }
 

@@ -35,6 +35,7 @@ class CLogHost : public CDocumentCore::Host {
   }
   void RepaintCells(const CellRect& rect) override { log.push_back("repaint " + RectText(rect) + Probe()); }
   void RepaintAll() override { log.push_back("repaint all" + Probe()); }
+  void ShowNote(const std::string& text) override { notes.push_back(text); }
 
   std::string Probe() const {
     if (core == nullptr || core->GetPicture() == nullptr) return "";
@@ -46,6 +47,7 @@ class CLogHost : public CDocumentCore::Host {
   int probeX = 0, probeY = 0;
   std::vector<std::string> log;
   std::vector<std::vector<std::uint8_t>> sent;
+  std::vector<std::string> notes;
 };
 
 class DocumentCoreTest : public ::testing::Test {
@@ -163,7 +165,7 @@ TEST_F(DocumentCoreTest, AResizeIsNeitherSentNorRepainted) {
 TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   Grid().currentAttribute = 0x4F;
   CPicture* before = core.GetPicture();
-  auto loaded = NewPicture(3, 2);
+  auto loaded = NewPicture(8, 4);
   loaded->grid->SetCell(1, 1, kX);
   loaded->iceColours = false;  // the file's blink mode comes along with its cells
   host.connected = true;
@@ -171,15 +173,13 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   host.probeY = 1;
   core.TakePicture(std::move(loaded), Origin::kLoaded);
   EXPECT_EQ(core.GetPicture(), before) << "the views keep their picture";
-  EXPECT_EQ(Grid().width, 3);
-  EXPECT_EQ(Grid().height, 2);
   EXPECT_EQ(Grid().GetCell(1, 1), kX);
   EXPECT_EQ(Grid().currentAttribute, 0x4F);
   EXPECT_FALSE(core.GetPicture()->iceColours);
   EXPECT_EQ(host.log, (std::vector<std::string>{"mark", "send (stored)", "repaint all (stored)"}));
   ASSERT_EQ(host.sent.size(), 1u);
   std::vector<std::uint8_t> expected;
-  CRecordEncoder::AppendCells(expected, CellRect{0, 0, 3, 2},
+  CRecordEncoder::AppendCells(expected, CellRect{0, 0, 8, 4},
                               [](int x, int y) { return x == 1 && y == 1 ? kX : kBlankCell; });
   EXPECT_EQ(host.sent[0], expected);
 }
@@ -187,6 +187,64 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
 // What this copy sent while a greeting was awaited, undo included, is put back over the
 // greeting in its order like arriving cells: stored, then repainted, neither marked nor
 // sent again, and no undo step of its own.
+// While connected every copy must keep the picture's size: a Load of another size goes
+// in from the top-left, clipped or padded, says what it left out, and sends the whole
+// picture of the shared size.
+TEST_F(DocumentCoreTest, ALoadWhileConnectedKeepsTheSharedSize) {
+  const struct {
+    int w, h;
+    const char* note;
+  } cases[] = {
+      {10, 6, "The file is 10 x 6 cells; the shared picture keeps its 8 x 4: columns 8 to 9 and rows 4 to 5 were "
+              "left out."},
+      {3, 2, "The file is 3 x 2 cells; the shared picture keeps its 8 x 4: the rest is blank."},
+      {10, 2, "The file is 10 x 2 cells; the shared picture keeps its 8 x 4: columns 8 to 9 were left out; the "
+              "rest is blank."},
+      {8, 4, nullptr},
+  };
+  host.connected = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    Grid().Fill(0x07, 'o');
+    host.sent.clear();
+    host.notes.clear();
+    auto loaded = NewPicture(c.w, c.h);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) loaded->grid->SetCell(x, y, MakeCell(0x1E, 'a' + x));
+    core.TakePicture(std::move(loaded), Origin::kLoaded);
+    ASSERT_EQ(Grid().width, 8);
+    ASSERT_EQ(Grid().height, 4);
+    EXPECT_EQ(host.notes, c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Grid().GetCell(x, y), x < c.w && y < c.h ? MakeCell(0x1E, 'a' + x) : kBlankCell) << x << "," << y;
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent.back(), core.EncodeCells(CellRect{0, 0, 8, 4}));
+  }
+  // Undone, it is taken back as cells of the same size.
+  core.Undo();
+  EXPECT_EQ(Grid().width, 8);
+  EXPECT_EQ(Grid().height, 4);
+}
+
+TEST_F(DocumentCoreTest, UndoingALoadOfAnotherSizeWhileConnectedKeepsTheSharedSize) {
+  // Loaded alone, the picture took the file's size; then the copy joined a session.
+  Grid().Fill(0x07, 'o');
+  core.TakePicture(NewPicture(12, 6), Origin::kLoaded);
+  ASSERT_EQ(Grid().width, 12);
+  host.connected = true;
+  host.sent.clear();
+  core.Undo();  // brings back the 8 x 4 picture of 'o'
+  EXPECT_EQ(Grid().width, 12);
+  EXPECT_EQ(Grid().height, 6);
+  EXPECT_EQ(host.notes, std::vector<std::string>{"The picture brought back is 8 x 4 cells; the shared picture keeps "
+                                                 "its 12 x 6: the rest is blank."});
+  EXPECT_EQ(Grid().GetCell(7, 3), MakeCell(0x07, 'o'));
+  EXPECT_EQ(Grid().GetCell(8, 3), kBlankCell);
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent.back(), core.EncodeCells(CellRect{0, 0, 12, 6}));
+}
+
 TEST_F(DocumentCoreTest, WhatWasSentBeforeTheGreetingIsPutBackOverIt) {
   host.connected = true;
   host.probeX = 2;

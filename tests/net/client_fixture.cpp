@@ -18,9 +18,8 @@ void ClientFixture::SetUp() {
   doc.AddView(&view);
   auto* socket = new CCountingClientSocket(&doc, &stats);
   doc.m_pClientSocket = socket;
-  ASSERT_TRUE(socket->Create());
-  ASSERT_TRUE(socket->Connect("127.0.0.1", peer.Port()));
-  socket->Init();
+  std::string failure;
+  ASSERT_TRUE(socket->Join("127.0.0.1", peer.Port(), failure)) << failure;
   ASSERT_TRUE(peer.Accept());
 }
 

@@ -377,25 +377,105 @@ TEST_F(ClientSocket, ChangesMadeBeforeTheGreetingIsAppliedArePutBackOverIt) {
   EXPECT_TRUE(modal.GetShown().empty());
 }
 
-TEST(ClientSocketConnect, RefusedPortFailsAndDeletesQuietly) {
+TEST(ClientSocketJoin, ARefusedPortIsToldByTheHandlerNamingTheServer) {
   CScriptedModalService modal;
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const unsigned port = probe.serverPort();
   probe.close();
-  auto* socket = new CClientSocket(nullptr, {});
-  ASSERT_TRUE(socket->Create());
-  EXPECT_FALSE(socket->Connect("127.0.0.1", port));
-  delete socket;  // nothing to send before Init
+  std::string told = "(not told)";
+  auto* socket = new CClientSocket(nullptr, {}, [&](const std::string& failure) { told = failure; });
+  std::string failure;
+  ASSERT_TRUE(socket->Join("127.0.0.1", port, failure));  // returns before the answer
+  EXPECT_TRUE(socket->IsConnecting());
+  ASSERT_TRUE(PumpUntil([&] { return told != "(not told)"; }));
+  EXPECT_EQ(told, "Unable to connect to server!\n127.0.0.1:" + std::to_string(port) +
+                      " refused the connection: nothing is serving on port " + std::to_string(port) + " there.");
+  EXPECT_FALSE(socket->IsConnecting());
+  delete socket;
   EXPECT_TRUE(modal.GetShown().empty());
+}
+
+TEST(ClientSocketJoin, EachFailureHasItsOwnTextUnderTheFirstLine) {
+  using R = CSocket::ConnectResult;
+  const struct {
+    R result;
+    const char* text;
+  } cases[] = {
+      {R::kRefused, "Unable to connect to server!\nhost:7011 refused the connection: nothing is serving on port "
+                    "7011 there."},
+      {R::kHostNotFound, "Unable to connect to server!\nNo computer named \"host\" was found."},
+      {R::kTimedOut, "Unable to connect to server!\nhost:7011 did not answer within 10 seconds."},
+      {R::kFailed, "Unable to connect to server!\nhost:7011: Network unreachable."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CClientSocket::JoinFailureText(c.result, "host", 7011, "Network unreachable"), c.text);
+  }
+  // An empty address never starts an attempt.
+  CClientSocket socket(nullptr, {});
+  std::string failure;
+  EXPECT_FALSE(socket.Join("", 7011, failure));
+  EXPECT_EQ(failure.substr(0, failure.find('\n')), "Unable to connect to server!");
+  EXPECT_NE(failure.find("No server address was given"), std::string::npos);
+  EXPECT_FALSE(socket.IsConnecting());
+}
+
+TEST(ClientSocketJoin, WhatIsSentWhileConnectingArrivesOnceConnected) {
+  CLoopbackPeer peer;
+  bool joined = false;
+  CClientSocket socket(nullptr, {}, [&](const std::string& failure) { joined = failure.empty(); });
+  std::string failure;
+  ASSERT_TRUE(socket.Join("127.0.0.1", peer.Port(), failure));
+  const Bytes record = {0x01, 0x00, 0x00, 0x00};
+  socket.SendRecords(record);  // still connecting
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(PumpUntil([&] { return joined; }));
+  // The bytes may be there before the peer listens for their arrival: read them as they are.
+  QTcpSocket* end = peer.Connection();
+  ASSERT_TRUE(PumpUntil([&] { return end->bytesAvailable() >= static_cast<qint64>(record.size()); }));
+  const QByteArray got = end->read(static_cast<qint64>(record.size()));
+  EXPECT_EQ(Bytes(got.begin(), got.end()), record);
+}
+
+TEST(ClientSocketJoin, AServerThatNeverGreetsIsReportedAndLeft) {
+  CLoopbackPeer peer;
+  std::string ended;
+  CClientSocket* socket = nullptr;
+  socket = new CClientSocket(nullptr, [&](const std::string& message) {
+    ended = message;
+    delete socket;
+    socket = nullptr;
+  });
+  socket->SetGreetingTimeout(50);
+  std::string failure;
+  ASSERT_TRUE(socket->Join("127.0.0.1", peer.Port(), failure));
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(PumpUntil([&] { return socket == nullptr; }));
+  EXPECT_EQ(ended, "Unable to connect to server!\n127.0.0.1:" + std::to_string(peer.Port()) +
+                       " accepted the connection but sent no picture within 10 seconds.");
+}
+
+TEST(ClientSocketJoin, AGreetingStartedInTimeKeepsTheConnection) {
+  CLoopbackPeer peer;
+  bool ended = false;
+  CClientSocket socket(nullptr, [&](const std::string&) { ended = true; });
+  socket.SetGreetingTimeout(50);
+  std::string failure;
+  ASSERT_TRUE(socket.Join("127.0.0.1", peer.Port(), failure));
+  ASSERT_TRUE(peer.Accept());
+  Bytes greeting;
+  CRecordEncoder::AppendSize(greeting, 2, 1);
+  peer.Send(greeting);
+  ASSERT_TRUE(PumpUntil([&] { return socket.DecodedBytes() == greeting.size(); }));
+  PumpUntil([] { return false; }, 150);
+  EXPECT_FALSE(ended);
 }
 
 TEST(ClientSocketConnect, ReachesAServerByHostName) {
   CLoopbackPeer peer;
   CClientSocket socket(nullptr, {});
-  ASSERT_TRUE(socket.Create());
-  ASSERT_TRUE(socket.Connect("localhost", peer.Port()));
-  socket.Init();
+  std::string failure;
+  ASSERT_TRUE(socket.Join("localhost", peer.Port(), failure)) << failure;
   ASSERT_TRUE(peer.Accept());
 }
 

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/resource_ids.h"
 #include "doc/quorvel_doc.h"
@@ -19,39 +22,13 @@
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
 #include "net/server_options_dialog.h"
+#include "support/connection_answers.h"
 #include "support/loopback_peer.h"
 #include "support/scripted_modal_service.h"
 
 namespace {
 
-QLineEdit* Edit(CDialog& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)); }
-
-// A port nobody listens on at the moment, picked by the system.
-unsigned FreePort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-  return probe.serverPort();
-}
-
-// Answers the next connection dialog with these entries and OK.
-void AnswerServerDialog(CScriptedModalService& modal, const std::string& alias, unsigned port) {
-  modal.QueueDialog([=](CDialog& d) {
-    Edit(d, IDC_ALIAS)->setText(QString::fromStdString(alias));
-    Edit(d, IDC_PORT)->setText(QString::number(port));
-    d.ClickButton(IDOK);
-    return d.GetResult();
-  });
-}
-void AnswerClientDialog(CScriptedModalService& modal, const std::string& alias, const std::string& address,
-                        unsigned port) {
-  modal.QueueDialog([=](CDialog& d) {
-    Edit(d, IDC_ALIAS)->setText(QString::fromStdString(alias));
-    Edit(d, IDC_ADDRESS)->setText(QString::fromStdString(address));
-    Edit(d, IDC_PORT)->setText(QString::number(port));
-    d.ClickButton(IDOK);
-    return d.GetResult();
-  });
-}
+QLineEdit* Edit(CDialog& d, int id) { return DialogEdit(d, id); }
 
 bool Enabled(CQuorvelDoc& doc, unsigned id) {
   CCmdUI ui(id);
@@ -67,6 +44,7 @@ class ConnectionCommands : public ::testing::Test {
     CQuorvelDoc::s_strClientAlias.clear();
     CQuorvelDoc::s_strServerAddress.clear();
     CQuorvelDoc::g_nServerPort = 700;
+    CQuorvelDoc::s_nListenPort = 700;
   }
   void TearDown() override {
     docs.clear();
@@ -165,57 +143,66 @@ TEST_F(ConnectionCommands, FailuresSayWhyAndLeaveTheDocumentAlone) {
   // Port 0: the server gets a port of the system's, but the loopback cannot reach port 0.
   AnswerServerDialog(modal, "first", 0);
   doc.OnCmdMsg(ID_START_SERVER, nullptr);
-  EXPECT_TRUE(Alone(doc));
+  EXPECT_TRUE(PumpUntil([&] { return Alone(doc); }));
   // A port somebody else listens on.
   QTcpServer other;
   ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
-  AnswerServerDialog(modal, "second", other.serverPort());
+  const unsigned taken = other.serverPort();
+  AnswerServerDialog(modal, "second", taken);
   doc.OnCmdMsg(ID_START_SERVER, nullptr);
   EXPECT_TRUE(Alone(doc));
-  // A server that is not there.
+  // A server that is not there: Connect returns at once and the window says it is
+  // connecting until the refusal comes.
   const unsigned nobody = FreePort();
   AnswerClientDialog(modal, "me", "127.0.0.1", nobody);
   doc.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  EXPECT_EQ(doc.ConnectionState(), "Connecting to 127.0.0.1:" + std::to_string(nobody) + "...");
+  EXPECT_TRUE(PumpUntil([&] { return Alone(doc); }));
+  // No address at all.
+  AnswerClientDialog(modal, "me", "", nobody);
+  doc.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
   EXPECT_TRUE(Alone(doc));
-  EXPECT_EQ(modal.MessageTexts(),
-            (std::vector<std::string>{"Unable to connect to server!", "Unable to create listening socket!",
-                                      "Unable to connect to server!"}));
+  const std::vector<std::string> texts = modal.MessageTexts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], "Unable to connect to server!\nlocalhost:0 refused the connection: nothing is serving on port 0 there.");
+  EXPECT_EQ(texts[1], "Unable to create listening socket!\nPort " + std::to_string(taken) +
+                          " is already in use by another program or server.");
+  EXPECT_EQ(texts[2], "Unable to connect to server!\n127.0.0.1:" + std::to_string(nobody) +
+                          " refused the connection: nothing is serving on port " + std::to_string(nobody) + " there.");
+  EXPECT_EQ(texts[3].substr(0, texts[3].find('\n')), "Unable to connect to server!");
   for (const auto& shown : modal.GetShown()) {
     if (shown.kind == CScriptedModalService::Shown::messageBox) {
       EXPECT_EQ(shown.caption, "Quorvel");
     }
   }
+  EXPECT_EQ(doc.ConnectionState(), "");
   // Kept after the failures, and offered by the next prompt of any document.
   EXPECT_EQ(CQuorvelDoc::s_strServerAlias, "second");
   EXPECT_EQ(CQuorvelDoc::s_strClientAlias, "me");
-  EXPECT_EQ(CQuorvelDoc::s_strServerAddress, "127.0.0.1");
+  EXPECT_EQ(CQuorvelDoc::s_strServerAddress, "");
   EXPECT_EQ(CQuorvelDoc::g_nServerPort, nobody);
   CQuorvelDoc& another = NewDoc();
   modal.QueueDialog([&](CDialog& d) {
     EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "me");
-    EXPECT_EQ(Edit(d, IDC_ADDRESS)->text(), "127.0.0.1");
     EXPECT_EQ(Edit(d, IDC_PORT)->text(), QString::number(nobody));
     return IDCANCEL;
   });
   another.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
   modal.QueueDialog([&](CDialog& d) {
     EXPECT_EQ(Edit(d, IDC_ALIAS)->text(), "second");
-    EXPECT_EQ(Edit(d, IDC_PORT)->text(), "700");  // the server's port is not remembered
+    EXPECT_EQ(Edit(d, IDC_PORT)->text(), QString::number(taken));  // remembered like the client's
     return IDCANCEL;
   });
   another.OnCmdMsg(ID_START_SERVER, nullptr);
 }
 
-TEST_F(ConnectionCommands, ASecondServerOnAServedPortIsRefused) {
-  CQuorvelDoc& first = NewDoc();
-  const unsigned port = Serve(first);
-  ASSERT_NE(port, 0u);
-  CQuorvelDoc& second = NewDoc();
-  AnswerServerDialog(modal, "again", port);
-  second.OnCmdMsg(ID_START_SERVER, nullptr);
-  EXPECT_TRUE(Alone(second));
-  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"Unable to create listening socket!"});
-  EXPECT_NE(first.m_pListeningSocket, nullptr);
+TEST(ListeningSocketError, APrivilegedPortSaysWhatToDoInstead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may listen on every port";
+  CRowCellGrid picture(2, 2);
+  CListeningSocket server(picture);
+  ASSERT_FALSE(server.Create(700, "127.0.0.1"));
+  EXPECT_EQ(server.ErrorText(),
+            "Ports below 1024 can only be used by the system administrator (root); choose port 1024 or above.");
 }
 
 TEST_F(ConnectionCommands, AServingAndAJoinedDocumentTypeIntoEachOther) {

@@ -40,9 +40,8 @@ TEST(SimultaneousSend, BothEndsReceiveEverything) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
   a.doc.m_pClientSocket = a.doc.CreateClientSocket();
-  ASSERT_TRUE(a.doc.m_pClientSocket->Create());
-  ASSERT_TRUE(a.doc.m_pClientSocket->Connect("127.0.0.1", server.serverPort()));
-  a.doc.m_pClientSocket->Init();
+  std::string failure;
+  ASSERT_TRUE(a.doc.m_pClientSocket->Join("127.0.0.1", server.serverPort(), failure)) << failure;
   ASSERT_TRUE(PumpUntil([&] { return !server.descriptors.empty(); }));
   b.doc.m_pClientSocket = b.doc.CreateClientSocket();
   ASSERT_TRUE(b.doc.m_pClientSocket->Attach(server.descriptors.front()));

@@ -15,9 +15,10 @@ namespace {
 // fails instead of waiting in a modal loop forever.
 class CRefusingModalService : public CScriptedModalService {
  public:
-  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type,
+                 QWidget* owner) override {
     ADD_FAILURE() << "unscripted message box: " << text;
-    return CScriptedModalService::MessageBox(text, caption, type);
+    return CScriptedModalService::MessageBox(text, caption, type, owner);
   }
   int RunFileDialog(CFileDialog& dlg) override {
     ADD_FAILURE() << "unscripted file dialog";

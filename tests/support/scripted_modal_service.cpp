@@ -45,7 +45,7 @@ std::vector<std::string> CScriptedModalService::MessageTexts() const {
 }
 
 int CScriptedModalService::MessageBox(const std::string& text, const std::string& caption,
-                                      unsigned type) {
+                                      unsigned type, QWidget* owner) {
   int answer = (type & MB_TYPEMASK) == MB_YESNOCANCEL || (type & MB_TYPEMASK) == MB_OKCANCEL
                    ? IDCANCEL
                    : ((type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK);
@@ -53,7 +53,7 @@ int CScriptedModalService::MessageBox(const std::string& text, const std::string
     answer = m_messageAnswers.front();
     m_messageAnswers.pop_front();
   }
-  m_shown.push_back({Shown::messageBox, text, caption, type, answer});
+  m_shown.push_back({Shown::messageBox, text, caption, type, answer, owner});
   return answer;
 }
 

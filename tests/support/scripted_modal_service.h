@@ -28,6 +28,7 @@ class CScriptedModalService : public CModalService {
     std::string caption;  // message box caption
     unsigned type = 0;    // message box type or file dialog flags
     int answer = 0;
+    const QWidget* owner = nullptr;  // message box: the window it opened over
   };
   using DialogScript = std::function<int(CDialog&)>;
   using FileScript = std::function<int(CFileDialog&)>;
@@ -49,7 +50,8 @@ class CScriptedModalService : public CModalService {
   std::vector<std::string> MessageTexts() const;
   void Clear() { m_shown.clear(); }
 
-  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type,
+                 QWidget* owner) override;
   int RunFileDialog(CFileDialog& dlg) override;
   int RunDialog(CDialog& dlg) override;
   int RunPrintDialog(QPrinter& printer) override;

@@ -45,9 +45,8 @@ class CanvasConnectionTest : public CanvasViewTest {
     ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
     auto* socket = m_pDoc->CreateClientSocket();
     m_pDoc->m_pClientSocket = socket;  // the document owns and deletes it
-    ASSERT_TRUE(socket->Create());
-    ASSERT_TRUE(socket->Connect("127.0.0.1", m_server.serverPort()));
-    socket->Init();
+    std::string failure;
+    ASSERT_TRUE(socket->Join("127.0.0.1", m_server.serverPort(), failure)) << failure;
     ASSERT_TRUE(m_server.waitForNewConnection(kWaitMs));
     m_pPeer.reset(m_server.nextPendingConnection());
     ASSERT_NE(m_pPeer, nullptr);
@@ -127,15 +126,18 @@ TEST_F(CanvasConnectionTest, LoadSendsTheWholePicture) {
 
   EXPECT_TRUE(m_pDoc->IsModified());
   ASSERT_EQ(Grid().GetCell(0, 0), MakeCell(0x4E, 'Z'));
-  // The picture took the file's size: one row.
-  QByteArray expected = CellsHeader(0, 0, 80, 1);
-  for (int y = 0; y < 1; ++y) {
+  // While connected the shared picture keeps its size: the file's row goes in at the top
+  // and the whole picture is sent.
+  ASSERT_EQ(Grid().width, 80);
+  ASSERT_EQ(Grid().height, 200);
+  QByteArray expected = CellsHeader(0, 0, 80, 200);
+  for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 80; ++x) {
       expected.append(static_cast<char>(Grid().GetAttribute(x, y)));
       expected.append(static_cast<char>(Grid().GetCharacter(x, y)));
     }
   }
-  ASSERT_EQ(expected.size(), 20 + 160);
+  ASSERT_EQ(expected.size(), 20 + 80 * 200 * 2);
   EXPECT_EQ(Receive(expected.size()), expected);
 }
 

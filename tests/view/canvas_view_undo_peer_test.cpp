@@ -27,9 +27,8 @@ class UndoPeerTest : public CanvasViewTest {
     CanvasViewTest::SetUp();
     auto* socket = m_pDoc->CreateClientSocket();
     m_pDoc->m_pClientSocket = socket;
-    ASSERT_TRUE(socket->Create());
-    ASSERT_TRUE(socket->Connect("127.0.0.1", m_peer.Port()));
-    socket->Init();
+    std::string failure;
+    ASSERT_TRUE(socket->Join("127.0.0.1", m_peer.Port(), failure)) << failure;
     ASSERT_TRUE(m_peer.Accept());
   }
   CLoopbackPeer m_peer;
@@ -80,9 +79,8 @@ class TwoCopiesTest : public CanvasViewTest {
       doc->Core().History().SetClock([] { return std::int64_t{0}; });
       auto* socket = doc->CreateClientSocket();
       doc->m_pClientSocket = socket;
-      ASSERT_TRUE(socket->Create());
-      ASSERT_TRUE(socket->Connect("127.0.0.1", peer->Port()));
-      socket->Init();
+      std::string failure;
+      ASSERT_TRUE(socket->Join("127.0.0.1", peer->Port(), failure)) << failure;
       ASSERT_TRUE(peer->Accept());
     }
   }
