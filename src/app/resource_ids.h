@@ -42,6 +42,8 @@ constexpr unsigned ID_ROW_START = 0x8007;
 constexpr unsigned ID_ROW_END = 0x8008;
 constexpr unsigned ID_LAST_ROW = 0x8009;
 constexpr unsigned ID_FIRST_ROW = 0x800A;
+constexpr unsigned ID_FIRST_CELL = 0x8050;  // Ctrl+Home: column 0 of row 0
+constexpr unsigned ID_LAST_CELL = 0x8051;   // Ctrl+End: the last column of the last row
 
 // Connections.
 constexpr unsigned ID_START_SERVER = 32779;  // 0x800B
@@ -90,6 +92,8 @@ constexpr unsigned ID_EXTEND_LAST_ROW = 0x8066;
 constexpr unsigned ID_EXTEND_FIRST_ROW = 0x8067;
 constexpr unsigned ID_EXTEND_PAGE_DOWN = 0x8068;
 constexpr unsigned ID_EXTEND_PAGE_UP = 0x8069;
+constexpr unsigned ID_EXTEND_FIRST_CELL = 0x806A;
+constexpr unsigned ID_EXTEND_LAST_CELL = 0x806B;
 
 // The dockable panels of the main window, shown and hidden from the View menu.
 constexpr unsigned ID_VIEW_COLOURS = 0x8070;

@@ -96,6 +96,8 @@ AcceleratorTableDef CanvasKeys() {
       {K(kNone, Qt::Key_End), ID_ROW_END},
       {K(kCtrl, Qt::Key_PageDown), ID_LAST_ROW},
       {K(kCtrl, Qt::Key_PageUp), ID_FIRST_ROW},
+      {K(kCtrl, Qt::Key_Home), ID_FIRST_CELL},
+      {K(kCtrl, Qt::Key_End), ID_LAST_CELL},
       {K(kNone, Qt::Key_PageDown), ID_PAGE_DOWN},
       {K(kNone, Qt::Key_PageUp), ID_PAGE_UP},
       {K(kNone, Qt::Key_Backspace), ID_BACKSPACE},
@@ -119,6 +121,8 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl | kShift, Qt::Key_PageUp), ID_EXTEND_FIRST_ROW},
       {K(kShift, Qt::Key_PageDown), ID_EXTEND_PAGE_DOWN},
       {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP},
+      {K(kCtrl | kShift, Qt::Key_Home), ID_EXTEND_FIRST_CELL},
+      {K(kCtrl | kShift, Qt::Key_End), ID_EXTEND_LAST_CELL},
   };
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});

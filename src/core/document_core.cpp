@@ -13,6 +13,7 @@
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"
 #include "records/record_handler.h"
+#include "records/records.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
 
@@ -134,6 +135,50 @@ void CDocumentCore::InsertRow(int row, Origin origin) {
   if (m_pHost != nullptr) m_pHost->RepaintCells(moved);
 }
 
+namespace {
+
+// A cell that draws nothing: a space-like character on black.
+bool ShowsNothing(cell value) {
+  const int ch = CellCharacter(value);
+  return (ch == 0 || ch == ' ' || ch == 0xFF) && (CellAttribute(value) & 0xF0) == 0;
+}
+
+bool RowShowsNothing(const CCellGrid& grid, int row) {
+  std::vector<cell> cells(static_cast<std::size_t>(grid.width));
+  grid.GetRow(0, row, cells.data(), grid.width);
+  return std::all_of(cells.begin(), cells.end(), ShowsNothing);
+}
+
+}  // namespace
+
+CDocumentCore::InsertedRow CDocumentCore::InsertRowBelow(int row) {
+  InsertedRow result;
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return result;
+  CCellGrid& grid = *picture->grid;
+  if (row < 0 || row >= grid.height) return result;
+  if (!Sends(Origin::kTyped) && IsAcceptablePictureSize(grid.width, std::int64_t{grid.height} + 1)) {
+    try {
+      grid.SetHeight(grid.height + 1);
+      result.grown = true;
+    } catch (const std::bad_alloc&) {
+      // No memory for one more row: the insert that keeps the size still works.
+    }
+  }
+  result.row = result.grown ? row + 1 : std::min(row + 1, grid.height - 1);
+  if (!result.grown) {
+    result.lostCells = !RowShowsNothing(grid, grid.height - 1);
+    InsertRow(result.row, Origin::kTyped);
+    return result;
+  }
+  MarkModified(Origin::kTyped);
+  m_history.RecordInsertRow(grid, result.row, true);
+  grid.InsertRow(result.row);
+  // The views take the new size.
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+  return result;
+}
+
 bool CDocumentCore::Resize(int width, int height, Origin origin) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return true;
@@ -204,7 +249,7 @@ void CDocumentCore::Undo() {
   if (picture == nullptr || !picture->grid || !m_history.CanUndo()) return;
   CCellGrid& grid = *picture->grid;
   const int width = grid.width, height = grid.height;
-  const CUndoHistory::Outcome outcome = m_history.Undo(grid);
+  const CUndoHistory::Outcome outcome = m_history.Undo(grid, !Sends(Origin::kTyped));
   KeepSharedSize(grid, width, height);
   Publish(outcome);
 }
@@ -214,7 +259,7 @@ void CDocumentCore::Redo() {
   if (picture == nullptr || !picture->grid || !m_history.CanRedo()) return;
   CCellGrid& grid = *picture->grid;
   const int width = grid.width, height = grid.height;
-  const CUndoHistory::Outcome outcome = m_history.Redo(grid);
+  const CUndoHistory::Outcome outcome = m_history.Redo(grid, !Sends(Origin::kTyped));
   KeepSharedSize(grid, width, height);
   Publish(outcome);
 }
@@ -272,6 +317,9 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
       break;
     case Kind::kPictureReplaced:
       if (sends) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
+      m_pHost->RepaintAll();
+      break;
+    case Kind::kResized:
       m_pHost->RepaintAll();
       break;
   }

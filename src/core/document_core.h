@@ -84,6 +84,19 @@ class CDocumentCore {
   void ArrivedCellsComplete(const CellRect& rect);
   // A blank row at row; the rows below move down and the last one is lost.
   void InsertRow(int row, Origin origin);
+  // What Enter in insert mode did.
+  struct InsertedRow {
+    int row = -1;            // the new blank row; -1 when nothing was inserted
+    bool grown = false;      // the picture grew by it
+    bool lostCells = false;  // a row that showed something went off the bottom
+  };
+  // Enter in insert mode on row: a blank row below it, the rows under it moving down,
+  // as one change of this copy. Alone the picture grows by that row, so nothing is lost.
+  // While connected every copy must make the same change and the records carry no size,
+  // so the last row goes as in InsertRow (on the last row that row itself becomes
+  // blank); Undo brings it back. The size also stays where one more row would make a
+  // picture no peer may announce.
+  InsertedRow InsertRowBelow(int row);
   // The picture takes the new size, all cells blank. Nothing is repainted (the cells
   // that follow a new size bring their own repaint) and nothing is sent: a server reads
   // no size from a participant. false, with the picture as it was, when the memory

@@ -144,12 +144,14 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
   Push(std::move(step));
 }
 
-void CUndoHistory::RecordInsertRow(const CCellGrid& grid, int row) {
+void CUndoHistory::RecordInsertRow(const CCellGrid& grid, int row, bool grown) {
   Step step;
   step.kind = Step::Kind::kInsertRow;
   step.row = row;
-  step.lost.resize(static_cast<std::size_t>(grid.width));
-  grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
+  step.grown = grown;
+  // A grown picture loses nothing: its new bottom row is blank.
+  step.lost.assign(static_cast<std::size_t>(grid.width), kBlankCell);
+  if (!grown) grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
   Push(std::move(step));
 }
 
@@ -226,7 +228,7 @@ bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, CellRect& rect) 
   return rect.right > rect.left;
 }
 
-CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid) {
+CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
   Outcome out;
   if (m_undo.empty()) return out;
   Step step = std::move(m_undo.back());
@@ -242,10 +244,16 @@ CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid) {
       for (int x = 0; blank && x < grid.width; ++x) blank = grid.GetCell(x, step.row) == kBlankCell;
       step.inert = !blank;
       if (blank) {
-        grid.DeleteRow(step.row);
-        grid.PutRow(0, grid.height - 1, step.lost.data(), grid.width);
-        out.kind = Outcome::Kind::kCells;
+        step.grown = step.grown && resizable;
         out.rect = CellRect{0, step.row, grid.width, grid.height};
+        grid.DeleteRow(step.row);
+        if (step.grown) {
+          grid.SetHeight(grid.height - 1);
+          out.kind = Outcome::Kind::kResized;
+        } else {
+          grid.PutRow(0, grid.height - 1, step.lost.data(), grid.width);
+          out.kind = Outcome::Kind::kCells;
+        }
       }
       break;
     }
@@ -263,7 +271,7 @@ CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid) {
   return out;
 }
 
-CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid) {
+CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid, bool resizable) {
   Outcome out;
   if (m_redo.empty()) return out;
   Step step = std::move(m_redo.back());
@@ -273,16 +281,23 @@ CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid) {
     case Step::Kind::kCells:
       if (Swap(grid, step, false, out.rect)) out.kind = Outcome::Kind::kCells;
       break;
-    case Step::Kind::kInsertRow:
-      if (!step.inert && step.row < grid.height) {
-        step.lost.resize(static_cast<std::size_t>(grid.width));
-        grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
+    case Step::Kind::kInsertRow: {
+      // A row that grew the picture may have been the one below its last.
+      const bool grows = step.grown && resizable;
+      if (!step.inert && step.row < grid.height + (grows ? 1 : 0)) {
+        step.grown = grows;
+        step.lost.assign(static_cast<std::size_t>(grid.width), kBlankCell);
+        if (grows)
+          grid.SetHeight(grid.height + 1);
+        else
+          grid.GetRow(0, grid.height - 1, step.lost.data(), grid.width);
         grid.InsertRow(step.row);
-        out.kind = Outcome::Kind::kRowInserted;
+        out.kind = grows ? Outcome::Kind::kResized : Outcome::Kind::kRowInserted;
         out.rect = CellRect{0, step.row, grid.width, grid.height};
       }
       step.inert = false;
       break;
+    }
     case Step::Kind::kPicture:
       if (grid.width == step.beforeW && grid.height == step.beforeH) {
         WriteAll(grid, step.afterW, step.afterH, step.afterAll);

@@ -34,7 +34,9 @@ class CUndoHistory {
 
   // What an undo or redo did to the grid, for the core to send and repaint.
   struct Outcome {
-    enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced };
+    // kResized: a row added or taken away with the picture's size, which only a copy
+    // that is not shared does.
+    enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced, kResized };
     Kind kind = Kind::kNothing;
     CellRect rect;  // kCells: the cells restored (bounding); kRowInserted: the row in top
   };
@@ -44,8 +46,9 @@ class CUndoHistory {
   // which joins the step before it when it continues the same row in time.
   void BeginCells(const CCellGrid& grid, const CellRect& rect);
   void CommitCells(const CCellGrid& grid, bool typing);
-  // A blank row about to be inserted at row by this copy.
-  void RecordInsertRow(const CCellGrid& grid, int row);
+  // A blank row about to be inserted at row by this copy; grown: the picture has just
+  // grown by one row for it, so nothing goes off the bottom.
+  void RecordInsertRow(const CCellGrid& grid, int row, bool grown = false);
   // The whole picture about to be replaced (Load); Commit after the replacement.
   void BeginPicture(const CCellGrid& grid);
   void CommitPicture(const CCellGrid& grid);
@@ -61,8 +64,11 @@ class CUndoHistory {
 
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
-  Outcome Undo(CCellGrid& grid);
-  Outcome Redo(CCellGrid& grid);
+  // resizable: the picture may change its size, as a row that grew it is taken back or
+  // inserted again. A shared picture may not (the others would keep theirs): the row
+  // then goes and comes as an insert of the same size does.
+  Outcome Undo(CCellGrid& grid, bool resizable = true);
+  Outcome Redo(CCellGrid& grid, bool resizable = true);
 
   // The picture as it is now is the saved one; IsAtSaved answers whether undo and redo
   // have brought it back there.
@@ -85,6 +91,7 @@ class CUndoHistory {
     std::vector<Run> runs;  // kCells
     int row = 0;            // kInsertRow: the inserted row
     std::vector<cell> lost; // kInsertRow: the bottom row it pushed off
+    bool grown = false;     // kInsertRow: the picture grew by the row instead
     bool inert = false;     // kInsertRow: an undo found the row taken and left it
     int beforeW = 0, beforeH = 0, afterW = 0, afterH = 0;  // kPicture
     std::vector<cell> beforeAll, afterAll;

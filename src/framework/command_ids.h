@@ -32,6 +32,9 @@ constexpr unsigned ID_WINDOW_NEW = 57648;
 constexpr unsigned ID_WINDOW_ARRANGE = 57649;
 constexpr unsigned ID_WINDOW_CASCADE = 57650;
 constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
+// The Window menu's list of the open windows, one id a window in creation order.
+constexpr unsigned AFX_IDM_FIRST_MDICHILD = 0xFF00;
+constexpr unsigned AFX_IDM_LAST_MDICHILD = 0xFFFF;
 
 constexpr unsigned ID_APP_ABOUT = 57664;
 constexpr unsigned ID_APP_EXIT = 57665;

@@ -65,7 +65,11 @@ void CDocument::SetTitle(const std::string& title) {
   }
 }
 
-void CDocument::SetModifiedFlag(bool modified) { m_bModified = modified; }
+void CDocument::SetModifiedFlag(bool modified) {
+  if (modified == m_bModified) return;
+  m_bModified = modified;
+  for (CMDIChildWnd* frame : CMDIChildWnd::FramesOf(this)) frame->OnUpdateFrameTitle();
+}
 
 void CDocument::AddView(CView* view) {
   if (std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
@@ -171,8 +175,12 @@ BOOL CDocument::SaveModified() {
 
 BOOL CDocument::DoFileSave() {
   const QFileInfo info(QString::fromStdString(m_strPathName));
-  if (m_strPathName.empty() || !info.exists() || CFileDialog::IsReadOnly(m_strPathName))
+  if (m_strPathName.empty() || !info.exists()) return DoSave({}, true);
+  if (CFileDialog::IsReadOnly(m_strPathName)) {
+    // Otherwise the dialog would seem to come up for no reason.
+    AfxMessageBox(m_strPathName + " is read-only, so it is saved under another name.", MB_OK | MB_ICONINFORMATION);
     return DoSave({}, true);
+  }
   return DoSave(m_strPathName, false);
 }
 

@@ -43,13 +43,18 @@ int CFileDialog::DoModal() {
 }
 
 std::string CFileDialog::GetRefusal(const std::string& path) const {
-  if (m_bOpenFileDialog || !(m_nFlags & OFN_NOREADONLYRETURN) || path.empty()) return {};
+  if (m_bOpenFileDialog || path.empty()) return {};
   const QFileInfo info(QString::fromStdString(path));
   if (info.isDir()) return {};  // the chooser opens it
+  if (info.fileName().trimmed().isEmpty()) return "A file name cannot be only spaces.\nChoose another name.";
+  const std::string folder = FolderOf(path);
+  if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
+    return "The folder " + folder + " does not exist.\nChoose another folder.";
+  }
+  if (!(m_nFlags & OFN_NOREADONLYRETURN)) return {};
   if (info.exists() && IsReadOnly(path)) {
     return path + " is read-only.\nChoose another name.";
   }
-  const std::string folder = FolderOf(path);
   if (IsReadOnly(folder)) {
     return "The folder " + folder + " is write-protected.\nChoose another folder.";
   }

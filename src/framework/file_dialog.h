@@ -4,8 +4,9 @@
 // service.
 //
 // The chooser starts in m_strInitialDir, or in the folder last chosen in any file
-// dialog of the run when that is empty. A save dialog with OFN_NOREADONLYRETURN refuses
-// read-only files and write-protected folders: it says why and asks again.
+// dialog of the run when that is empty. A save dialog refuses a name of only spaces and
+// a folder that does not exist, and with OFN_NOREADONLYRETURN read-only files and
+// write-protected folders: it says why and asks again.
 
 #include <string>
 #include <utility>

@@ -86,8 +86,14 @@ void CMDIChildWnd::OnUpdateFrameTitle() {
     auto it = std::find(frames.begin(), frames.end(), this);
     if (it != frames.end()) title += QStringLiteral(":%1").arg(it - frames.begin() + 1);
   }
+  // Qt shows the placeholder as "*" while the window is marked modified.
+  title += QStringLiteral("[*]");
   setWindowTitle(title);
-  if (m_pSubWindow) m_pSubWindow->setWindowTitle(title);
+  setWindowModified(m_pDocument->IsModified());
+  if (m_pSubWindow) {
+    m_pSubWindow->setWindowTitle(title);
+    m_pSubWindow->setWindowModified(m_pDocument->IsModified());
+  }
   if (CMDIFrameWnd* main = GetMDIFrame(); main && main->MDIGetActive() == this) {
     main->OnUpdateFrameTitle();
   }

@@ -36,7 +36,8 @@ class CMDIChildWnd : public CFrameWnd {
   // This window's key table (its template's resource id), or null.
   const AcceleratorTableDef* GetAccelerators() const;
 
-  // Retitles with the document's title ("Ansi1", or "Ansi1:2" when it has several windows).
+  // Retitles with the document's title ("Ansi1", or "Ansi1:2" when it has several
+  // windows), marked with an asterisk while the document is modified.
   void OnUpdateFrameTitle();
   // The child frames that show doc, in the order of its views.
   static std::vector<CMDIChildWnd*> FramesOf(const CDocument* doc);

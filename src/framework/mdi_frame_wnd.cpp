@@ -55,6 +55,19 @@ CMDIFrameWnd::CMDIFrameWnd() {
   for (unsigned id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
     OnUpdateCommand(id, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
   }
+  OnCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_LAST_MDICHILD, [this](unsigned id) {
+    const std::vector<CMDIChildWnd*> children = GetChildren();
+    const std::size_t index = id - AFX_IDM_FIRST_MDICHILD;
+    if (index >= children.size()) return;
+    MDIActivate(children[index]);
+    if (CView* view = children[index]->GetActiveView()) view->setFocus();
+  });
+  OnUpdateCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_LAST_MDICHILD, [this](CCmdUI* ui) {
+    const std::vector<CMDIChildWnd*> children = GetChildren();
+    const std::size_t index = ui->m_nID - AFX_IDM_FIRST_MDICHILD;
+    ui->Enable(index < children.size());
+    ui->SetCheck(index < children.size() && children[index] == MDIGetActive() ? 1 : 0);
+  });
   OnCommand(ID_VIEW_TOOLBAR, [this] { OnBarCheck(ID_VIEW_TOOLBAR); });
   OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { OnUpdateControlBarMenu(ui); });
 }
@@ -188,6 +201,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle() {
   if ((m_nStyle & FWS_ADDTOTITLE) && child) title += " - " + child->windowTitle();
   m_strCaption = title;
   setWindowTitle(title);
+  setWindowModified(child != nullptr && child->isWindowModified());
 }
 
 void CMDIFrameWnd::SetMenuResource(unsigned resourceId) {
@@ -252,6 +266,7 @@ QAction* CMDIFrameWnd::FindMenuAction(unsigned id) const {
 
 void CMDIFrameWnd::UpdateMenu(QMenu* menu) {
   UpdateRecentFileItems(menu);
+  UpdateWindowListItems(menu);
   for (QAction* a : menu->actions()) {
     if (a->isSeparator() || a->menu()) continue;
     CCmdUI ui(ActionId(a));
@@ -295,6 +310,43 @@ void CMDIFrameWnd::UpdateRecentFileItems(QMenu* menu) {
     connect(a, &QAction::triggered, this, [this, id] { DoCommand(id); });
     menu->insertAction(before, a);
   }
+}
+
+void CMDIFrameWnd::UpdateWindowListItems(QMenu* menu) {
+  // The list follows the menu that holds New Window, after a separator of its own.
+  const QList<QAction*> actions = menu->actions();
+  const bool windowMenu = std::any_of(actions.begin(), actions.end(), [](const QAction* a) {
+    return !a->isSeparator() && !a->menu() && ActionId(a) == ID_WINDOW_NEW;
+  });
+  if (!windowMenu) return;
+  for (QAction* a : actions) {
+    if (a->property("windowList").toBool()) {
+      menu->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  const std::vector<CMDIChildWnd*> children = GetChildren();
+  const std::size_t count = std::min<std::size_t>(children.size(), AFX_IDM_LAST_MDICHILD - AFX_IDM_FIRST_MDICHILD + 1);
+  if (count == 0) return;
+  menu->addSeparator()->setProperty("windowList", true);
+  for (std::size_t i = 0; i < count; ++i) {
+    QString title = ShownTitle(*children[i]);
+    title.replace('&', QStringLiteral("&&"));
+    // The first nine take their number as the mnemonic.
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : QStringLiteral("%1 %2").arg(i + 1).arg(title);
+    QAction* a = menu->addAction(text);
+    const unsigned id = AFX_IDM_FIRST_MDICHILD + static_cast<unsigned>(i);
+    a->setData(id);
+    a->setProperty("windowList", true);
+    a->setCheckable(true);
+    a->setStatusTip(QStringLiteral("Activate this window"));
+    connect(a, &QAction::triggered, this, [this, id] { DoCommand(id); });
+  }
+}
+
+QString CMDIFrameWnd::ShownTitle(const QWidget& window) {
+  QString title = window.windowTitle();
+  return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 bool CMDIFrameWnd::DoCommand(unsigned id, CMDIChildWnd* from) {

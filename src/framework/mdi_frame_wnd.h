@@ -82,6 +82,9 @@ class CMDIFrameWnd : public CFrameWnd {
   // outside it (see ForwardKeyToActiveView), else the main key table.
   void keyPressEvent(QKeyEvent* e) override;
 
+  // A window's title as it shows it: Qt's "[*]" as "*" while the window is modified.
+  static QString ShownTitle(const QWidget& window);
+
   // Shows "Ready" (string AFX_IDS_IDLEMESSAGE), the text while no prompt is due.
   void ShowIdleMessage();
 
@@ -99,6 +102,8 @@ class CMDIFrameWnd : public CFrameWnd {
   std::vector<QMenu*> BuildMenus(const MenuDef& menu);
   void UpdateMenu(QMenu* menu);
   void UpdateRecentFileItems(QMenu* menu);
+  // The Window menu ends with the open windows, "&1 title" and on, the active one checked.
+  void UpdateWindowListItems(QMenu* menu);
   // Sends a key (or its shortcut override) to the active view when the focus is
   // outside that view, so that typing always reaches the active picture. True when the
   // view took it.

@@ -19,9 +19,35 @@ void CRecentFileList::Remove(int index) {
   if (index >= 0 && index < GetCount()) m_entries.erase(m_entries.begin() + index);
 }
 
+namespace {
+
+// The last parts of path, folders and file name, joined by "/"; the whole path when it
+// has no more.
+std::string Tail(const std::string& path, int parts) {
+  std::size_t start = path.size();
+  for (int i = 0; i < parts; ++i) {
+    const std::size_t slash = start == 0 ? std::string::npos : path.rfind('/', start - 1);
+    if (slash == std::string::npos) return path;
+    start = slash;
+  }
+  return path.substr(start + 1);
+}
+
+}  // namespace
+
 std::string CRecentFileList::GetDisplayName(int index) const {
   if (index < 0 || index >= GetCount()) return {};
-  QString name = QFileInfo(QString::fromStdString(m_entries[index])).fileName();
+  const std::string& path = m_entries[index];
+  // As many folders as it takes to tell this entry from the others.
+  std::string shown;
+  for (int parts = 1;; ++parts) {
+    shown = Tail(path, parts);
+    const bool alike = std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& other) {
+      return &other != &path && Tail(other, parts) == shown;
+    });
+    if (!alike || shown == path) break;
+  }
+  QString name = QString::fromStdString(shown);
   name.replace('&', "&&");  // a file name's own ampersands are not mnemonics
   return "&" + std::to_string(index + 1) + " " + name.toStdString();
 }

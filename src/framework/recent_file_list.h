@@ -20,7 +20,8 @@ class CRecentFileList {
   const std::string& operator[](int index) const { return m_entries[index]; }
   const std::vector<std::string>& GetEntries() const { return m_entries; }
 
-  // Menu text of entry index: "&1 name" (the file name, the full path in the prompt).
+  // Menu text of entry index: "&1 name", the file name with as many of its folders as
+  // tell it from the other entries ("&2 old/pic.ans" beside "&1 new/pic.ans").
   std::string GetDisplayName(int index) const;
 
   void ReadList(QSettings& settings);

@@ -59,6 +59,8 @@ void CStatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width) 
   if (style & SBPS_STRETCH) {
     p.label->setMinimumWidth(0);
     p.label->setMaximumWidth(QWIDGETSIZE_MAX);
+    // A long message is cut at the window's edge instead of widening the window.
+    p.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   } else {
     p.label->setFixedWidth(width);
   }
@@ -77,7 +79,10 @@ int CStatusBar::CommandToIndex(unsigned id) const {
 
 void CStatusBar::SetPaneText(int index, const std::string& text) {
   if (index < 0 || index >= GetCount()) return;
-  m_panes[index].label->setText(QString::fromStdString(text));
+  QLabel* label = m_panes[index].label;
+  label->setText(QString::fromStdString(text));
+  // The whole of a message that may be cut off.
+  if (m_panes[index].style & SBPS_STRETCH) label->setToolTip(label->text());
 }
 
 std::string CStatusBar::GetPaneText(int index) const {

@@ -91,6 +91,15 @@ void CCellGrid::CopyFrom(const CCellGrid& src) {
   }
 }
 
+void CCellGrid::SetHeight(int newHeight) {
+  newHeight = std::max(newHeight, 0);
+  std::unique_ptr<CCellGrid> kept = CreateGrid(width, newHeight);
+  kept->CopyBlock(0, 0, *this, 0, 0, width, std::min(height, newHeight));
+  const std::uint16_t typed = currentAttribute;
+  CopyFrom(*kept);
+  currentAttribute = typed;
+}
+
 cell CCellGrid::GetCell(int x, int y) const {
   return MakeCell(GetAttribute(x, y), GetCharacter(x, y));
 }

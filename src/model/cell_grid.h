@@ -60,6 +60,9 @@ class CCellGrid {
   virtual void DeleteRow(int row);
   virtual void InsertColumn(int col);
   virtual void DeleteColumn(int col);
+  // Takes newHeight rows (negative counts as 0), keeping the cells of the rows that stay;
+  // rows added at the bottom are blank.
+  virtual void SetHeight(int newHeight);
   // A new blank grid of the same concrete kind.
   virtual std::unique_ptr<CCellGrid> CreateGrid(int width, int height) const = 0;
 

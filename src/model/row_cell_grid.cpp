@@ -87,6 +87,17 @@ void CRowCellGrid::InsertRow(int row) {
   FillRowRun(0, row, kBlankAttribute, kBlankCharacter, 0);
 }
 
+void CRowCellGrid::SetHeight(int newHeight) {
+  newHeight = std::max(newHeight, 0);
+  const int old = height;
+  // Allocated before the size changes, so a failed allocation leaves the grid as it was.
+  rows.reserve(static_cast<std::size_t>(newHeight));
+  while (static_cast<int>(rows.size()) < newHeight) rows.push_back(NewRowBuffer(width));
+  rows.resize(static_cast<std::size_t>(newHeight));
+  height = newHeight;
+  for (int y = old; y < newHeight; ++y) FillRowRun(0, y, kBlankAttribute, kBlankCharacter, 0);
+}
+
 std::unique_ptr<CCellGrid> CRowCellGrid::CreateGrid(int newWidth, int newHeight) const {
   return std::make_unique<CRowCellGrid>(newWidth, newHeight);
 }

@@ -25,6 +25,8 @@ class CRowCellGrid : public CCellGrid {
   std::uint8_t GetCharacter(int x, int y) const override;
   // Moves row buffers instead of copying every cell below.
   void InsertRow(int row) override;
+  // Adds or drops row buffers at the bottom; the other rows stay where they are.
+  void SetHeight(int newHeight) override;
   std::unique_ptr<CCellGrid> CreateGrid(int width, int height) const override;
   // A row run in one copy, with the same result as the cell-by-cell versions: cells
   // outside the grid read as blank and are not written. A subclass that changes how a

@@ -41,6 +41,8 @@ void CCanvasView::RegisterCommands() {
   OnCommand(ID_ROW_END, [this] { Plain(&CCanvasView::OnRowEnd); });
   OnCommand(ID_LAST_ROW, [this] { Plain(&CCanvasView::OnLastRow); });
   OnCommand(ID_FIRST_ROW, [this] { Plain(&CCanvasView::OnFirstRow); });
+  OnCommand(ID_FIRST_CELL, [this] { Plain(&CCanvasView::OnFirstCell); });
+  OnCommand(ID_LAST_CELL, [this] { Plain(&CCanvasView::OnLastCell); });
   OnCommand(ID_PAGE_DOWN, [this] { Plain(&CCanvasView::OnPageDown); });
   OnCommand(ID_PAGE_UP, [this] { Plain(&CCanvasView::OnPageUp); });
 
@@ -150,8 +152,9 @@ void CCanvasView::OnDraw(CDC* pDC) {
   }
 
   DrawSelection(pDC);
-  // A cursor left outside by a picture that just shrank is not drawn off the picture.
-  if (m_nCursorCol < grid.width && m_nCursorRow < grid.height)
+  // A printout shows the picture alone, as its PNG export does. A cursor left outside by
+  // a picture that just shrank is not drawn off the picture.
+  if (!pDC->IsPrinting() && m_nCursorCol < grid.width && m_nCursorRow < grid.height)
     pDC->InvertRect(QRect(m_nCursorCol * m_nCellWidth, m_nCursorRow * m_nCellHeight,
                           m_nCellWidth, m_nCellHeight));
 }

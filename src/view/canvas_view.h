@@ -63,6 +63,8 @@ class CCanvasView : public CScrollView {
   void OnRowEnd();
   void OnFirstRow();
   void OnLastRow();
+  void OnFirstCell();  // Ctrl+Home
+  void OnLastCell();   // Ctrl+End
   void OnPageDown();
   void OnPageUp();
   // A click outside the picture goes to the nearest cell of the picture.
@@ -73,6 +75,7 @@ class CCanvasView : public CScrollView {
   int GetPageRows() const;
 
   // --- Editing --------------------------------------------------------------------
+  // A key's character; Escape with a block selected drops the block instead.
   void OnChar(unsigned ch, unsigned repeat, unsigned flags) override;
   void OnTypeB0();  // F1, F6 .. F12: light shade
   void OnTypeB1();  // F2: medium shade
@@ -106,8 +109,9 @@ class CCanvasView : public CScrollView {
   void OnSelectAll();
   // Sets the foreground or background of the typed colour (the colour panel).
   void SetCurrentColour(bool background, int index);
-  // A character typed at the cursor (the character panel): typing like OnChar.
-  void TypeCode(int code) { OnChar(static_cast<unsigned>(code), 1, 0); }
+  // A character typed at the cursor (the character panel, the function keys), whatever
+  // its code.
+  void TypeCode(int code);
 
   std::int32_t m_nCursorCol = 0;
   std::int32_t m_nCursorRow = 0;

@@ -95,6 +95,14 @@ void CCanvasView::OnLastRow() {
   if (FollowPicture()) JumpTo(m_nCursorCol, GetGrid()->height - 1);
 }
 
+void CCanvasView::OnFirstCell() {
+  if (FollowPicture()) JumpTo(0, 0);
+}
+
+void CCanvasView::OnLastCell() {
+  if (FollowPicture()) JumpTo(GetGrid()->width - 1, GetGrid()->height - 1);
+}
+
 void CCanvasView::OnPageDown() {
   if (!FollowPicture()) return;
   const int p = GetPageRows();

@@ -12,6 +12,7 @@
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
+#include "framework/frame_wnd.h"
 #include "framework/modal_service.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -23,6 +24,7 @@ constexpr int kLightShade = 0xB0;
 constexpr int kMediumShade = 0xB1;
 constexpr int kDarkShade = 0xB2;
 constexpr int kFullBlock = 0xDB;
+constexpr unsigned kEscape = 27;
 
 constexpr int kForegroundShift = 0;
 constexpr int kBackgroundShift = 4;
@@ -35,10 +37,18 @@ CDocumentCore* CCanvasView::GetCore() const {
 }
 
 void CCanvasView::OnChar(unsigned ch, unsigned, unsigned) {
+  if (ch == kEscape && HasSelection()) {
+    ClearSelection();
+    return;
+  }
+  TypeCode(static_cast<int>(ch));
+}
+
+void CCanvasView::TypeCode(int ch) {
   if (!FollowPicture()) return;
   const CCellGrid& grid = *GetGrid();
   const int col = m_nCursorCol, row = m_nCursorRow;
-  const cell typed = MakeCell(grid.currentAttribute, static_cast<int>(ch));
+  const cell typed = MakeCell(grid.currentAttribute, ch);
   GetCore()->TypeCell(col, row, typed);
   // No wrap: at the last column each further character overwrites the same cell.
   if (col < grid.width - 1) {
@@ -50,10 +60,10 @@ void CCanvasView::OnChar(unsigned ch, unsigned, unsigned) {
   }
 }
 
-void CCanvasView::OnTypeB0() { OnChar(kLightShade, 1, 0); }
-void CCanvasView::OnTypeB1() { OnChar(kMediumShade, 1, 0); }
-void CCanvasView::OnTypeB2() { OnChar(kDarkShade, 1, 0); }
-void CCanvasView::OnTypeDB() { OnChar(kFullBlock, 1, 0); }
+void CCanvasView::OnTypeB0() { TypeCode(kLightShade); }
+void CCanvasView::OnTypeB1() { TypeCode(kMediumShade); }
+void CCanvasView::OnTypeB2() { TypeCode(kDarkShade); }
+void CCanvasView::OnTypeDB() { TypeCode(kFullBlock); }
 
 void CCanvasView::CloseRowGap(int row, int from, int to) {
   // The cells from column from to the end of the row, moved to start at column to, with
@@ -87,16 +97,22 @@ void CCanvasView::OnDeleteChar() {
 
 void CCanvasView::OnNewLine() {
   if (!FollowPicture()) return;
-  const int height = GetGrid()->height;
   const int oldCol = m_nCursorCol, oldRow = m_nCursorRow;
-  m_nCursorRow = std::min(oldRow + 1, height - 1);
+  m_nCursorRow = std::min(oldRow + 1, GetGrid()->height - 1);
   m_nCursorCol = 0;
   if (m_bInsertMode) {
-    GetCore()->InsertRow(m_nCursorRow, CDocumentCore::Origin::kTyped);
+    const CDocumentCore::InsertedRow inserted = GetCore()->InsertRowBelow(oldRow);
+    // A picture that grew has the new row below its old last one.
+    if (inserted.row >= 0) m_nCursorRow = inserted.row;
+    FollowPicture();
     // Everything from the old cursor row down has moved.
     const QRect client = GetClientRect();
     const int top = oldRow * m_nCellHeight - GetScrollPosition().y();
     InvalidateRect(QRect(0, top, client.width(), client.height() - top), true);
+    if (inserted.lostCells) {
+      if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText("The last row went off the bottom of the shared picture: Undo brings it back.");
+    }
   }
   EnsureCursorVisible();
   RepaintCell(oldCol, oldRow, true);
@@ -126,6 +142,7 @@ void CCanvasView::OnLoadPicture() {
   CQuorvelDoc* doc = GetDocument();
   if (!doc) return;
   CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CFormatRegistry::OpenFilter());
+  dlg.m_strTitle = "Load";
   if (dlg.DoModal() != IDOK) return;
   // Marked, sent whole while connected and repainted by the document.
   const CFileResult loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded);

@@ -37,6 +37,7 @@ void CCanvasView::RegisterEditCommands() {
       {ID_EXTEND_ROW_START, &CCanvasView::OnRowStart},  {ID_EXTEND_ROW_END, &CCanvasView::OnRowEnd},
       {ID_EXTEND_LAST_ROW, &CCanvasView::OnLastRow},    {ID_EXTEND_FIRST_ROW, &CCanvasView::OnFirstRow},
       {ID_EXTEND_PAGE_DOWN, &CCanvasView::OnPageDown},  {ID_EXTEND_PAGE_UP, &CCanvasView::OnPageUp},
+      {ID_EXTEND_FIRST_CELL, &CCanvasView::OnFirstCell}, {ID_EXTEND_LAST_CELL, &CCanvasView::OnLastCell},
   };
   for (const auto& e : extend) {
     auto move = e.move;
@@ -82,7 +83,15 @@ void CCanvasView::RepaintSelectionChange(bool hadOld, const CellRect& oldRect) {
   auto region = [](bool on, const CellRect& r) {
     return on ? QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top) : QRegion();
   };
-  const QRegion changed = region(hadOld, oldRect) ^ region(m_bSelection, GetSelection());
+  // The cells of a block's edge, where its dashed frame runs.
+  auto edge = [&region](bool on, const CellRect& r) {
+    return region(on, r) - region(on, CellRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+  };
+  const CellRect now = GetSelection();
+  // The tint changes where only one block lies; a frame also crosses cells both blocks
+  // hold, as when a drag comes back inside the block it made.
+  const QRegion changed = (region(hadOld, oldRect) ^ region(m_bSelection, now)) + edge(hadOld, oldRect) +
+                          edge(m_bSelection, now);
   for (const QRect& r : changed) RepaintCells(r.left(), r.top(), r.right(), r.bottom(), false);
 }
 

@@ -65,3 +65,5 @@ std::string AppTest::MakeFile(const char* name, int cells, int attribute, int ch
   }
   return Path(name);
 }
+
+QString AppTest::ShownTitle(const QWidget* window) { return CMDIFrameWnd::ShownTitle(*window); }

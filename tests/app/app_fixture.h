@@ -38,6 +38,9 @@ class AppTest : public ::testing::Test {
   // A binary picture file of width x rows cells, all (attribute, character).
   std::string MakeFile(const char* name, int cells, int attribute, int character) const;
 
+  // A window's title as it is shown: Qt's "[*]" as "*" while the window is modified.
+  static QString ShownTitle(const QWidget* window);
+
   QTemporaryDir dir;
   CScriptedModalService modal;
   std::unique_ptr<CQuorvelApp> app;

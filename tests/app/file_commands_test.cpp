@@ -35,7 +35,7 @@ TEST_F(AppTest, OpenOffersThePictureTypesAndOpensWhatIsChosen) {
     return IDOK;
   });
   EXPECT_TRUE(Command(ID_FILE_OPEN));
-  EXPECT_EQ(Active()->windowTitle(), "chosen.obx");
+  EXPECT_EQ(ShownTitle(Active()), "chosen.obx");
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(1, 0), MakeCell(0x4E, '#'));
 
   // A typed path that does not exist: the message, and no window more.
@@ -51,7 +51,7 @@ TEST_F(AppTest, SavingAnUntitledPictureAsksForANameAndTakesIt) {
   modal.QueueFileAnswer(Path("named.bin"));
   EXPECT_TRUE(Command(ID_FILE_SAVE));
   EXPECT_EQ(QFileInfo(QString::fromStdString(Path("named.bin"))).size(), 32000);
-  EXPECT_EQ(Active()->windowTitle(), "named.bin");
+  EXPECT_EQ(ShownTitle(Active()), "named.bin");
   EXPECT_FALSE(Doc()->IsModified());
   EXPECT_EQ((*app->GetRecentFileList())[0], Path("named.bin"));
 
@@ -132,7 +132,7 @@ TEST_F(AppTest, ClosingTheLastWindowOfAPictureClosesThePicture) {
   EXPECT_TRUE(modal.GetShown().empty());
   ASSERT_EQ(Children().size(), 1u);
   EXPECT_EQ(Doc(), doc);
-  EXPECT_EQ(Active()->windowTitle(), "Ansi1");
+  EXPECT_EQ(ShownTitle(Active()), "Ansi1*");  // typed in: modified
   modal.QueueMessageAnswer(IDNO);
   Active()->GetSubWindow()->close();
   QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "app/resource_ids.h"
 #include "app_fixture.h"
@@ -133,8 +134,8 @@ TEST_F(AppTest, EachPictureWindowHasSevenPanesAndShowsItsOwnCursorAndMode) {
   Command(ID_WINDOW_NEW);
   CChildFrame* second = Active();
   ASSERT_NE(first, second);
-  EXPECT_EQ(first->windowTitle(), "Ansi1:1");
-  EXPECT_EQ(second->windowTitle(), "Ansi1:2");
+  EXPECT_EQ(ShownTitle(first), "Ansi1:1");
+  EXPECT_EQ(ShownTitle(second), "Ansi1:2");
   auto* secondView = static_cast<CCanvasView*>(second->GetActiveView());
   secondView->OnCursorDown();
   secondView->OnCursorRight();
@@ -142,6 +143,70 @@ TEST_F(AppTest, EachPictureWindowHasSevenPanesAndShowsItsOwnCursorAndMode) {
   EXPECT_EQ(first->m_wndStatusBar.GetPaneText(1), "0,0");
   EXPECT_EQ(second->m_wndStatusBar.GetPaneText(1), "1,1");
   CFrameWnd::SetKeyStateProbe(nullptr);
+}
+
+// An unsaved change puts the asterisk in every title that names the picture; a save
+// takes it away.
+TEST_F(AppTest, TitlesMarkUnsavedChanges) {
+  ASSERT_TRUE(Start());
+  CChildFrame* first = Active();
+  Command(ID_WINDOW_NEW);
+  CChildFrame* second = Active();
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi1:2");
+  QTest::keyClick(View(), 'x');
+  EXPECT_EQ(ShownTitle(first), "Ansi1:1*");
+  EXPECT_EQ(ShownTitle(second), "Ansi1:2*");
+  EXPECT_EQ(ShownTitle(first->GetSubWindow()), "Ansi1:1*");
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi1:2*");
+  modal.QueueFileAnswer(Path("marked.bin"));
+  ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(ShownTitle(first), "marked.bin:1");
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - marked.bin:2");
+}
+
+// The Window menu ends with the open windows, the active one checked; choosing one
+// activates it.
+TEST_F(AppTest, TheWindowMenuListsTheOpenWindows) {
+  ASSERT_TRUE(Start());
+  CChildFrame* first = Active();
+  Command(ID_FILE_NEW);
+  QTest::keyClick(View(), 'x');
+  QMenu* window = Main()->menuBar()->actions()[4]->menu();
+  emit window->aboutToShow();
+  EXPECT_EQ(ItemTexts(window), (std::vector<std::string>{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
+                                                          "&1 Ansi1", "&2 Ansi2*"}));
+  const QList<QAction*> items = window->actions();
+  EXPECT_FALSE(items[5]->isChecked());
+  EXPECT_TRUE(items[6]->isChecked());
+  items[5]->trigger();
+  EXPECT_EQ(Active(), first);
+  emit window->aboutToShow();  // built anew each time, not added twice
+  EXPECT_EQ(window->actions().size(), 7);
+  EXPECT_TRUE(window->actions()[5]->isChecked());
+  Command(ID_FILE_CLOSE);
+  emit window->aboutToShow();
+  EXPECT_EQ(ItemTexts(window).back(), "&1 Ansi2*");
+}
+
+// At 800 pixels wide every pane of a picture window's status bar shows, a long message
+// in the first one included: the message is cut, the window keeps its width.
+TEST_F(AppTest, ThePictureWindowsStatusBarFitsAt800Pixels) {
+  ASSERT_TRUE(Start());
+  Main()->resize(1024, 768);
+  Main()->show();
+  QMdiSubWindow* sub = Active()->GetSubWindow();
+  sub->resize(800, 500);
+  Active()->SetMessageText(std::string(300, 'm'));
+  Idle();
+  QApplication::processEvents();
+  EXPECT_EQ(sub->width(), 800);
+  CStatusBar& bar = Active()->m_wndStatusBar;
+  EXPECT_LE(bar.width(), 800);
+  for (int i = 1; i < bar.GetCount(); ++i) {
+    const QRect pane = bar.GetPaneLabel(i)->geometry();
+    EXPECT_TRUE(bar.rect().contains(pane)) << "pane " << i;
+    EXPECT_GT(pane.width(), 0) << "pane " << i;
+  }
 }
 
 TEST_F(AppTest, TheViewTogglesActOnTheToolbarAndOnTheActiveStatusBarOnly) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app_fixture.h"
+#include "framework/command_ids.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "net/client_socket.h"
@@ -103,6 +105,25 @@ TEST_F(GreetingTest, ThePeersGreetingShowsInThePictureWindow) {
     const QString path = QDir(QString::fromLocal8Bit(dir)).filePath("greeting.png");
     EXPECT_TRUE(Main()->grab().save(path, "PNG")) << path.toStdString();
   }
+}
+
+// Shared, Enter in insert mode keeps the picture's size as every copy does; when the row
+// pushed off the bottom showed something, the window says so and that Undo brings it back.
+TEST_F(GreetingTest, APushedOffRowThatShowedSomethingIsSaidInTheStatusBar) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  CCellGrid& grid = *Doc()->GetPicture()->grid;
+  View()->m_bInsertMode = 1;
+  Command(ID_NEW_LINE);  // the last row is blank: nothing to say
+  EXPECT_EQ(grid.height, kHeight);
+  EXPECT_EQ(Active()->m_wndStatusBar.GetPaneText(0), "Ready");
+  grid.SetCell(3, kHeight - 1, MakeCell(0x07, 'S'));
+  Command(ID_NEW_LINE);
+  EXPECT_EQ(grid.height, kHeight);
+  EXPECT_EQ(Active()->m_wndStatusBar.GetPaneText(0),
+            "The last row went off the bottom of the shared picture: Undo brings it back.");
+  Command(ID_EDIT_UNDO);
+  EXPECT_EQ(grid.GetCell(3, kHeight - 1), MakeCell(0x07, 'S'));
 }
 
 }  // namespace

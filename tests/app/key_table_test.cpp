@@ -35,6 +35,8 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(Qt::Key_End), ID_ROW_END, 0},
       {K(kCtrl, Qt::Key_PageDown), ID_LAST_ROW, 0},
       {K(kCtrl, Qt::Key_PageUp), ID_FIRST_ROW, 0},
+      {K(kCtrl, Qt::Key_Home), ID_FIRST_CELL, 0},
+      {K(kCtrl, Qt::Key_End), ID_LAST_CELL, 0},
       {K(Qt::Key_PageDown), 104, 0},
       {K(Qt::Key_PageUp), 105, 0},
       {K(Qt::Key_Backspace), 0x800F, 0},
@@ -73,6 +75,8 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kCtrl | kShift, Qt::Key_PageUp), ID_EXTEND_FIRST_ROW, 0},
       {K(kShift, Qt::Key_PageDown), ID_EXTEND_PAGE_DOWN, 0},
       {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP, 0},
+      {K(kCtrl | kShift, Qt::Key_Home), ID_EXTEND_FIRST_CELL, 0},
+      {K(kCtrl | kShift, Qt::Key_End), ID_EXTEND_LAST_CELL, 0},
   };
   for (int i = 0; i < 12; ++i) {
     if (i != 5) v.push_back({K(Qt::Key(Qt::Key_F1 + i)), 0x8011u + i, 0});
@@ -144,7 +148,7 @@ TEST_F(AppTest, KeysPressedInThePictureWindowMoveTypeAndCommand) {
   QTest::keyClick(view, Qt::Key_N, kCtrl);
   QApplication::processEvents();
   EXPECT_EQ(Children().size(), 2u);
-  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+  EXPECT_EQ(ShownTitle(Active()), "Ansi2");
 }
 
 TEST_F(AppTest, AClickPutsTheCursorOnTheCellUnderThePointer) {
@@ -164,7 +168,7 @@ TEST_F(AppTest, WithoutAPictureOnlyTheMainTableApplies) {
   QTest::keyClick(Main(), Qt::Key_N, kCtrl);
   QApplication::processEvents();
   ASSERT_EQ(Children().size(), 1u);
-  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+  EXPECT_EQ(ShownTitle(Active()), "Ansi2");
 }
 
 }  // namespace

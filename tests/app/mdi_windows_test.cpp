@@ -46,7 +46,7 @@ TEST_F(MdiWindowsTest, MinimisingTheActiveWindowLeavesTypingWithAVisibleOne) {
   QApplication::processEvents();
   EXPECT_EQ(Active(), first);
   EXPECT_EQ(Main()->GetMdiArea()->activeSubWindow(), first->GetSubWindow());
-  EXPECT_EQ(Main()->windowTitle(), "Quorvel - Ansi1");
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi1");
 
   QTest::keyClick(KeyTarget(Main()), 'x');
   EXPECT_EQ(CellOf(first, 0, 0), MakeCell(7, 'x'));
@@ -82,17 +82,17 @@ int Occurrences(const QString& text, const QString& part) { return int(text.coun
 TEST_F(MdiWindowsTest, AMaximisedWindowIsNamedOnceInTheMainTitle) {
   Active()->GetSubWindow()->showMaximized();
   QApplication::processEvents();
-  EXPECT_TRUE(Main()->windowTitle().startsWith("Quorvel")) << Main()->windowTitle().toStdString();
-  EXPECT_EQ(Occurrences(Main()->windowTitle(), "Ansi1"), 1) << Main()->windowTitle().toStdString();
+  EXPECT_TRUE(ShownTitle(Main()).startsWith("Quorvel")) << ShownTitle(Main()).toStdString();
+  EXPECT_EQ(Occurrences(ShownTitle(Main()), "Ansi1"), 1) << ShownTitle(Main()).toStdString();
 
   // Another window comes up maximised too; the title follows it.
   Command(ID_FILE_NEW);
-  EXPECT_EQ(Occurrences(Main()->windowTitle(), "Ansi1"), 0) << Main()->windowTitle().toStdString();
-  EXPECT_EQ(Occurrences(Main()->windowTitle(), "Ansi2"), 1) << Main()->windowTitle().toStdString();
+  EXPECT_EQ(Occurrences(ShownTitle(Main()), "Ansi1"), 0) << ShownTitle(Main()).toStdString();
+  EXPECT_EQ(Occurrences(ShownTitle(Main()), "Ansi2"), 1) << ShownTitle(Main()).toStdString();
 
   Active()->GetSubWindow()->showNormal();
   QApplication::processEvents();
-  EXPECT_EQ(Main()->windowTitle(), "Quorvel - Ansi2");
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi2");
 }
 
 TEST_F(MdiWindowsTest, CascadedWindowsAreAsLargeAsTheCascadeAllows) {

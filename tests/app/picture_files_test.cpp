@@ -83,7 +83,7 @@ TEST_F(PictureFilesTest, OpenSaveAndSaveAsKeepEachFilesFormat) {
   ASSERT_TRUE(Command(ID_FILE_OPEN));
   EXPECT_TRUE(modal.MessageTexts().empty());
   for (const auto& shown : modal.GetShown()) EXPECT_NE(shown.kind, CScriptedModalService::Shown::dialog);
-  EXPECT_EQ(Active()->windowTitle(), "hand.ans");
+  EXPECT_EQ(ShownTitle(Active()), "hand.ans");
   EXPECT_EQ(Grid().width, 40);
   EXPECT_EQ(Grid().height, 2);
   EXPECT_EQ(Grid().GetCell(0, 0), MakeCell(0x1E, 'H'));
@@ -205,7 +205,9 @@ TEST_F(PictureFilesTest, PropertiesShowsAndEditsTheDescription) {
   });
   ASSERT_TRUE(Command(ID_FILE_PROPERTIES));
   EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(ShownTitle(Active()), "plain.bin*");
   ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(ShownTitle(Active()), "plain.bin");
   const QByteArray saved = ReadAll(bin);
   EXPECT_EQ(saved.size(), 12 + 1 + 5 + 2 * 64 + 128);  // cells, byte 26, comments, record
   const CSauceRecord sauce = SauceOf(bin);
@@ -309,11 +311,12 @@ TEST_F(PictureFilesTest, ExportAsPngWritesThePicturesPixels) {
   // A blank cell at the right: black.
   EXPECT_EQ(image.pixel(39 * 8 + 3, 20) & 0xFFFFFF, 0u);
 
-  // A folder that cannot be written: a message, no file.
+  // A folder that does not exist: the dialog says so, and nothing is written.
   modal.QueueFileAnswer(Path("no/such/folder/x.png"));
   ASSERT_TRUE(Command(ID_FILE_EXPORT_PNG));
   ASSERT_EQ(modal.MessageTexts().size(), 1u);
-  EXPECT_NE(modal.MessageTexts()[0].find("no/such/folder/x.png"), std::string::npos) << modal.MessageTexts()[0];
+  EXPECT_NE(modal.MessageTexts()[0].find("no/such/folder does not exist"), std::string::npos)
+      << modal.MessageTexts()[0];
 }
 
 // The command line, run as main runs it: --convert between formats (SAUCE kept), and

@@ -27,8 +27,8 @@ TEST_F(AppTest, StartsWithOneBlankPictureTitledAnsi1) {
   ASSERT_TRUE(Start());
   EXPECT_TRUE(Main()->isVisible());
   ASSERT_EQ(Children().size(), 1u);
-  EXPECT_EQ(Active()->windowTitle(), "Ansi1");
-  EXPECT_EQ(Main()->windowTitle(), "Quorvel - Ansi1");
+  EXPECT_EQ(ShownTitle(Active()), "Ansi1");
+  EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi1");
   EXPECT_EQ(Main()->GetMenuResource(), 132u);
   const CCellGrid& grid = *Doc()->GetPicture()->grid;
   EXPECT_EQ(grid.width, 80);
@@ -37,14 +37,14 @@ TEST_F(AppTest, StartsWithOneBlankPictureTitledAnsi1) {
 
   EXPECT_TRUE(Command(ID_FILE_NEW));
   EXPECT_EQ(Children().size(), 2u);
-  EXPECT_EQ(Active()->windowTitle(), "Ansi2");
+  EXPECT_EQ(ShownTitle(Active()), "Ansi2");
 }
 
 TEST_F(AppTest, APathOnTheCommandLineOpensThatFileAndHeadsTheRecentList) {
   const std::string path = MakeFile("given.bin", 80, 0x1F, 'Z');
   ASSERT_TRUE(Start({path}));
   ASSERT_EQ(Children().size(), 1u);
-  EXPECT_EQ(Active()->windowTitle(), "given.bin");
+  EXPECT_EQ(ShownTitle(Active()), "given.bin");
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(79, 0), MakeCell(0x1F, 'Z'));
   ASSERT_GE(app->GetRecentFileList()->GetCount(), 1);
   EXPECT_EQ((*app->GetRecentFileList())[0], path);
@@ -55,7 +55,7 @@ TEST_F(AppTest, APathThroughASymbolicLinkKeepsTheLinksName) {
   const std::string real = MakeFile("real.bin", 80, 0x1F, 'Z');
   ASSERT_TRUE(QFile::link(QString::fromStdString(real), QString::fromStdString(Path("shown.bin"))));
   ASSERT_TRUE(Start({Path("shown.bin")}));
-  EXPECT_EQ(Active()->windowTitle(), "shown.bin");
+  EXPECT_EQ(ShownTitle(Active()), "shown.bin");
   EXPECT_EQ(Doc()->GetPathName(), Path("shown.bin"));
   EXPECT_EQ((*app->GetRecentFileList())[0], Path("shown.bin"));
   EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(79, 0), MakeCell(0x1F, 'Z'));
@@ -85,12 +85,12 @@ TEST_F(AppTest, OpeningAnOpenFileActivatesItsWindow) {
   const std::string path = MakeFile("twice.bin", 10, 7, 'a');
   ASSERT_TRUE(Start({path}));
   Command(ID_FILE_NEW);
-  ASSERT_EQ(Active()->windowTitle(), "Ansi1");
+  ASSERT_EQ(ShownTitle(Active()), "Ansi1");
   CDocument* first = app->OpenDocumentFile(path);
   QApplication::processEvents();
   EXPECT_EQ(Children().size(), 2u);
   EXPECT_EQ(Active()->GetActiveDocument(), first);
-  EXPECT_EQ(Active()->windowTitle(), "twice.bin");
+  EXPECT_EQ(ShownTitle(Active()), "twice.bin");
 }
 
 TEST_F(AppTest, TheRecentListKeepsFourAndSurvivesARestart) {
@@ -114,7 +114,7 @@ TEST_F(AppTest, TheRecentListKeepsFourAndSurvivesARestart) {
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1)->text(), "&1 e.bin");
   EXPECT_EQ(Main()->FindMenuAction(ID_FILE_MRU_FILE1 + 3)->text(), "&4 b.bin");
   EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + 3));
-  EXPECT_EQ(Active()->windowTitle(), "b.bin");
+  EXPECT_EQ(ShownTitle(Active()), "b.bin");
 }
 
 TEST_F(AppTest, WithAnEmptyRecentListTheItemReadsRecentFileAndIsDisabled) {

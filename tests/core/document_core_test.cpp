@@ -153,6 +153,88 @@ TEST_F(DocumentCoreTest, AnInsertedRowIsSentAndRepaintsWhatMoved) {
   EXPECT_TRUE(host.log.empty());
 }
 
+// Enter in insert mode: alone the picture grows by the new row and loses nothing; while
+// connected it keeps its size as every copy's does, and says when the row pushed off
+// showed something. Either way one undo step takes it back, and redo brings it again.
+TEST_F(DocumentCoreTest, ARowInsertedBelowGrowsThePictureAloneAndKeepsItsSizeShared) {
+  const cell kY = MakeCell(0x07, 'Y');
+  const cell kShade = MakeCell(0x10, ' ');  // a space on blue shows
+  struct Case {
+    const char* name;
+    bool connected;
+    int row;        // the cursor row
+    cell bottom;    // what the last row holds
+    int newRow;     // where the blank row comes
+    int height;     // the height afterwards
+    bool lostCells;
+  };
+  const Case cases[] = {
+      {"alone, middle", false, 1, kY, 2, 5, false},
+      {"alone, last row", false, 3, kY, 4, 5, false},
+      {"shared, middle, art below", true, 1, kY, 2, 4, true},
+      {"shared, middle, colour below", true, 1, kShade, 2, 4, true},
+      {"shared, middle, blank below", true, 1, MakeCell(0x0F, 0), 2, 4, false},
+      {"shared, last row", true, 3, kY, 3, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.TakePicture(NewPicture(8, 4), Origin::kOpened);
+    for (int y = 0; y < 4; ++y) Grid().SetCell(0, y, MakeCell(0x07, 'a' + y));
+    Grid().SetCell(0, 3, c.bottom);
+    std::vector<cell> before;
+    for (int y = 0; y < 4; ++y) before.push_back(Grid().GetCell(0, y));
+    host.connected = c.connected;
+    host.log.clear();
+    host.sent.clear();
+
+    const CDocumentCore::InsertedRow inserted = core.InsertRowBelow(c.row);
+    EXPECT_EQ(inserted.row, c.newRow);
+    EXPECT_EQ(inserted.grown, !c.connected);
+    EXPECT_EQ(inserted.lostCells, c.lostCells);
+    const auto expectInserted = [&] {
+      ASSERT_EQ(Grid().height, c.height);
+      for (int y = 0; y < c.height; ++y) {
+        const cell want = y < c.newRow ? before[y] : y == c.newRow ? kBlankCell : before[y - 1];
+        EXPECT_EQ(Grid().GetCell(0, y), want) << "row " << y;
+      }
+    };
+    expectInserted();
+    EXPECT_EQ(host.log.front(), "mark");
+    if (c.connected) {
+      std::vector<std::uint8_t> expected;
+      CRecordEncoder::AppendInsertRow(expected, c.newRow);
+      EXPECT_EQ(host.sent, std::vector<std::vector<std::uint8_t>>{expected});
+    } else {
+      EXPECT_TRUE(host.sent.empty());
+      EXPECT_EQ(host.log.back().rfind("repaint all", 0), 0u) << "the views take the new size";
+    }
+
+    core.Undo();
+    ASSERT_EQ(Grid().height, 4);
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(Grid().GetCell(0, y), before[y]) << "undone, row " << y;
+    core.Redo();
+    expectInserted();
+  }
+}
+
+// A row that grew the picture, taken back once the picture is shared: the others keep
+// their size, so this copy keeps its own and the row goes as in an insert that kept it.
+TEST_F(DocumentCoreTest, ARowThatGrewThePictureIsTakenBackWithoutResizeOnceShared) {
+  Grid().SetCell(0, 3, kX);
+  ASSERT_TRUE(core.InsertRowBelow(0).grown);
+  host.connected = true;
+  host.sent.clear();
+  core.Undo();
+  EXPECT_EQ(Grid().height, 5);
+  EXPECT_EQ(Grid().GetCell(0, 3), kX);
+  EXPECT_EQ(Grid().GetCell(0, 4), kBlankCell);
+  ASSERT_EQ(host.sent.size(), 1u);
+  std::vector<std::uint8_t> expected;
+  CRecordEncoder::AppendCells(expected, CellRect{0, 1, 8, 5},
+                              [&](int x, int y) { return Grid().GetCell(x, y); });
+  EXPECT_EQ(host.sent[0], expected) << "the cells from the row down";
+}
+
 TEST_F(DocumentCoreTest, AResizeIsNeitherSentNorRepainted) {
   host.connected = true;
   EXPECT_TRUE(core.Resize(20, 10, Origin::kArrived));

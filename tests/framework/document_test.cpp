@@ -183,9 +183,10 @@ TEST(Document, SaveOfAReadOnlyFileAsksInItsFolderAndRefusesTheSameName) {
   EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE, nullptr));
   const std::pair<std::string, std::string> where{dir.path().toStdString(), "fixed.bin"};
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{where, where}));
+  // Why the dialog comes up, then why the same name does not do.
   EXPECT_EQ(modal.MessageTexts(),
-            std::vector<std::string>{path.toStdString() +
-                                     " is read-only.\nChoose another name."});
+            (std::vector<std::string>{path.toStdString() + " is read-only, so it is saved under another name.",
+                                      path.toStdString() + " is read-only.\nChoose another name."}));
   EXPECT_EQ(ReadAll(path), "old");
   EXPECT_EQ(ReadAll(other), "saved");
   EXPECT_EQ(doc.GetPathName(), other.toStdString());

@@ -65,7 +65,7 @@ class FileDialogFolder : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(FileDialogFolder, TheSaveDialogRefusesReadOnlyFilesAndWriteProtectedFolders) {
+TEST_F(FileDialogFolder, TheSaveDialogRefusesNamesItCannotSaveUnder) {
   struct Case {
     const char* name;
     bool openDialog;
@@ -81,6 +81,12 @@ TEST_F(FileDialogFolder, TheSaveDialogRefusesReadOnlyFilesAndWriteProtectedFolde
       {"shut/new.bin", false, kSaveFlags, true},
       {"locked.bin", false, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, false},
       {"locked.bin", true, kSaveFlags, false},
+      {"missing/new.bin", false, kSaveFlags, true},
+      {"missing/new.bin", false, OFN_OVERWRITEPROMPT, true},
+      {"missing/new.bin", true, 0, false},  // opening: the document says it was not found
+      {"   ", false, 0, true},
+      {"shut/ ", false, 0, true},
+      {" a ", false, kSaveFlags, false},
   };
   for (const Case& c : cases) {
     const CFileDialog dlg(c.openDialog, {}, {}, c.flags);
@@ -91,6 +97,9 @@ TEST_F(FileDialogFolder, TheSaveDialogRefusesReadOnlyFilesAndWriteProtectedFolde
             Path("locked.bin") + " is read-only.\nChoose another name.");
   EXPECT_EQ(CFileDialog(false, {}, {}, kSaveFlags).GetRefusal(Path("shut/new.bin")),
             "The folder " + Path("shut") + " is write-protected.\nChoose another folder.");
+  EXPECT_EQ(CFileDialog(false).GetRefusal(Path("missing/new.bin")),
+            "The folder " + Path("missing") + " does not exist.\nChoose another folder.");
+  EXPECT_EQ(CFileDialog(false).GetRefusal(Path("  ")), "A file name cannot be only spaces.\nChoose another name.");
 }
 
 TEST_F(FileDialogFolder, ADialogStartsInTheFolderLastChosenUnlessGivenItsOwn) {

@@ -19,6 +19,15 @@ TEST(RecentFileList, KeepsTheNewestFourWithoutRepeats) {
   EXPECT_EQ(list.GetDisplayName(0), "&1 c");
 }
 
+TEST(RecentFileList, NamesTakeTheFoldersThatTellThemApart) {
+  CRecentFileList list("Recent File List", 4);
+  for (const char* p : {"/a/x/pic.ans", "/b/x/pic.ans", "/c/other.ans", "/x/pic.ans"}) list.Add(p);
+  EXPECT_EQ(list.GetDisplayName(0), "&1 /x/pic.ans");  // nothing shorter is its own
+  EXPECT_EQ(list.GetDisplayName(1), "&2 other.ans");
+  EXPECT_EQ(list.GetDisplayName(2), "&3 b/x/pic.ans");
+  EXPECT_EQ(list.GetDisplayName(3), "&4 a/x/pic.ans");
+}
+
 TEST(RecentFileList, SurvivesAWriteAndARead) {
   QTemporaryDir dir;
   QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);

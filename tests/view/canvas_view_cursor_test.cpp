@@ -47,14 +47,18 @@ TEST_F(CanvasViewTest, JumpsSettleOnTheRowAndPictureEdges) {
       {{5, 7}, ID_ROW_START, {0, 7}},  {{0, 7}, ID_ROW_START, {0, 7}},
       {{5, 7}, ID_ROW_END, {79, 7}},   {{5, 7}, ID_FIRST_ROW, {5, 0}},
       {{5, 7}, ID_LAST_ROW, {5, 199}}, {{5, 199}, ID_LAST_ROW, {5, 199}},
+      {{5, 7}, ID_FIRST_CELL, {0, 0}}, {{5, 7}, ID_LAST_CELL, {79, 199}},
   };
   for (const StepCase& c : cases) {
     Place(c.from.x(), c.from.y());
     Run(c.id);
     EXPECT_EQ(Cursor(), c.to) << "command " << c.id;
   }
-  // The last row is brought into view: a 400-pixel client shows rows 175 .. 199.
-  EXPECT_EQ(Scroll().y(), 3200 - 400);
+  // The last cell is brought into view: a 600 x 400 client shows columns 5 .. 79 and
+  // rows 175 .. 199.
+  EXPECT_EQ(Scroll(), QPoint(640 - 600, 3200 - 400));
+  Run(ID_FIRST_CELL);
+  EXPECT_EQ(Scroll(), QPoint(0, 0));
   EXPECT_FALSE(m_pDoc->IsModified());
 }
 

@@ -36,11 +36,13 @@ class CanvasDrawingTest : public CanvasViewTest {
       for (int y = 0; y < 4; ++y) Grid().SetCellParts(x, y, 0x10 * y + x + 1, text[x]);
   }
 
-  // What the picture pixels of area look like, with the cursor cell inverted.
+  // What the picture pixels of area look like, with the cursor cell inverted unless it
+  // is kNoCursor.
+  static constexpr QPoint kNoCursor{-1, -1};
   CRenderBuffer Expected(const PixelRect& area, QPoint cursor) const {
     CPicture& p = *m_pDoc->GetPicture();
     CRenderBuffer b = CCanvasRenderer::Render(*p.grid, *p.font, *p.palette, area);
-    b.InvertRect({cursor.x() * 8, cursor.y() * 16, cursor.x() * 8 + 8, cursor.y() * 16 + 16});
+    if (cursor != kNoCursor) b.InvertRect({cursor.x() * 8, cursor.y() * 16, cursor.x() * 8 + 8, cursor.y() * 16 + 16});
     return b;
   }
 
@@ -156,9 +158,10 @@ TEST_F(CanvasDrawingTest, TheClientAreaBeyondThePictureShowsTheWindowColour) {
   ExpectShows(image, Expected({0, 0, 160, 80}, {0, 0}), 0, 0);
 }
 
-TEST_F(CanvasDrawingTest, APrintoutShowsThePictureFromItsTopLeftWithTheCursorInverted) {
+TEST_F(CanvasDrawingTest, APrintoutShowsThePictureFromItsTopLeftWithoutCursorOrBlock) {
   Scribble();
   Place(1, 0);
+  m_pView->SetSelection(0, 0, 3, 1);
   m_pView->ScrollToPosition(QPoint(100, 300));  // a printer ignores the scroll position
   QImage page(64, 40, QImage::Format_RGB32);
   page.fill(Qt::green);
@@ -167,7 +170,7 @@ TEST_F(CanvasDrawingTest, APrintoutShowsThePictureFromItsTopLeftWithTheCursorInv
     CDC dc(&painter, page.rect(), true);
     m_pView->OnDraw(&dc);
   }
-  ExpectShows(page, Expected({0, 0, 64, 40}, {1, 0}), 0, 0);
+  ExpectShows(page, Expected({0, 0, 64, 40}, kNoCursor), 0, 0);
 }
 
 TEST_F(CanvasDrawingTest, ThePositionPaneShowsColumnCommaRow) {

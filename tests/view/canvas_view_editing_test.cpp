@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTest>
 
 #include <cstdio>
 #include <fstream>
@@ -102,7 +103,9 @@ TEST_F(CanvasViewTest, BackspaceAndDeleteCloseTheGapWithinTheRow) {
   }
 }
 
-TEST_F(CanvasViewTest, EnterGoesToTheNextRowStartAndInsertsABlankRowInInsertMode) {
+// Alone, the inserted row grows the picture (the shared rule is the core's and the
+// connection tests'), and one undo takes it back whole.
+TEST_F(CanvasViewTest, EnterGoesToTheNextRowStartAndInsertModeAddsABlankRowBelow) {
   const struct {
     bool insert;
     int row;
@@ -110,7 +113,7 @@ TEST_F(CanvasViewTest, EnterGoesToTheNextRowStartAndInsertsABlankRowInInsertMode
     int blankRow;  // -1 when the grid must not change
   } cases[] = {
       {false, 10, 11, -1},  {true, 10, 11, 11},   {false, 199, 199, -1},
-      {true, 199, 199, 199}, {true, 0, 1, 1},
+      {true, 199, 200, 200}, {true, 0, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.insert ? "insert" : "overwrite") << " on row "
@@ -122,14 +125,36 @@ TEST_F(CanvasViewTest, EnterGoesToTheNextRowStartAndInsertsABlankRowInInsertMode
     Run(ID_NEW_LINE);
     EXPECT_EQ(Cursor(), QPoint(0, c.toRow));
     EXPECT_EQ(m_pDoc->IsModified(), c.blankRow >= 0);
-    for (int y = 0; y < 200; ++y) {
-      // Rows from the blank one down hold what stood one row higher; the last row is lost.
+    ASSERT_EQ(Grid().height, c.blankRow < 0 ? 200 : 201);
+    EXPECT_EQ(m_pView->GetTotalSize().height(), Grid().height * 16);
+    for (int y = 0; y < Grid().height; ++y) {
+      // Rows from the blank one down hold what stood one row higher; none is lost.
       const int source = c.blankRow < 0 || y < c.blankRow ? y : y - 1;
       for (int x = 0; x < 80; x += 13)
         ASSERT_EQ(Grid().GetCell(x, y), y == c.blankRow ? kBlankCell : DistinctCell(x, source))
             << x << "," << y;
     }
+    if (c.blankRow < 0) continue;
+    Run(ID_EDIT_UNDO);
+    ASSERT_EQ(Grid().height, 200);
+    for (int y = 0; y < 200; y += 7) EXPECT_EQ(Row(y)[5], DistinctCell(5, y)) << "undone, row " << y;
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pView->GetTotalSize().height(), 200 * 16);
   }
+}
+
+// Escape lets go of a block without typing; with none it types its code as any key.
+TEST_F(CanvasViewTest, EscapeDropsTheBlockAndOtherwiseTypesItsCode) {
+  Place(4, 2);
+  m_pView->SetSelection(1, 1, 6, 3);
+  QTest::keyClick(m_pView, Qt::Key_Escape);
+  EXPECT_FALSE(m_pView->HasSelection());
+  EXPECT_EQ(Grid().GetCell(4, 2), kBlankCell);
+  EXPECT_EQ(Cursor(), QPoint(4, 2));
+  EXPECT_FALSE(m_pDoc->IsModified());
+  QTest::keyClick(m_pView, Qt::Key_Escape);
+  EXPECT_EQ(CellCharacter(Grid().GetCell(4, 2)), 27);
+  EXPECT_EQ(Cursor(), QPoint(5, 2));
 }
 
 TEST_F(CanvasViewTest, InsertModeStartsOffAndBelongsToEachView) {
@@ -170,17 +195,6 @@ TEST_F(CanvasViewTest, TwoViewsShareTheTypingColoursButNotTheCursor) {
   EXPECT_EQ(other->m_nCursorCol, 1);
   EXPECT_EQ(Cursor(), QPoint(0, 0));
 }
-
-// Remembers the regions a viewport is asked to paint.
-class CPaintLog : public QObject {
- public:
-  explicit CPaintLog(QWidget* viewport) { viewport->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-  QRegion painted;
-};
 
 TEST_F(CanvasViewTest, TypingRepaintsTheCellInEveryViewOfThePicture) {
   CCanvasView* other = AddView();
@@ -225,9 +239,10 @@ class CanvasLoadPictureTest : public CanvasViewTest {
 TEST_F(CanvasLoadPictureTest, TheOpenDialogOffersThePictureTypesAndCancelChangesNothing) {
   bool open = false;
   unsigned flags = 0;
-  std::string filter, name;
+  std::string filter, name, title;
   m_modal.QueueFileScript([&](CFileDialog& dlg) {
     open = dlg.m_bOpenFileDialog;
+    title = dlg.m_strTitle;
     flags = dlg.m_nFlags;
     filter = dlg.m_strFilter;
     name = dlg.m_strFileName + dlg.m_strDefExt;
@@ -236,6 +251,7 @@ TEST_F(CanvasLoadPictureTest, TheOpenDialogOffersThePictureTypesAndCancelChanges
   Run(ID_LOAD_PICTURE);
   ASSERT_EQ(m_modal.GetShown().size(), 1u);
   EXPECT_TRUE(open);
+  EXPECT_EQ(title, "Load");
   EXPECT_EQ(flags, OFN_ENABLESIZING);
   EXPECT_EQ(filter, CFormatRegistry::OpenFilter());
   EXPECT_EQ(name, "");

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
 #include <QPoint>
+#include <QRegion>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,17 @@
 class CCanvasView;
 class CCellGrid;
 class CQuorvelDoc;
+
+// Remembers the regions a viewport is asked to paint.
+class CPaintLog : public QObject {
+ public:
+  explicit CPaintLog(QWidget* viewport) { viewport->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+  QRegion painted;
+};
 
 class CanvasViewTest : public ::testing::Test {
  protected:

@@ -66,6 +66,8 @@ TEST_F(SelectionTest, ShiftWithEachMovementKeyGrowsTheBlockFromTheCursor) {
       {"to the first row", {ID_EXTEND_FIRST_ROW}, "10,0,11,6"},
       {"a page down", {ID_EXTEND_PAGE_DOWN}, "10,5,11,32"},
       {"a page up", {ID_EXTEND_PAGE_UP}, "10,0,11,6"},
+      {"to the last cell", {ID_EXTEND_LAST_CELL}, "10,5,80,200"},
+      {"to the first cell", {ID_EXTEND_FIRST_CELL}, "0,0,11,6"},
       {"a plain move drops it", {ID_EXTEND_RIGHT, ID_CURSOR_DOWN}, "none"},
   };
   for (const Case& c : cases) {
@@ -117,6 +119,32 @@ TEST_F(SelectionTest, TheBlockIsDrawnApartFromTheCursorAndRepaintsOnlyWhatChange
   EXPECT_NE(cursor, before.pixel(3 * 8 + 4, 1 * 16 + 8));
   // Outside the block nothing changed.
   EXPECT_EQ(after.pixel(20 * 8, 10 * 16), before.pixel(20 * 8, 10 * 16));
+}
+
+// The dashed frame runs along a block's edge cells: where a drag moves it inside the
+// block it had, both the old and the new frame repaint, not only the tint that changed.
+TEST_F(SelectionTest, DraggingOutAndBackRepaintsBothFrames) {
+  QApplication::processEvents();
+  QTest::mousePress(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2 * 8 + 4, 2 * 16 + 8));
+  Move(QPoint(5 * 8 + 4, 5 * 16 + 8));  // the block 2,2 .. 5,5
+  QApplication::processEvents();
+  const auto cell = [](int x, int y) { return QRect(x * 8, y * 16, 8, 16); };
+  {
+    CPaintLog log(m_pView->viewport());
+    Move(QPoint(9 * 8 + 4, 9 * 16 + 8));  // out to 9,9: the old frame's right edge is inside
+    QApplication::processEvents();
+    EXPECT_TRUE(log.painted.contains(cell(5, 3))) << "the old frame's right edge";
+    EXPECT_TRUE(log.painted.contains(cell(3, 5))) << "the old frame's bottom edge";
+  }
+  {
+    CPaintLog log(m_pView->viewport());
+    Move(QPoint(5 * 8 + 4, 5 * 16 + 8));  // back to 5,5: the new frame lies inside the old block
+    QApplication::processEvents();
+    EXPECT_TRUE(log.painted.contains(cell(5, 3))) << "the new frame's right edge";
+    EXPECT_FALSE(log.painted.contains(cell(3, 3))) << "inside both blocks nothing changed";
+  }
+  QTest::mouseRelease(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(44, 88));
+  EXPECT_EQ(Selection(), "2,2,6,6");
 }
 
 TEST_F(SelectionTest, CopyPutsThreeFormsAndPasteBringsTheCellsBack) {
