@@ -12,9 +12,9 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/record_decoder.h"
-#include "net/record_encoder.h"
-#include "net/record_handler.h"
+#include "records/record_decoder.h"
+#include "records/record_encoder.h"
+#include "records/record_handler.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "net/client_socket.h"
-#include "net/listening_socket.h"
+#include "server/listening_socket.h"
 #include "support/connection_answers.h"
 #include "support/loopback_peer.h"
 
