@@ -30,12 +30,12 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
 
   // One new blank picture of the screen mode's default size (80 x 200).
   BOOL OnNewDocument() override;
-  // The framework's open check, then LoadPicture; "Failed to open document." when the
-  // file vanished in between.
+  // The framework's open check, then LoadPicture; a failure shows its message (the
+  // file and the cause, or the format's refusal).
   BOOL OnOpenDocument(const std::string& path) override;
-  // Writes the first picture in the format of path's extension (binary for any other).
-  // The old file at path survives a failed save and keeps its owner, group, mode and
-  // links (see CFileSaver).
+  // Writes the first picture through WritePictureFile, in the format of path's extension
+  // (binary for any other); a failure shows its message. The old file at path survives a
+  // failed save and keeps its owner, group, mode and links (see CFileSaver).
   BOOL OnSaveDocument(const std::string& path) override;
   // Releases the pictures, then the connections, then the frames and the document.
   void OnCloseDocument() override;
