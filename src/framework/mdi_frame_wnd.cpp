@@ -326,15 +326,15 @@ void CMDIFrameWnd::UpdateWindowListItems(QMenu* menu) {
     }
   }
   const std::vector<CMDIChildWnd*> children = GetChildren();
-  const std::size_t count = std::min<std::size_t>(children.size(), AFX_IDM_LAST_MDICHILD - AFX_IDM_FIRST_MDICHILD + 1);
+  const std::size_t count =
+      std::min<std::size_t>(children.size(), AFX_IDM_LAST_MDICHILD - AFX_IDM_FIRST_MDICHILD + 1);
   if (count == 0) return;
   menu->addSeparator()->setProperty("windowList", true);
   for (std::size_t i = 0; i < count; ++i) {
     QString title = ShownTitle(*children[i]);
     title.replace('&', QStringLiteral("&&"));
     // The first nine take their number as the mnemonic.
-    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : QStringLiteral("%1 %2").arg(i + 1).arg(title);
-    QAction* a = menu->addAction(text);
+    QAction* a = menu->addAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
     const unsigned id = AFX_IDM_FIRST_MDICHILD + static_cast<unsigned>(i);
     a->setData(id);
     a->setProperty("windowList", true);

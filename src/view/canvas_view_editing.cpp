@@ -111,7 +111,7 @@ void CCanvasView::OnNewLine() {
     InvalidateRect(QRect(0, top, client.width(), client.height() - top), true);
     if (inserted.lostCells) {
       if (CFrameWnd* frame = GetParentFrame())
-        frame->SetMessageText("The last row went off the bottom of the shared picture: Undo brings it back.");
+        frame->SetMessageText("The last row went off the bottom of the picture: Undo brings it back.");
     }
   }
   EnsureCursorVisible();

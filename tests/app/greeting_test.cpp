@@ -121,7 +121,7 @@ TEST_F(GreetingTest, APushedOffRowThatShowedSomethingIsSaidInTheStatusBar) {
   Command(ID_NEW_LINE);
   EXPECT_EQ(grid.height, kHeight);
   EXPECT_EQ(Active()->m_wndStatusBar.GetPaneText(0),
-            "The last row went off the bottom of the shared picture: Undo brings it back.");
+            "The last row went off the bottom of the picture: Undo brings it back.");
   Command(ID_EDIT_UNDO);
   EXPECT_EQ(grid.GetCell(3, kHeight - 1), MakeCell(0x07, 'S'));
 }
