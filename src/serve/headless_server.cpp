@@ -29,78 +29,7 @@ void OnSignal(int signalNumber) {
   errno = saved;
 }
 
-bool ParseNumber(const std::string& text, long low, long high, long& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
 }  // namespace
-
-const char* HeadlessUsage() {
-  return "  quorvel --serve PORT [FILE] [--width N] [--bind ADDRESS] [--save-every S]\n"
-         "                 serve a picture with no window: FILE's cells (binary, N columns,\n"
-         "                 default 80), or a new 80 x 200 picture; listen on every local\n"
-         "                 IPv4 address (or ADDRESS) at PORT (0: the system picks one) and\n"
-         "                 print 'listening on port N' first; write the picture back to\n"
-         "                 FILE every 30 s (or S) when it changed and on SIGINT or SIGTERM,\n"
-         "                 which end every connection and exit\n";
-}
-
-bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
-                            std::string& error) {
-  bool havePort = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    long value = 0;
-    if (a == "--width" || a == "--bind" || a == "--save-every") {
-      if (i + 1 >= args.size()) {
-        error = "option '" + a + "' needs a value";
-        return false;
-      }
-      const std::string& v = args[++i];
-      if (a == "--bind") {
-        options.address = v;
-      } else if (a == "--width") {
-        if (!ParseNumber(v, 1, 65535, value)) {
-          error = "invalid width '" + v + "'";
-          return false;
-        }
-        options.width = static_cast<int>(value);
-      } else {
-        if (!ParseNumber(v, 1, 86400, value)) {
-          error = "invalid interval '" + v + "'";
-          return false;
-        }
-        options.saveEveryMs = static_cast<int>(value * 1000);
-      }
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unrecognized option '" + a + "'";
-      return false;
-    } else if (!havePort) {
-      if (!ParseNumber(a, 0, 65535, value)) {
-        error = "invalid port '" + a + "'";
-        return false;
-      }
-      options.port = static_cast<unsigned>(value);
-      havePort = true;
-    } else if (options.file.empty()) {
-      options.file = a;
-    } else {
-      error = "more than one FILE";
-      return false;
-    }
-  }
-  if (!havePort) {
-    error = "--serve needs a PORT";
-    return false;
-  }
-  return true;
-}
 
 int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   QCoreApplication qtApp(argc, argv);
