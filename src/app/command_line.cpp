@@ -13,6 +13,18 @@ std::string Who(const CommandModeDef& mode) {
   return mode.selector ? Dashed(mode.selector) : std::string("the editor");
 }
 
+// The unknown option name as the user wrote it: -name, --name or --name=VALUE.
+std::string AsGiven(const std::string& name, const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    for (const std::string& form : {"-" + name, "--" + name}) {
+      if (a == form || a.rfind(form + "=", 0) == 0) return form;
+    }
+  }
+  return Dashed(name);
+}
+
 // text folded to lines of at most width characters, each after indent spaces.
 std::string Fold(const std::string& text, std::size_t indent, std::size_t width = 79) {
   std::string out;
@@ -42,6 +54,9 @@ CCommandLine::Outcome CCommandLine::Parse(const std::vector<std::string>& args) 
   m_strError.clear();
 
   QCommandLineParser parser;
+  // Qt's own options are single-dash words (-platform, -stylesheet): read as one name
+  // each, none of them is mistaken for -h.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOption(QCommandLineOption(QStringList{"h", kHelpOption}));
   parser.addOption(QCommandLineOption(kVersionOption));
   for (const CommandOptionDef& option : CommandOptions()) {
@@ -73,7 +88,7 @@ CCommandLine::Outcome CCommandLine::Parse(const std::vector<std::string>& args) 
   if (!parsed) {
     const QStringList unknown = parser.unknownOptionNames();
     m_strError = unknown.isEmpty() ? parser.errorText().toStdString()
-                                   : "unrecognized option '" + Dashed(unknown.front().toStdString()) + "'";
+                                   : "unrecognized option '" + AsGiven(unknown.front().toStdString(), args) + "'";
   } else if (chosen.size() > 1) {
     m_strError = Who(*chosen[0]) + " and " + Who(*chosen[1]) + " cannot be given together";
   } else {

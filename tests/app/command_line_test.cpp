@@ -50,6 +50,7 @@ TEST(CommandLine, FindsTheModeItsFilesAndItsOptionsInAnyPosition) {
       {{"--convert", "--export-png", "a", "b"}, O::kError, M::exportPng, {}, "cannot be given together"},
       {{"--convert", "a", "b", "--bind", "x"}, O::kError, M::convert, {}, "option '--bind' needs --serve"},
       {{"--convert", "a", "b", "-q"}, O::kError, M::convert, {}, "unrecognized option '-q'"},
+      {{"--convert", "a", "b", "--quiet=yes"}, O::kError, M::convert, {}, "unrecognized option '--quiet'"},
       {{"--convert", "a", "--width"}, O::kError, M::convert, {}, "Missing value after '--width'"},
       {{"--serve", "0"}, O::kRun, M::serve, {}, ""},
       {{"pic.bin", "--width", "160", "--serve", "700", "--bind", "127.0.0.1"}, O::kRun, M::serve, {"pic.bin"}, ""},
@@ -62,6 +63,8 @@ TEST(CommandLine, FindsTheModeItsFilesAndItsOptionsInAnyPosition) {
       {{"--serve", "1", "--save-every", "-1"}, O::kError, M::serve, {}, "invalid value '-1' for --save-every"},
       {{"--convert", "--bogus", "--help"}, O::kHelp, M::convert, {}, ""},
       {{"-platform", "offscreen", "-h"}, O::kHelp, M::editor, {}, ""},
+      // Qt's options, which Qt takes out of the editor's arguments before they are read again.
+      {{"-stylesheet", "a.qss", "-platformtheme", "x", "pic.ans"}, O::kError, M::editor, {}, "unrecognized option '-stylesheet'"},
       {{"pic.ans", "--version"}, O::kVersion, M::editor, {"pic.ans"}, ""},
   };
   for (const ParseCase& c : cases) {

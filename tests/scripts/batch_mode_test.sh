@@ -40,6 +40,12 @@ run --export-png hand.ans hand.png 2> err.txt || fail "--export-png: $(cat err.t
 # 40 x 3 cells of 8 x 16: 320 x 48 pixels in the IHDR chunk.
 [[ "$(head -c 24 hand.png | tail -c 8 | od -An -tu1 | tr -s ' ')" == " 0 0 1 64 0 0 0 48" ]] || fail "hand.png's size"
 
+# Every mode of the table in --help, answered with no display.
+help=$(run --help) || fail "--help"
+for mode in "quorvel [FILE]" "quorvel --export-png" "quorvel --convert" "quorvel --serve PORT"; do
+  grep -qF -- "  $mode" <<< "$help" || fail "--help lacks $mode"
+done
+
 set +e
 run --convert hand.ans > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "one file: not exit code 2"
 run --export-png --width x hand.ans x.png > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "a bad width: not exit code 2"
@@ -53,6 +59,11 @@ grep -q "not a regular file" err.txt || fail "a FIFO to convert: $(cat err.txt)"
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" --serve 0 pipe.ans > /dev/null 2> err.txt
 [[ $? -eq 1 ]] || fail "a FIFO to serve: not exit code 1"
 grep -q "not a regular file" err.txt || fail "a FIFO to serve: $(cat err.txt)"
+# --serve need not come first.
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" pipe.ans --serve 0 > /dev/null 2> err.txt
+[[ $? -eq 1 ]] || fail "a FIFO to serve, --serve last: not exit code 1"
+grep -q "not a regular file" err.txt || fail "a FIFO to serve, --serve last: $(cat err.txt)"
+run --serve 0 --convert a b > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "two modes: not exit code 2"
 set -e
 
 if [[ $failures -ne 0 ]]; then
