@@ -128,7 +128,7 @@ TEST(CommandLine, HelpShowsEveryModeAndEveryOption) {
 
 // The manual page's synopsis is the table's, line for line, and it explains every option.
 TEST(CommandLine, TheManualPageShowsEveryModeAndOption) {
-  const QString page = ReadSource("src/app/quorvel.1");
+  const QString page = ReadSource("src/app/quorvel.1.in");
   const QRegularExpression synopsisSection(R"(\.SH SYNOPSIS\n(.*?)\n\.SH )",
                                            QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch match = synopsisSection.match(page);
