@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_line.h"
 #include "core/format_registry.h"
 #include "core/picture_file.h"
 #include "formats/width_prompt.h"
@@ -25,66 +26,14 @@ class CAssumedWidth : public CWidthPrompt {
   bool asked = false;
 };
 
-int Usage(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "quorvel: %s\nTry 'quorvel --help' for more information.\n", problem.c_str());
-  return 2;
-}
-
-bool ParseWidth(const std::string& text, int& width) {
-  if (text.empty() || text.size() > 5) return false;
-  width = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    width = width * 10 + (c - '0');
-  }
-  return width >= 1 && width <= 65535;
-}
-
 }  // namespace
 
-bool IsBatchMode(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--") return false;
-    if (a == "--export-png" || a == "--convert") return true;
-  }
-  return false;
-}
-
-int RunBatchMode(const std::vector<std::string>& args, std::FILE* err) {
-  std::string mode;
-  int width = 0;
-  std::vector<std::string> files;
-  bool onlyFiles = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (onlyFiles || a.empty() || a[0] != '-' || a == "-") {
-      files.push_back(a);
-    } else if (a == "--") {
-      onlyFiles = true;
-    } else if (a == "--export-png" || a == "--convert") {
-      if (!mode.empty() && mode != a) return Usage(err, "--export-png and --convert cannot be given together");
-      mode = a;
-    } else if (a == "--width" || a.rfind("--width=", 0) == 0) {
-      std::string value;
-      if (a == "--width") {
-        if (i + 1 >= args.size()) return Usage(err, "option '--width' requires an argument");
-        value = args[++i];
-      } else {
-        value = a.substr(8);
-      }
-      if (!ParseWidth(value, width)) return Usage(err, "invalid width '" + value + "' (1 to 65535)");
-    } else {
-      return Usage(err, "unrecognized option '" + a + "'");
-    }
-  }
-  if (files.size() != 2)
-    return Usage(err, mode + " needs INPUT and OUTPUT, " + std::to_string(files.size()) +
-                          (files.size() == 1 ? " file was given" : " files were given"));
-  const std::string& input = files[0];
-  const std::string& output = files[1];
+int RunBatchMode(const CCommandLine& line, std::FILE* err) {
+  const std::string& input = line.Files().at(0);
+  const std::string& output = line.Files().at(1);
 
   CScreenMode& screenMode = TheScreenMode();
-  screenMode.binaryWidth = width > 0 ? width : -1;
+  screenMode.binaryWidth = static_cast<int>(line.Number("width", -1));
   CAssumedWidth prompt;
   PictureFile read;
   const CFileResult got = ReadPictureFile(input, &prompt, screenMode, read);
@@ -97,7 +46,7 @@ int RunBatchMode(const std::vector<std::string>& args, std::FILE* err) {
                  input.c_str(), kAssumedWidth);
   if (!read.note.empty()) std::fprintf(err, "quorvel: note: %s: %s\n", input.c_str(), read.note.c_str());
 
-  const bool png = mode == "--export-png" || CFormatRegistry::ExtensionOf(output) == "png";
+  const bool png = line.Mode().id == CommandModeId::exportPng || CFormatRegistry::ExtensionOf(output) == "png";
   if (png) {
     CGlyphFont probe(8, 16, 256);
     if (probe.LoadFromFirstOf(CGlyphFont::FileCandidates(CGlyphFont::ProgramDirectory())) < 0)

@@ -4,18 +4,14 @@
 //   quorvel --convert INPUT OUTPUT [--width N]      the picture in OUTPUT's format
 // INPUT is read in the format its content or extension asks for, OUTPUT written in the
 // format of its extension (binary cells for one no format claims; .png exports), as the
-// editor's Open and Save do. --width N (or --width=N) is the width of a binary file that
-// does not give one itself; without it such a file is read 80 cells wide, with a note.
+// editor's Open and Save do. --width N is the width of a binary file that does not give
+// one itself; without it such a file is read 80 cells wide, with a note.
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
-// Whether args (the program's arguments, without the program name) ask for one of
-// the modes above; then main runs RunBatchMode instead of the editor.
-bool IsBatchMode(const std::vector<std::string>& args);
+class CCommandLine;
 
-// Carries out the mode: 0 when done, 1 when a file could not be read or written (the
-// message on err), 2 for arguments it cannot use (the message and a hint on err).
-// Notes (a width assumed, a font not used) go to err too.
-int RunBatchMode(const std::vector<std::string>& args, std::FILE* err = stderr);
+// Carries out line's mode (--convert or --export-png, read without errors): 0 when done,
+// 1 when a file could not be read or written (the message on err). Notes (a width
+// assumed, a font not used) go to err too.
+int RunBatchMode(const CCommandLine& line, std::FILE* err = stderr);

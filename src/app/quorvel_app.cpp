@@ -9,6 +9,8 @@
 #include "app/resource_ids.h"
 #include "app/resources.h"
 #include "core/format_registry.h"
+#include "app/shortcuts_dialog.h"
+#include "app/user_guide_dialog.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
@@ -24,6 +26,8 @@ CQuorvelApp::CQuorvelApp() {
   // The program's own Open replaces the framework's (a later handler wins).
   OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
   OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  OnCommand(ID_HELP_SHORTCUTS, [this] { OnHelpShortcuts(); });
+  OnCommand(ID_HELP_GUIDE, [this] { OnHelpGuide(); });
 }
 
 CQuorvelApp::~CQuorvelApp() {
@@ -65,10 +69,10 @@ BOOL CQuorvelApp::InitInstance() {
   return 1;
 }
 
-std::string CQuorvelApp::FontSearchDirectory() const { return CGlyphFont::ProgramDirectory(); }
+std::string CQuorvelApp::DataSearchDirectory() const { return CGlyphFont::ProgramDirectory(); }
 
 void CQuorvelApp::TellIfFontIsMissing() {
-  const std::vector<std::string> paths = CGlyphFont::FileCandidates(FontSearchDirectory());
+  const std::vector<std::string> paths = CGlyphFont::FileCandidates(DataSearchDirectory());
   CGlyphFont probe(8, 16, 256);
   if (probe.LoadFromFirstOf(paths) >= 0) return;
   std::string text = "The font file font.fnt was not found, so characters show as blank cells.";
@@ -92,5 +96,23 @@ void CQuorvelApp::OnFileOpen() {
 
 void CQuorvelApp::OnAppAbout() {
   CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+void CQuorvelApp::OnHelpShortcuts() {
+  CShortcutsDialog dlg(m_resources);
+  dlg.DoModal();
+}
+
+void CQuorvelApp::OnHelpGuide() {
+  const std::vector<std::string> paths = CUserGuideDialog::FileCandidates(DataSearchDirectory());
+  QString text;
+  if (!CUserGuideDialog::Read(paths, text)) {
+    std::string message = "The user guide guide.md was not found.\nLooked for:";
+    for (const std::string& path : paths) message += "\n" + path;
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CUserGuideDialog dlg(text);
   dlg.DoModal();
 }

@@ -19,13 +19,16 @@ class CQuorvelApp : public CWinApp {
 
   void OnFileOpen();
   void OnAppAbout();
+  void OnHelpShortcuts();
+  // Without the guide file the user is told where it was looked for.
+  void OnHelpGuide();
 
  protected:
   // The socket layer's start (AfxSocketInit); tests stand in a failing one.
   virtual BOOL InitSockets();
-  // The folder the font file is looked for from: the executable's own. Tests stand in
-  // another to see what a program without its font says.
-  virtual std::string FontSearchDirectory() const;
+  // The folder the font file and the guide are looked for from: the executable's own.
+  // Tests stand in another to see what a program without them says.
+  virtual std::string DataSearchDirectory() const;
 
  private:
   // Without a font every glyph is blank and typing seems to do nothing; say so, once.

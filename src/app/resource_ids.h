@@ -11,6 +11,8 @@ constexpr unsigned IDD_WIDTH_DIALOG = 132;
 constexpr unsigned IDD_SERVER_OPTIONS = 133;
 constexpr unsigned IDD_CLIENT_OPTIONS = 134;
 constexpr unsigned IDD_PROPERTIES = 135;  // File > Properties...
+constexpr unsigned IDD_SHORTCUTS = 136;   // Help > Keyboard Shortcuts
+constexpr unsigned IDD_USER_GUIDE = 137;  // Help > User Guide
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -25,6 +27,9 @@ constexpr int IDC_SAUCE_GROUP = 1016;
 constexpr int IDC_SAUCE_DATE = 1017;
 constexpr int IDC_SAUCE_COMMENTS = 1018;
 constexpr int IDC_SAUCE_SIZE = 1019;
+constexpr int IDC_SHORTCUT_SEARCH = 1020;
+constexpr int IDC_SHORTCUT_LIST = 1021;
+constexpr int IDC_GUIDE_TEXT = 1022;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -98,3 +103,7 @@ constexpr unsigned ID_EXTEND_LAST_CELL = 0x806B;
 // The dockable panels of the main window, shown and hidden from the View menu.
 constexpr unsigned ID_VIEW_COLOURS = 0x8070;
 constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
+
+// Help.
+constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"
+constexpr unsigned ID_HELP_GUIDE = 0x8073;      // Help "User Guide"

@@ -25,7 +25,10 @@ MenuItemDef ViewMenu() {
                          Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)});
 }
 
-MenuItemDef HelpMenu() { return Popup("&Help", {Item("&About Quorvel...", ID_APP_ABOUT)}); }
+MenuItemDef HelpMenu() {
+  return Popup("&Help", {Item("&User Guide", ID_HELP_GUIDE), Item("&Keyboard Shortcuts", ID_HELP_SHORTCUTS),
+                         Separator(), Item("&About Quorvel...", ID_APP_ABOUT)});
+}
 
 // Menu 128: while no picture is open.
 MenuDef MainMenu() {
@@ -178,6 +181,8 @@ const StringDef kStrings[] = {
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
     {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_HELP_GUIDE, "Read how to use the program\nUser Guide"},
+    {ID_HELP_SHORTCUTS, "List every key and what it does\nKeyboard Shortcuts"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
@@ -187,7 +192,60 @@ const StringDef kStrings[] = {
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 
+struct KeyHelpDef {
+  unsigned id;
+  const char* text;
+};
+
+const KeyHelpDef kKeyHelp[] = {
+    {ID_CURSOR_UP, "Move the cursor up one row"},
+    {ID_CURSOR_DOWN, "Move the cursor down one row"},
+    {ID_CURSOR_LEFT, "Move the cursor left one cell"},
+    {ID_CURSOR_RIGHT, "Move the cursor right one cell"},
+    {ID_ROW_START, "Move the cursor to the start of the row"},
+    {ID_ROW_END, "Move the cursor to the end of the row"},
+    {ID_LAST_ROW, "Move the cursor to the last row"},
+    {ID_FIRST_ROW, "Move the cursor to the first row"},
+    {ID_PAGE_DOWN, "Move the cursor down one page"},
+    {ID_PAGE_UP, "Move the cursor up one page"},
+    {ID_EXTEND_UP, "Extend the block up one row"},
+    {ID_EXTEND_DOWN, "Extend the block down one row"},
+    {ID_EXTEND_LEFT, "Extend the block left one cell"},
+    {ID_EXTEND_RIGHT, "Extend the block right one cell"},
+    {ID_EXTEND_ROW_START, "Extend the block to the start of the row"},
+    {ID_EXTEND_ROW_END, "Extend the block to the end of the row"},
+    {ID_EXTEND_LAST_ROW, "Extend the block to the last row"},
+    {ID_EXTEND_FIRST_ROW, "Extend the block to the first row"},
+    {ID_EXTEND_PAGE_DOWN, "Extend the block down one page"},
+    {ID_EXTEND_PAGE_UP, "Extend the block up one page"},
+    {ID_BACKSPACE, "Delete the character left of the cursor and close the gap in the row"},
+    {ID_DELETE_CHAR, "Delete the character at the cursor and close the gap (with a block: erase it)"},
+    {ID_NEW_LINE, "Go to the start of the next row; in insert mode insert a blank row"},
+    {ID_TOGGLE_INSERT, "Switch between insert and overwrite (INS or OVR in the status bar)"},
+    {ID_NEXT_BACKGROUND, "Step the background colour forward"},
+    {ID_PREV_BACKGROUND, "Step the background colour back"},
+    {ID_NEXT_FOREGROUND, "Step the foreground colour forward"},
+    {ID_PREV_FOREGROUND, "Step the foreground colour back"},
+    {ID_LOAD_PICTURE, "Read a picture file into the current window"},
+    {ID_TYPE_F1, "Type a light shade"},
+    {ID_TYPE_F2, "Type a medium shade"},
+    {ID_TYPE_F3, "Type a dark shade"},
+    {ID_TYPE_F4, "Type a full block"},
+    {ID_TYPE_F5, "Type a full block"},
+    {ID_NEXT_PANE, "Nothing: there are no split windows"},
+    {ID_PREV_PANE, "Nothing: there are no split windows"},
+};
+
 }  // namespace
+
+const char* CommandKeyHelp(unsigned id) {
+  for (const KeyHelpDef& help : kKeyHelp) {
+    if (help.id == id) return help.text;
+  }
+  if (id >= ID_TYPE_F6 && id <= ID_TYPE_F12) return "Type a light shade";
+  if (id >= ID_ALT_F1 && id <= ID_CTRL_F10) return "Nothing: kept free";
+  return nullptr;
+}
 
 void LoadQuorvelResources(CResourceTable& table) {
   table.AddMenu(IDR_MAINFRAME, MainMenu());

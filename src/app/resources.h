@@ -6,3 +6,7 @@
 
 // Fills table with everything the application loads by resource id.
 void LoadQuorvelResources(CResourceTable& table);
+
+// What a key's command does, in words, for Help > Keyboard Shortcuts: for the commands
+// that keys reach and whose prompt (if any) does not say it; null for the others.
+const char* CommandKeyHelp(unsigned id);

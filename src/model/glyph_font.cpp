@@ -1,10 +1,9 @@
 #include "model/glyph_font.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "base/file.h"
+#include "base/program_files.h"
 
 CGlyphFont::CGlyphFont(int width, int height, int count) { Allocate(width, height, count); }
 
@@ -69,20 +68,7 @@ int CGlyphFont::LoadFromFirstOf(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> CGlyphFont::FileCandidates(const std::string& programDir) {
-  if (programDir.empty()) return {};
-  namespace fs = std::filesystem;
-  const fs::path dir(programDir);
-  const std::string name = std::string("font") + "." + "fnt";
-  return {(dir / name).lexically_normal().string(),
-          (dir / ".." / "share" / "quorvel" / name).lexically_normal().string()};
+  return ProgramFileCandidates(programDir, std::string("font") + "." + "fnt");
 }
 
-std::string CGlyphFont::ProgramDirectory() {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) return {};
-  const fs::path dir = fs::absolute(exe.parent_path(), error);
-  if (error) return {};
-  return dir.string();
-}
+std::string CGlyphFont::ProgramDirectory() { return ::ProgramDirectory(); }

@@ -34,12 +34,9 @@ class CGlyphFont {
   // Loads the first of paths that yields data: its index, or -1 when none does.
   int LoadFromFirstOf(const std::vector<std::string>& paths);
 
-  // Where the font file is looked for, in order: font.fnt beside the program, then the
-  // data folder that an install puts it in (<programDir>/../share/quorvel), so a program
-  // installed under any prefix finds its own font. None when programDir is empty.
+  // Where font.fnt is looked for, in order (ProgramFileCandidates).
   static std::vector<std::string> FileCandidates(const std::string& programDir);
-  // The absolute directory of the running executable (never the current directory);
-  // empty if it cannot be found.
+  // The absolute directory of the running executable (base's ProgramDirectory).
   static std::string ProgramDirectory();
 
   // Entry glyph x rowsPerGlyph + row is one pixel row of glyphWidth values.

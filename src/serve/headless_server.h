@@ -6,7 +6,6 @@
 // SIGHUP.
 
 #include <string>
-#include <vector>
 
 struct HeadlessOptions {
   unsigned port = 0;
@@ -15,14 +14,6 @@ struct HeadlessOptions {
   int width = 80;       // columns of a binary file without SAUCE, or of a new picture
   int saveEveryMs = 30000;
 };
-
-// Reads the arguments after "--serve": PORT [FILE] [--width N] [--bind ADDRESS]
-// [--save-every SECONDS]. false with a message in error when they do not make sense.
-bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
-                            std::string& error);
-
-// The usage lines of the mode, for --help.
-const char* HeadlessUsage();
 
 // Runs the server until a signal stops it; answers the process's exit status. argc and
 // argv go to the QCoreApplication.

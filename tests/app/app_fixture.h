@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/child_frame.h"
@@ -15,6 +16,18 @@
 #include "doc/quorvel_doc.h"
 #include "support/scripted_modal_service.h"
 #include "view/canvas_view.h"
+
+// Looks for its font and guide from a folder of the test's choosing instead of its own.
+class CDataElsewhereApp : public CQuorvelApp {
+ public:
+  explicit CDataElsewhereApp(std::string dir) : m_dir(std::move(dir)) {}
+
+ protected:
+  std::string DataSearchDirectory() const override { return m_dir; }
+
+ private:
+  std::string m_dir;
+};
 
 class AppTest : public ::testing::Test {
  protected:

@@ -54,7 +54,7 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
             (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
-            (std::vector<std::string>{"&About Quorvel..."}));
+            (std::vector<std::string>{"&User Guide", "&Keyboard Shortcuts", "-", "&About Quorvel..."}));
 }
 
 TEST_F(AppTest, MenuItemsAreEnabledByTheirHandlers) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/batch_mode.h"
+#include "app/command_line.h"
 #include "app/properties_dialog.h"
 #include "app/resource_ids.h"
 #include "base/file.h"
@@ -324,9 +325,15 @@ TEST_F(PictureFilesTest, ExportAsPngWritesThePicturesPixels) {
 class BatchModeTest : public ::testing::Test {
  protected:
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
-  int Run(const std::vector<std::string>& args) {
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "quorvel");
+    CCommandLine line;
+    if (line.Parse(args) != CCommandLine::kRun) {
+      messages = line.Error();
+      return 2;
+    }
     std::FILE* err = std::tmpfile();
-    const int code = RunBatchMode(args, err);
+    const int code = RunBatchMode(line, err);
     std::rewind(err);
     messages.clear();
     char buffer[512];
@@ -338,13 +345,6 @@ class BatchModeTest : public ::testing::Test {
   QTemporaryDir dir;
   std::string messages;
 };
-
-TEST_F(BatchModeTest, TheModesAreRecognisedBeforeAnythingElse) {
-  EXPECT_TRUE(IsBatchMode({"--export-png", "a.ans", "a.png"}));
-  EXPECT_TRUE(IsBatchMode({"a.ans", "--convert", "a.xb"}));
-  EXPECT_FALSE(IsBatchMode({"a.ans"}));
-  EXPECT_FALSE(IsBatchMode({"--", "--convert"}));  // a file of that name
-}
 
 TEST_F(BatchModeTest, ConvertGoesBetweenEveryFormatAndKeepsTheDescription) {
   WriteAll(Path("hand.ans"), HandMadeAnsi());
@@ -399,10 +399,10 @@ TEST_F(BatchModeTest, ConvertToPngExportsAndOtherExtensionsAreBinary) {
 
 TEST_F(BatchModeTest, BadArgumentsAndFilesGiveAMessageAndACode) {
   EXPECT_EQ(Run({"--convert", Path("a.ans")}), 2);
-  EXPECT_NE(messages.find("needs INPUT and OUTPUT"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("--convert takes INPUT OUTPUT; 1 file was given"), std::string::npos) << messages;
   EXPECT_EQ(Run({"--convert", "a", "b", "c"}), 2);
   EXPECT_EQ(Run({"--convert", "--width", "0", "a", "b"}), 2);
-  EXPECT_NE(messages.find("invalid width '0'"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("invalid value '0' for --width (1 to 65535)"), std::string::npos) << messages;
   EXPECT_EQ(Run({"--convert", "--width"}), 2);
   EXPECT_EQ(Run({"--convert", "--export-png", "a", "b"}), 2);
   EXPECT_EQ(Run({"--convert", "--frobnicate", "a", "b"}), 2);

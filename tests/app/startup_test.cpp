@@ -141,18 +141,6 @@ TEST_F(AppTest, WithoutSocketsTheProgramSaysSoAndEndsBeforeAnyWindow) {
   EXPECT_EQ(noSockets.m_pMainWnd, nullptr);
 }
 
-// Looks for its font from a folder of the test's choosing instead of its own.
-class CFontElsewhereApp : public CQuorvelApp {
- public:
-  explicit CFontElsewhereApp(std::string dir) : m_dir(std::move(dir)) {}
-
- protected:
-  std::string FontSearchDirectory() const override { return m_dir; }
-
- private:
-  std::string m_dir;
-};
-
 TEST_F(AppTest, WithoutItsFontTheProgramSaysSoOnceAndNamesWhereItLooked) {
   ASSERT_TRUE(QDir(dir.path()).mkpath("prefix/bin"));
   ASSERT_TRUE(QDir(dir.path()).mkpath("prefix/share/quorvel"));
@@ -165,7 +153,7 @@ TEST_F(AppTest, WithoutItsFontTheProgramSaysSoOnceAndNamesWhereItLooked) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(QByteArray(4096, '\x18'));
     }
-    app = std::make_unique<CFontElsewhereApp>(Path("prefix/bin"));
+    app = std::make_unique<CDataElsewhereApp>(Path("prefix/bin"));
     ASSERT_TRUE(app->InitInstance());
     QApplication::processEvents();
     Command(ID_FILE_NEW);

@@ -40,6 +40,12 @@ run --export-png hand.ans hand.png 2> err.txt || fail "--export-png: $(cat err.t
 # 40 x 3 cells of 8 x 16: 320 x 48 pixels in the IHDR chunk.
 [[ "$(head -c 24 hand.png | tail -c 8 | od -An -tu1 | tr -s ' ')" == " 0 0 1 64 0 0 0 48" ]] || fail "hand.png's size"
 
+# Every mode of the table in --help, answered with no display.
+help=$(run --help) || fail "--help"
+for mode in "quorvel [FILE]" "quorvel --export-png" "quorvel --convert" "quorvel --serve PORT"; do
+  grep -qF -- "  $mode" <<< "$help" || fail "--help lacks $mode"
+done
+
 set +e
 run --convert hand.ans > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "one file: not exit code 2"
 run --export-png --width x hand.ans x.png > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "a bad width: not exit code 2"
@@ -80,6 +86,11 @@ grep -q "deep.ans (12 bytes) would make a picture of 80 x" err.txt || fail "ANSI
 [[ ! -e x.xb ]] || fail "a refused input still wrote x.xb"
 # --help lists the formats.
 run --help | grep -q "^  XBin Files *\.xb *read and written" || fail "--help lacks the formats"
+# --serve need not come first.
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quorvel" pipe.ans --serve 0 > /dev/null 2> err.txt
+[[ $? -eq 1 ]] || fail "a FIFO to serve, --serve last: not exit code 1"
+grep -q "not a regular file" err.txt || fail "a FIFO to serve, --serve last: $(cat err.txt)"
+run --serve 0 --convert a b > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "two modes: not exit code 2"
 set -e
 
 if [[ $failures -ne 0 ]]; then

@@ -34,39 +34,6 @@ Bytes After(const Bytes& all, std::size_t skip) {
   return skip >= all.size() ? Bytes{} : Bytes(all.begin() + static_cast<long>(skip), all.end());
 }
 
-TEST(HeadlessArguments, ReadThePortTheFileAndTheOptions) {
-  struct Case {
-    std::vector<std::string> args;
-    bool ok;
-    unsigned port;
-    std::string file, address;
-    int width;
-  };
-  const Case cases[] = {
-      {{"0"}, true, 0, "", "", 80},
-      {{"700", "pic.bin", "--width", "160", "--bind", "127.0.0.1"}, true, 700, "pic.bin", "127.0.0.1", 160},
-      {{"--width", "40", "65535", "a.bin"}, true, 65535, "a.bin", "", 40},
-      {{}, false, 0, "", "", 80},
-      {{"65536"}, false, 0, "", "", 80},
-      {{"port"}, false, 0, "", "", 80},
-      {{"1", "a", "b"}, false, 0, "", "", 80},
-      {{"1", "--width", "0"}, false, 0, "", "", 80},
-      {{"1", "--width"}, false, 0, "", "", 80},
-      {{"1", "--colour"}, false, 0, "", "", 80},
-  };
-  for (const Case& c : cases) {
-    HeadlessOptions options;
-    std::string error;
-    const bool ok = ParseHeadlessArguments(c.args, options, error);
-    EXPECT_EQ(ok, c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << " " << error;
-    if (!ok || !c.ok) continue;
-    EXPECT_EQ(options.port, c.port);
-    EXPECT_EQ(options.file, c.file);
-    EXPECT_EQ(options.address, c.address);
-    EXPECT_EQ(options.width, c.width);
-  }
-}
-
 TEST(HeadlessServer, ANewPictureIs80By200) {
   CHeadlessProcess server;
   const unsigned port = server.Start({});

@@ -1,0 +1,42 @@
+#pragma once
+// Reads the program's arguments against the table of modes (command_modes.h) with
+// QCommandLineParser: any option in any position, "--" ends the options. It finds the
+// mode, --help and --version even where something else is wrong, so that main can
+// answer those and pick a mode before Qt has taken its own options out of the editor's
+// arguments; main then reads the editor's arguments again.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/command_modes.h"
+
+class CCommandLine {
+ public:
+  enum Outcome { kRun, kHelp, kVersion, kError };
+
+  // args as main got them, the program's name first. Files keep their bytes as given,
+  // whatever their encoding.
+  Outcome Parse(const std::vector<std::string>& args);
+
+  const CommandModeDef& Mode() const { return *m_pMode; }
+  bool IsSet(const std::string& option) const { return m_values.count(option) != 0; }
+  // The option's value (the mode's selector's too); "" when not given.
+  std::string Value(const std::string& option) const;
+  // A numeric option's value, or fallback when it is not given or not in its range.
+  long Number(const std::string& option, long fallback) const;
+  const std::vector<std::string>& Files() const { return m_files; }
+  // What is wrong, without the program's name: "unrecognized option '--x'".
+  const std::string& Error() const { return m_strError; }
+
+  // The whole of --help, made from the table.
+  static std::string HelpText();
+
+ private:
+  std::string Check() const;
+
+  const CommandModeDef* m_pMode = &CommandModes().front();
+  std::map<std::string, std::string> m_values;
+  std::vector<std::string> m_files;
+  std::string m_strError;
+};
