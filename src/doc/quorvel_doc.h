@@ -146,8 +146,6 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
  public:
   // The window message boxes about this document open over: its first frame.
   QWidget* OwnWindow() const;
-
- public:
   // The core's picture list, under the name the formats and the tests know it by.
   std::vector<CPicture*>& m_pictures;
 };

@@ -89,7 +89,7 @@ void CSocket::Wire() {
         if (m_pSocket->bytesToWrite() > 0) m_pSocket->flush();
         DeliverConnect(ConnectResult::kConnected);
       },
-      Qt::DirectConnection);
+      Qt::QueuedConnection);  // a connection made at once must not be told inside Connect
   // Queued, so that a close noticed inside a write never runs inside the caller's send.
   QObject::connect(
       m_pSocket, &QAbstractSocket::disconnected, m_pContext, [this] { DeliverClose(0); },

@@ -279,6 +279,26 @@ TEST_F(ConnectionCommands, ChangesMadeBeforeTheGreetingArrivesStayInEveryCopy) {
   }
 }
 
+TEST_F(ConnectionCommands, BreakConnectionWhileConnectingCancelsWithoutAWord) {
+  CQuorvelDoc& host = NewDoc();
+  const unsigned port = Serve(host);
+  ASSERT_NE(port, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return host.m_pListeningSocket->Hub().TargetCount() == 1; }));
+  CQuorvelDoc& guest = NewDoc();
+  guest.SetPathName("/tmp/kept.bin", false);
+  AnswerClientDialog(modal, "guest", "127.0.0.1", port);
+  guest.OnCmdMsg(ID_CONNECT_TO_SERVER, nullptr);
+  ASSERT_EQ(guest.ConnectionState(), "Connecting to 127.0.0.1:" + std::to_string(port) + "...");
+  EXPECT_TRUE(Enabled(guest, ID_BREAK_CONNECTION));
+  guest.OnCmdMsg(ID_BREAK_CONNECTION, nullptr);
+  EXPECT_TRUE(Alone(guest));
+  PumpBriefly();
+  EXPECT_TRUE(Alone(guest));
+  EXPECT_EQ(guest.GetPathName(), "/tmp/kept.bin") << "the picture stays the file's";
+  EXPECT_TRUE(modal.MessageTexts().empty());
+  EXPECT_TRUE(PumpUntil([&] { return host.m_pListeningSocket->Hub().TargetCount() == 1; }));
+}
+
 TEST_F(ConnectionCommands, ClosingAServingDocumentEndsItsServerOnce) {
   CQuorvelDoc& host = NewDoc();
   const unsigned port = Serve(host);
