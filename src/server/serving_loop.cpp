@@ -235,6 +235,11 @@ void CServingLoop::CheckWatched(Clock::time_point now) {
 
 void CServingLoop::Bury() {
   if (m_closing.empty()) return;
+  // The lists that outlive one turn of the loop let go of them first.
+  for (std::vector<CServingSocket*>* list : {&m_readable, &m_watched}) {
+    list->erase(std::remove_if(list->begin(), list->end(), [](CServingSocket* s) { return s->m_bClosed; }),
+                list->end());
+  }
   for (CServingSocket* s : m_closing) {
     // Out of the loop's lists in O(1): the last connection takes its place.
     const std::size_t index = s->m_nIndex;
