@@ -109,7 +109,8 @@ TEST_F(ServerFlowTest, AReaderThatFallsBehindSlowsTheSendersAndIsNotCutOff) {
 TEST_F(ServerFlowTest, AParticipantThatHalfClosesGetsEverythingAndTerminateLast) {
   CTestParticipant& half = Joined(4096);
   CTestParticipant& other = Joined();
-  ASSERT_TRUE(WaitForTargets(2));
+  CTestParticipant& witness = Joined();
+  ASSERT_TRUE(WaitForTargets(3));
   half.StopReading();
   const Bytes own = InsertRowRecord(1);
   half.Send(own);
@@ -121,10 +122,10 @@ TEST_F(ServerFlowTest, AParticipantThatHalfClosesGetsEverythingAndTerminateLast)
     other.Send(burst);
     relayed.insert(relayed.end(), burst.begin(), burst.end());
   }
-  ASSERT_TRUE(PumpUntil([&] { return other.Socket().bytesToWrite() == 0; }));
-  PumpBriefly();
+  // Once the witness has it all, all of it has been relayed.
+  ASSERT_TRUE(witness.WaitForReceived(kGreetingBytes + own.size() + relayed.size(), 20000));
   ASSERT_EQ(::shutdown(static_cast<int>(half.Socket().socketDescriptor()), SHUT_WR), 0);
-  ASSERT_TRUE(WaitForTargets(1));
+  ASSERT_TRUE(WaitForTargets(2));
   half.ResumeReading();
   ASSERT_TRUE(half.WaitForClose(20000));
   const Bytes& got = half.Received();

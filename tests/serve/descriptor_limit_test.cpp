@@ -18,6 +18,11 @@ namespace {
 constexpr std::size_t kGreetingBytes = 12 + 20 + 2 * 80 * 200;
 
 TEST(HeadlessDescriptors, ServesThroughRunningOutOfDescriptors) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers check memory through pipes of their own: in a process out of
+  // descriptors they report faults that are not there.
+  GTEST_SKIP() << "not under the sanitizers";
+#endif
   CHeadlessProcess server;
   // Soft and hard alike, so that raising the soft limit gains nothing.
   server.Process().setChildProcessModifier([] {
