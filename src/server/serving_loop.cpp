@@ -179,12 +179,12 @@ void CServingLoop::CloseSoon(CServingSocket* s) {
 void CServingLoop::ReadRound() {
   // While some target anywhere is over its bound, senders are not read; connections that
   // are ending are, so that they close cleanly.
-  const bool paused = m_hub.Paused();
   std::size_t kept = 0;
   for (CServingSocket* s : m_readable) {
     if (s->m_bClosed) continue;
     bool again = true;
-    if (!paused || s->IsEnding()) {
+    // Asked before every read: a round over many senders must not overshoot the bound.
+    if (s->IsEnding() || !m_hub.Paused()) {
       const CServingSocket::Read read = s->ReadOnce(m_buffer.data(), m_buffer.size());
       again = read == CServingSocket::Read::kMore;
       if (s->IsEnding()) {
