@@ -140,9 +140,13 @@ void CListeningSocket::OnAccept(std::intptr_t descriptor) {
   // Whatever its size, the greeting is not held back to be coalesced, nor a typed cell.
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  // A small session stays on one loop, where a relay needs no hand-over between threads;
+  // a crowd is spread over more loops as it grows.
+  const std::size_t wanted = 1 + RunningThreads() / kConnectionsPerLoop;
+  const std::size_t used = std::min(m_loops.size(), wanted);
   CServingLoop* least = m_loops.front().get();
-  for (const auto& loop : m_loops)
-    if (loop->Connections() < least->Connections()) least = loop.get();
+  for (std::size_t i = 1; i < used; ++i)
+    if (m_loops[i]->Connections() < least->Connections()) least = m_loops[i].get();
   least->Adopt(fd);
 }
 

@@ -25,6 +25,8 @@ class QTimer;
 class CListeningSocket {
  public:
   static constexpr unsigned kMaxLoops = 8;
+  // Connections a loop takes before the next loop is given newcomers too.
+  static constexpr std::size_t kConnectionsPerLoop = 32;
   // How long accepting rests when the process has no descriptor left for a newcomer.
   static constexpr int kAcceptRestMs = 100;
 
@@ -50,8 +52,8 @@ class CListeningSocket {
   // The port bound to, once created.
   unsigned GetPort() const;
 
-  // Hands the accepted connection descriptor to the loop with the fewest connections.
-  // Nothing for a descriptor that is none.
+  // Hands the accepted connection descriptor to a loop: of as many loops as the crowd
+  // needs, the one with the fewest connections. Nothing for a descriptor that is none.
   void OnAccept(std::intptr_t descriptor);
 
   CRelayHub& Hub() { return m_hub; }
