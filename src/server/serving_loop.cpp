@@ -98,13 +98,13 @@ void CServingLoop::Resume() {
 
 void CServingLoop::TakeInbox() {
   std::vector<Command> commands;
-  bool under = false;
   {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
     commands.swap(m_inbox);
     m_bWakePending = false;
     m_nInboxBytes = 0;
-    under = m_bInboxOver;
+    // Released once the bursts are in the connections' queues, where they are counted.
+    m_bReleaseInbox = m_bReleaseInbox || m_bInboxOver;
     m_bInboxOver = false;
   }
   for (Command& command : commands) {
@@ -131,8 +131,6 @@ void CServingLoop::TakeInbox() {
         break;
     }
   }
-  // Now in the connections' queues, where they are counted.
-  if (under) m_hub.SetOverBound(false);
 }
 
 void CServingLoop::AdoptNow(int fd) {
@@ -282,6 +280,10 @@ void CServingLoop::Run() {
     TakeInbox();
     const Clock::time_point now = Clock::now();
     FlushDirty(now);
+    if (m_bReleaseInbox) {
+      m_bReleaseInbox = false;
+      m_hub.SetOverBound(false);
+    }
     CheckWatched(now);
     Bury();
     if (m_bStopping && (m_connections.empty() || now >= m_stopDeadline)) break;

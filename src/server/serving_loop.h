@@ -92,6 +92,7 @@ class CServingLoop : public CRelayTarget {
   std::vector<CServingSocket*> m_watched;  // over their bound, or ending
   std::vector<CServingSocket*> m_closing;
   std::vector<std::uint8_t> m_buffer;
+  bool m_bReleaseInbox = false;  // the inbox was over its bound and has been taken
   bool m_bStopping = false;
   Clock::time_point m_stopDeadline;
   std::atomic<std::size_t> m_nConnections{0};
