@@ -118,7 +118,7 @@ void CQuorvelDoc::OnBreakConnectionCommand() {
 }
 
 void CQuorvelDoc::OnBreakConnection() {
-  // The loopback goes first, so that its farewell reaches its own serving thread; then
+  // The loopback goes first, so that its farewell reaches its own serving connection; then
   // the server tells every other participant it ends.
   CloseClientSocket();
   if (m_pListeningSocket != nullptr) {

@@ -4,6 +4,10 @@
 
 #include "records/records.h"
 
+namespace {
+constexpr std::size_t kKeptCapacity = 4096;
+}  // namespace
+
 CRecordFramer::CRecordFramer(std::int32_t width, std::int32_t height)
     : m_width(width), m_height(height) {}
 
@@ -51,7 +55,12 @@ CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole) {
     if (m_pending.size() < m_need) return Status::kContinue;
   }
   whole.insert(whole.end(), m_pending.begin(), m_pending.end());
-  m_pending.clear();
+  // A large record's room goes with it: an idle participant holds little.
+  if (m_pending.capacity() > kKeptCapacity) {
+    std::vector<std::uint8_t>().swap(m_pending);
+  } else {
+    m_pending.clear();
+  }
   m_need = kTagBytes;
   m_bHeaderDone = false;
   return Status::kContinue;

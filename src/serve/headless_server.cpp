@@ -126,7 +126,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
 
   const int status = QCoreApplication::exec();
   saveTimer.stop();
-  // Every participant hears REC_TERMINATE and every thread ends before the last save, so
+  // Every participant hears REC_TERMINATE and every serving loop ends before the last save, so
   // the saved picture holds every change that was relayed.
   server.Stop();
   save();

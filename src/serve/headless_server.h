@@ -1,5 +1,5 @@
 #pragma once
-// The server with no window: the same listening socket, serving threads and relay hub
+// The server with no window: the same listening socket, event loops and relay hub
 // as Start Server, on a QCoreApplication. It serves a picture file (or a new picture),
 // keeps the picture in the hub's own copy, writes it back atomically in the file's own
 // format from time to time and when it stops, and stops cleanly on SIGINT, SIGTERM or

@@ -1,14 +1,13 @@
 #pragma once
-// A server: it accepts connections on a port and gives each its own serving thread,
-// which greets the newcomer and relays between the participants through the relay hub.
-// One thread is always started ahead of the next connection, so that joining does not
-// wait for a thread to start.
+// A TCP server, the one transport of the relay hub so far: it accepts connections on a
+// port and hands each to one of a few event loops (one per core, at most kMaxLoops),
+// which greet the newcomer and relay between the participants through the hub.
 // Created, used and destroyed on one thread (the UI thread, or the main thread of a
 // server with no window), whose event loop delivers the accepted connections.
 //
-// The hub (the relay list and the server's own copy of the picture) is a member, and
-// the destructor waits until every serving thread has finished before it goes: so no
-// relay can use a server that is gone.
+// The hub (the relay list, the server's own copy of the picture and the greeting) is a
+// member, and Stop waits until every loop has ended: no connection can reach a server
+// that is gone.
 
 #include <cstdint>
 #include <memory>
@@ -19,11 +18,18 @@
 #include "server/relay_hub.h"
 
 class CCellGrid;
-class CServingSocketThread;
-class QObject;
+class CServingLoop;
+class QSocketNotifier;
+class QTimer;
 
 class CListeningSocket {
  public:
+  static constexpr unsigned kMaxLoops = 8;
+  // Connections a loop takes before the next loop is given newcomers too.
+  static constexpr std::size_t kConnectionsPerLoop = 32;
+  // How long accepting rests when the process has no descriptor left for a newcomer.
+  static constexpr int kAcceptRestMs = 100;
+
   // The server's copy of the picture starts as a copy of picture.
   explicit CListeningSocket(const CCellGrid& picture);
   CListeningSocket(const CListeningSocket&) = delete;
@@ -31,46 +37,42 @@ class CListeningSocket {
   // Stops as Stop does.
   ~CListeningSocket();
 
-  // Accepts nothing more; every serving thread leaves the list, sends REC_TERMINATE to
-  // its participant and ends; waits (each thread's close is bounded) until all have
-  // ended. The hub's copy then holds every change that was relayed. Again: nothing.
+  // Accepts nothing more; every connection leaves the relay, is sent REC_TERMINATE and
+  // closes; waits (each loop's farewell is bounded) until all loops have ended. The hub's
+  // copy then holds every change that was relayed. Again: nothing.
   void Stop();
 
   // A TCP socket bound to port (0: one the system picks) on address, a dotted IPv4
   // address, or every local IPv4 address when it is empty. 0 when the port is taken or
-  // the address is not one of this machine's.
+  // the address is not one of this machine's; errno then says why.
   BOOL Create(unsigned port, const std::string& address = {});
-  // Starts accepting, with a queue of backlog connections not yet accepted, and the
-  // first spare serving thread.
+  // Starts accepting, with a queue of backlog connections not yet accepted, and starts
+  // the loops. 0 when it cannot; errno then says why.
   BOOL Listen(int backlog = 5);
   // Why the last Create or Listen failed, in words for the user; empty after success.
   std::string ErrorText() const { return m_strError; }
   // The port bound to, once created.
   unsigned GetPort() const;
 
-  // Gives the accepted connection descriptor its serving thread (the spare). A
-  // connection for which no thread can start is closed and nothing else changes.
+  // Hands the accepted connection descriptor to a loop: of as many loops as the crowd
+  // needs, the one with the fewest connections. Nothing for a descriptor that is none.
   void OnAccept(std::intptr_t descriptor);
 
   CRelayHub& Hub() { return m_hub; }
-  // Serving threads that were handed a connection and have not yet finished (the spare
-  // is not one of them).
+  // Connections handed to the loops that have not yet closed.
   std::size_t RunningThreads() const;
 
  private:
-  class CAcceptor;
-  // A serving thread started and waiting for its connection; null when it cannot start.
-  std::unique_ptr<CServingSocketThread> StartThread();
-  // Deletes the threads that have finished.
-  void Reap();
+  // Accepts what is waiting; rests when the process is out of descriptors.
+  void AcceptPending();
+  // Create and Listen, leaving errno set when they fail.
+  BOOL Bind(unsigned port, const std::string& address);
+  BOOL StartListening(int backlog);
 
   CRelayHub m_hub;
-  int m_nDescriptor = -1;  // bound, before the acceptor takes it over
+  int m_nDescriptor = -1;
   std::string m_strError;
-  std::unique_ptr<CAcceptor> m_pAcceptor;
-  // The threads that were handed a connection.
-  std::vector<std::unique_ptr<CServingSocketThread>> m_threads;
-  // Always one thread started ahead of the next connection, so that a join does not pay
-  // for starting one; it is handed that connection, and the next spare starts.
-  std::unique_ptr<CServingSocketThread> m_pSpare;
+  std::unique_ptr<QSocketNotifier> m_pNotifier;
+  std::unique_ptr<QTimer> m_pRest;
+  std::vector<std::unique_ptr<CServingLoop>> m_loops;
 };

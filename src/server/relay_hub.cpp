@@ -4,102 +4,96 @@
 #include <utility>
 
 #include "model/cell_grid.h"
-#include "model/picture.h"
-#include "model/row_cell_grid.h"
-#include "model/screen_mode.h"
-#include "records/record_encoder.h"
-#include "records/records.h"
+#include "server/greeting.h"
 
 CRelayHub::CRelayHub(const CCellGrid& source)
     : m_nWidth(source.width),
       m_nHeight(source.height),
-      m_applier(&m_copy),
-      m_decoder(m_applier, CRecordDecoder::Role::kServer) {
-  auto picture = std::make_unique<CPicture>(TheScreenMode(), source.width, source.height);
-  picture->grid->CopyFrom(source);
-  m_copy.TakePicture(std::move(picture), CDocumentCore::Origin::kOpened);
+      m_copy(source),
+      m_decoder(m_copy, CRecordDecoder::Role::kServer) {}
+
+void CRelayHub::Attach(CRelayTarget* group) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_groups.push_back(group);
 }
 
-bool CRelayHub::Join(CRelayTarget* target, std::vector<std::uint8_t>& greeting) {
-  const CellRect whole{0, 0, m_nWidth, m_nHeight};
-  const std::size_t rowBytes = std::size_t{kCellBytes} * static_cast<std::size_t>(m_nWidth);
-  greeting.reserve(greeting.size() + kSizeRecordBytes + kCellsHeaderBytes +
-                   rowBytes * static_cast<std::size_t>(m_nHeight));
+void CRelayHub::Detach(CRelayTarget* group) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_groups.erase(std::remove(m_groups.begin(), m_groups.end(), group), m_groups.end());
+}
+
+bool CRelayHub::Join(CRelayTarget* group, Ticket& ticket) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_bStopped) return false;
-  CRecordEncoder::AppendSize(greeting, m_nWidth, m_nHeight);
-  // The copy's rows already hold their cells as they travel (attribute, character): the
-  // greeting is the rows one after the other, which keeps the lock short.
-  const auto* rows = dynamic_cast<const CRowCellGrid*>(m_copy.GetPicture()->grid.get());
-  if (rows != nullptr && rows->width == m_nWidth && rows->height == m_nHeight) {
-    CRecordEncoder::AppendCellsHeader(greeting, whole);
-    for (const auto& row : rows->rows) greeting.insert(greeting.end(), row.get(), row.get() + rowBytes);
-  } else {
-    const std::vector<std::uint8_t> cells = m_copy.EncodeCells(whole);
-    greeting.insert(greeting.end(), cells.begin(), cells.end());
-  }
-  m_threadList.push_back(target);
+  ticket.greeting = m_copy.Greeting();
+  ticket.seq = m_nChanges;
+  ++group->m_nMembers;
+  ++m_nTargets;
   return true;
 }
 
-void CRelayHub::Leave(CRelayTarget* target) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  const auto it = std::find(m_threadList.begin(), m_threadList.end(), target);
-  if (it != m_threadList.end()) m_threadList.erase(it);
+void CRelayHub::Leave(CRelayTarget* group) {
+  --group->m_nMembers;
+  --m_nTargets;
 }
 
-void CRelayHub::Relay(CRelayTarget* sender, std::vector<std::uint8_t> records) {
-  CRelayTarget::Block block;
-  if (!records.empty()) block = std::make_shared<const std::vector<std::uint8_t>>(std::move(records));
-  std::lock_guard<std::mutex> lock(m_mutex);
-  // The others first, since they are the ones waiting; the flush travels with the block.
-  // The sender (and every target of an empty burst) gets the flush alone, after them.
-  bool senderListed = false;
-  for (CRelayTarget* target : m_threadList) {
-    if (target == sender) {
-      senderListed = true;
-      continue;
-    }
-    if (block) {
-      target->PostBytes(block);
-    } else {
-      target->PostFlush();
-    }
-    ++m_nFlushes;
-  }
-  if (senderListed) {
-    sender->PostFlush();
-    ++m_nFlushes;
-  }
-  // Applied in the same step as the posts: a newcomer joins before it (and is posted the
-  // block) or after it (and finds the block in its greeting), never in between. Whole
-  // records that fit the picture: the decoder always ends between records.
-  if (block) {
+void CRelayHub::Relay(const void* sender, std::vector<std::uint8_t> records) {
+  if (records.empty()) return;
+  const Block block = std::make_shared<const std::vector<std::uint8_t>>(std::move(records));
+  // At most a handful of groups: the ones to wake are woken after the lock is released.
+  CRelayTarget* toWake[16];
+  std::size_t wakes = 0;
+  std::vector<CRelayTarget*> moreToWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::uint64_t seq = ++m_nChanges;
+    // Whole records that fit the picture: the decoder always ends between records.
     m_decoder.Feed(block->data(), block->size());
-    ++m_nChanges;
+    for (CRelayTarget* group : m_groups) {
+      if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
+      ++m_nFlushes;
+      if (!group->PostBurst(block, sender, seq)) continue;
+      if (wakes < std::size(toWake)) toWake[wakes++] = group;
+      else moreToWake.push_back(group);
+    }
   }
+  for (std::size_t i = 0; i < wakes; ++i) toWake[i]->Wake();
+  for (CRelayTarget* group : moreToWake) group->Wake();
 }
 
 void CRelayHub::StopAll() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_bStopped = true;
-  for (CRelayTarget* target : m_threadList) target->PostQuit();
-  m_threadList.clear();
+}
+
+void CRelayHub::SetOverBound(bool over) {
+  if (over) {
+    m_nOverBound.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
+  if (m_nOverBound.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  std::vector<CRelayTarget*> groups;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    groups = m_groups;
+  }
+  for (CRelayTarget* group : groups) group->Resume();
 }
 
 std::uint64_t CRelayHub::CopyPicture(CCellGrid& grid) const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  const CPicture* picture = m_copy.GetPicture();
-  grid.CopyFrom(*picture->grid);
-  return m_nChanges;
+  std::shared_ptr<const CGreeting> picture;
+  std::uint64_t changes = 0;
+  {
+    // The picture is held, not copied, under the lock; the cells are copied after.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    picture = m_copy.Greeting();
+    changes = m_nChanges;
+  }
+  picture->CopyTo(grid);
+  return changes;
 }
 
 std::uint64_t CRelayHub::ChangeCount() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_nChanges;
-}
-
-std::size_t CRelayHub::TargetCount() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_threadList.size();
 }

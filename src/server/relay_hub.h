@@ -1,13 +1,19 @@
 #pragma once
-// What a server's threads share: the relay list, and the server's own copy of the
-// picture. One lock orders everything that touches either: a relayed block is applied
-// to the copy and posted to its targets in one step, and a newcomer's greeting is built
-// from the copy in the same step that adds it to the list. So every change reaches a
-// newcomer exactly once, inside its greeting or as a relayed block after it, and the
-// blocks of two senders reach each target whole and in one order.
+// The shared session of a server: the relay list, the server's own copy of the picture,
+// and the greeting. Transports attach their groups of connections (CRelayTarget) to it;
+// their connections join, relay and leave through it.
 //
-// Targets are posted to, never called into: a post must not wait, and a target is
-// reached only while it is on the list (it leaves the list before it goes away).
+// One lock orders relays against joins: a relayed burst is applied to the copy and
+// posted to every group in one step, and a newcomer takes its greeting in the same step
+// that numbers its join. A group hands a newcomer only the bursts numbered after its
+// join, so every change reaches it exactly once, in its greeting or relayed after it,
+// and the bursts of two senders reach every target whole and in one order. Nothing
+// under the lock costs more than the burst itself: the greeting is shared, not built,
+// and a post is one push per group.
+//
+// Back-pressure: a target over its bound says so (SetOverBound); while any is, Paused()
+// is true and the transports stop reading from senders; the groups are told to Resume
+// when the last one has drained.
 
 #include <atomic>
 #include <cstdint>
@@ -15,27 +21,17 @@
 #include <mutex>
 #include <vector>
 
-#include "core/document_core.h"
-#include "core/record_applier.h"
 #include "records/record_decoder.h"
+#include "server/relay_target.h"
+#include "server/shared_picture.h"
 
 class CCellGrid;
-
-// The receiving end of a serving thread, as the hub sees it.
-class CRelayTarget {
- public:
-  using Block = std::shared_ptr<const std::vector<std::uint8_t>>;
-  virtual ~CRelayTarget() = default;
-  // Whole records to write, then a flush: one message, so that a relayed burst costs
-  // its target one wake-up. The block is shared by every target and never changed.
-  virtual void PostBytes(Block block) = 0;
-  virtual void PostFlush() = 0;
-  // Ends the target's thread after what was posted before it.
-  virtual void PostQuit() = 0;
-};
+class CGreeting;
 
 class CRelayHub {
  public:
+  using Block = CRelayTarget::Block;
+
   // The copy starts as a copy of source.
   explicit CRelayHub(const CCellGrid& source);
   CRelayHub(const CRelayHub&) = delete;
@@ -44,34 +40,48 @@ class CRelayHub {
   std::int32_t Width() const { return m_nWidth; }
   std::int32_t Height() const { return m_nHeight; }
 
-  // Adds target to the list and answers its greeting (REC_SIZE, then every cell as one
-  // REC_CELLS) from the copy; after a stop it answers nothing and adds nothing.
-  bool Join(CRelayTarget* target, std::vector<std::uint8_t>& greeting);
-  // Takes target off the list; nothing when it is not there.
-  void Leave(CRelayTarget* target);
-  // The whole records of one burst from sender (may be empty): applied to the copy and
-  // posted, with a flush, to every other target; the sender gets a flush alone.
-  void Relay(CRelayTarget* sender, std::vector<std::uint8_t> records);
-  // Empties the list and tells every target to quit; later joins are refused.
+  // A group takes bursts from now on; detached, none. Attached groups outlive the hub's
+  // use of them: detach before destroying.
+  void Attach(CRelayTarget* group);
+  void Detach(CRelayTarget* group);
+
+  struct Ticket {
+    std::shared_ptr<const CGreeting> greeting;
+    std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
+  };
+  // A member of group joins: its greeting and the number of its join. False after a stop.
+  bool Join(CRelayTarget* group, Ticket& ticket);
+  // A member of group leaves (no more bursts are meant for it).
+  void Leave(CRelayTarget* group);
+  // The whole records of one burst from sender, a member of a group: applied to the copy
+  // and posted to every group with members. An empty burst costs nothing.
+  void Relay(const void* sender, std::vector<std::uint8_t> records);
+  // Later joins are refused.
   void StopAll();
+
+  // Back-pressure, counted over every target of every transport.
+  void SetOverBound(bool over);
+  bool Paused() const { return m_nOverBound.load(std::memory_order_acquire) > 0; }
 
   // The copy as it stands, into grid (resized to it); answers the change count.
   std::uint64_t CopyPicture(CCellGrid& grid) const;
-  // Counts every relayed block applied to the copy.
+  // Counts every relayed burst applied to the copy.
   std::uint64_t ChangeCount() const;
-  std::size_t TargetCount() const;
-  // Every flush posted so far (a test sees a relay that carried nothing).
+  // Members of every group.
+  std::size_t TargetCount() const { return m_nTargets.load(); }
+  // Every burst posted to a group so far (a test sees a relay that reached nobody).
   std::uint64_t FlushesPosted() const { return m_nFlushes.load(); }
 
  private:
   const std::int32_t m_nWidth;
   const std::int32_t m_nHeight;
-  mutable std::mutex m_mutex;  // guards everything below
-  std::vector<CRelayTarget*> m_threadList;
-  CDocumentCore m_copy;
-  CRecordApplier m_applier;
+  mutable std::mutex m_mutex;  // guards everything down to m_bStopped
+  std::vector<CRelayTarget*> m_groups;
+  mutable CSharedPicture m_copy;  // its greeting is cached
   CRecordDecoder m_decoder;
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
+  std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
+  std::atomic<int> m_nOverBound{0};
 };

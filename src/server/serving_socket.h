@@ -1,75 +1,90 @@
 #pragma once
-// One accepted connection of a server, read and written only on its own serving thread.
-// It greets the newcomer with the server's copy of the picture, then collects what its
-// participant sends into whole records and hands each burst of them to the relay; what
-// the other threads relay it writes into its own connection.
+// One accepted connection of a server, on the event loop that serves it. It greets the
+// newcomer from the shared greeting, collects what its participant sends into whole
+// records and hands each burst of them to the relay hub, and writes what is relayed to
+// it from its own queue, never waiting: what the system does not take waits in the
+// queue until the loop says the connection is writable again.
+//
+// Back-pressure: while more than kMaxUnsentBytes wait for it (its greeting included) it
+// is over its bound and the hub has every transport stop reading from senders; it is
+// under again once half of that has gone out. Only when it is over and has taken nothing
+// at all for kStallMs is it cut off: it gets nothing more, not even REC_TERMINATE.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "base/types.h"
-#include "framework/socket.h"
+#include "records/record_framer.h"
+#include "server/outgoing_queue.h"
 
-class CArchive;
-class CListeningSocket;
-class CRecordFramer;
+class CGreeting;
+class CRelayHub;
 class CRelayTarget;
-class CServingSocketThread;
-class CSocketFile;
 
-class CServingSocket : public CSocket {
+class CServingSocket {
  public:
-  // Unsent bytes one participant may leave queued before it is cut off: a participant
-  // that stops reading must not make the server hold ever more for it.
+  using Clock = std::chrono::steady_clock;
+  using Block = COutgoingQueue::Block;
+
+  // Unsent bytes that make a connection over its bound.
   static constexpr std::int64_t kMaxUnsentBytes = std::int64_t{16} * 1024 * 1024;
+  // How long a connection over its bound, or one that is ending, may take nothing.
+  static constexpr int kStallMs = 10000;
 
-  CServingSocket();
-  ~CServingSocket() override;
+  // fd: connected and non-blocking; owned from now on. group: the loop's, on hub.
+  CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group);
+  ~CServingSocket();
+  CServingSocket(const CServingSocket&) = delete;
+  CServingSocket& operator=(const CServingSocket&) = delete;
 
-  // What needs no connection, done while the thread waits for one: the archives, the
-  // record framer and room for the greeting. m_pListeningSocket is set.
-  void Prepare();
-  // Joins the relay and sends the greeting straight into the accepted descriptor, in one
-  // write that never waits, before the socket is attached: the newcomer reads it while
-  // the attaching goes on. 0 when the server has stopped or the descriptor is no
-  // connection; nothing is joined then.
-  BOOL Greet(std::intptr_t descriptor, CRelayTarget* self);
-  // Once attached: what the system did not take of the greeting goes out first. 1.
-  BOOL Init();
+  int Descriptor() const { return m_fd; }
 
-  void OnReceive(int errorCode) override;
-  // The participant closed: what it sent before still counts, then the thread ends.
-  void OnClose(int errorCode) override;
+  // Joins the relay and queues the greeting. False when the server has stopped.
+  bool Greet();
 
-  // Whole records relayed from another connection; cuts the participant off when its
-  // unsent bytes would pass kMaxUnsentBytes.
-  void WriteRelayed(const std::uint8_t* data, std::size_t size);
-  void FlushRelayed();
-  // The last thing on the thread: REC_TERMINATE (unless the participant was cut off),
-  // then the archives go and the socket closes. Never waits on the participant for long.
-  void End();
+  enum class Read { kMore, kDrained, kClosed };
+  // One read into buffer (scratch space shared by the loop): whole records relayed, a
+  // protocol error ends the connection. kClosed: the participant sent its last byte.
+  Read ReadOnce(std::uint8_t* buffer, std::size_t size);
 
-  // True once this connection neither reads nor writes relayed records any more.
+  // A relayed burst: queued unless it is this connection's own, numbered before it
+  // joined, or the connection is ending.
+  void Deliver(const Block& block, const void* sender, std::uint64_t seq);
+  // Writes what is queued; false when the connection is gone. Keeps the bound's state.
+  bool Flush(Clock::time_point now);
+
+  // No more relays and no more reading for the relay; REC_TERMINATE goes last unless cut
+  // (then what is queued is dropped).
+  void Finish(bool cut);
   bool IsEnding() const { return m_bEnding; }
+  bool IsOverBound() const { return m_bOver; }
+  // Ending with nothing left to send: it may close.
+  bool IsDone() const { return m_bEnding && m_queue.Empty(); }
+  // Over its bound, or ending, and nothing taken for kStallMs.
+  bool IsStalled(Clock::time_point now) const;
+  // Unsent bytes waiting here.
+  std::size_t Unsent() const { return m_queue.Bytes(); }
 
-  CServingSocketThread* m_pThread = nullptr;
-  CSocketFile* m_pFile = nullptr;
-  CArchive* m_pArchiveIn = nullptr;
-  CArchive* m_pArchiveOut = nullptr;
-  CListeningSocket* m_pListeningSocket = nullptr;
+  // The loop's bookkeeping: where it lists this connection.
+  std::size_t m_nIndex = 0;
+  bool m_bReadable = false;
+  bool m_bDirty = false;
+  bool m_bWatched = false;
+  bool m_bClosed = false;
 
  private:
-  // Reads everything that has arrived, relaying whole records burst by burst.
-  void DrainArrived();
-  // Stops reading and relaying and ends the thread; cut drops what is queued unsent.
-  void Finish(bool cut);
+  void SetOver(bool over);
 
-  CRelayTarget* m_pSelf = nullptr;
-  std::unique_ptr<CRecordFramer> m_pFramer;
-  std::vector<std::uint8_t> m_greeting;
-  std::size_t m_nGreetingSent = 0;
+  int m_fd;
+  CRelayHub& m_hub;
+  CRelayTarget* m_pGroup;
+  CRecordFramer m_framer;
+  COutgoingQueue m_queue;
+  std::uint64_t m_nJoinSeq = 0;
+  Clock::time_point m_lastProgress;
+  bool m_bJoined = false;
   bool m_bEnding = false;
-  bool m_bCut = false;
+  bool m_bOver = false;
+  bool m_bReadClosed = false;
 };

@@ -1,0 +1,28 @@
+#pragma once
+// What the relay hub hands relayed records to: a group of connections that one transport
+// serves on one thread (an event loop of the TCP listener, say). A relayed burst reaches
+// each group once, whatever the number of connections in it; the group hands it to each
+// of its members that joined before the burst, but the sender.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CRelayTarget {
+ public:
+  using Block = std::shared_ptr<const std::vector<std::uint8_t>>;
+  virtual ~CRelayTarget() = default;
+
+  // Whole records from sender, the hub's sequence number seq. Called under the hub's
+  // lock, in the one order every group sees: must not wait. True when the group has to
+  // be woken (Wake, called after the lock is released) to take it.
+  virtual bool PostBurst(Block block, const void* sender, std::uint64_t seq) = 0;
+  virtual void Wake() = 0;
+  // No target is over its bound any more: reading from senders may go on.
+  virtual void Resume() = 0;
+
+  // Members joined and not yet left; kept by the hub.
+  std::atomic<std::size_t> m_nMembers{0};
+};

@@ -1,0 +1,75 @@
+#include "server/shared_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/cell_grid.h"
+#include "records/records.h"
+#include "server/greeting.h"
+
+CSharedPicture::CSharedPicture(const CCellGrid& source) : m_nWidth(source.width), m_nHeight(source.height) {
+  m_rows.reserve(static_cast<std::size_t>(m_nHeight));
+  std::vector<cell> cells(static_cast<std::size_t>(m_nWidth));
+  for (int y = 0; y < m_nHeight; ++y) {
+    Row row = BlankRow();
+    source.GetRow(0, y, cells.data(), m_nWidth);
+    for (int x = 0; x < m_nWidth; ++x) {
+      row[2 * x] = static_cast<std::uint8_t>(CellAttribute(cells[x]));
+      row[2 * x + 1] = static_cast<std::uint8_t>(CellCharacter(cells[x]));
+    }
+    m_rows.push_back(std::move(row));
+  }
+}
+
+CSharedPicture::~CSharedPicture() = default;
+
+CSharedPicture::Row CSharedPicture::BlankRow() const {
+  Row row = std::make_shared_for_overwrite<std::uint8_t[]>(std::size_t{kCellBytes} * m_nWidth);
+  for (int x = 0; x < m_nWidth; ++x) {
+    row[2 * x] = static_cast<std::uint8_t>(kBlankAttribute);
+    row[2 * x + 1] = static_cast<std::uint8_t>(kBlankCharacter);
+  }
+  return row;
+}
+
+std::shared_ptr<const CGreeting> CSharedPicture::Greeting() {
+  if (!m_greeting) {
+    m_greeting = std::make_shared<const CGreeting>(
+        m_nWidth, m_nHeight, std::vector<CGreeting::Row>(m_rows.begin(), m_rows.end()));
+  }
+  return m_greeting;
+}
+
+std::uint8_t* CSharedPicture::Writable(int y) {
+  m_greeting.reset();
+  Row& row = m_rows[static_cast<std::size_t>(y)];
+  // Only this picture and its greetings hold rows, and only this picture makes more
+  // holders: a row held once stays ours alone.
+  if (row.use_count() > 1) {
+    Row copy = std::make_shared_for_overwrite<std::uint8_t[]>(std::size_t{kCellBytes} * m_nWidth);
+    std::memcpy(copy.get(), row.get(), std::size_t{kCellBytes} * m_nWidth);
+    row = std::move(copy);
+  }
+  return row.get();
+}
+
+void CSharedPicture::OnCellRun(int x, int y, const cell* cells, int count) {
+  // The relay lets only rectangles inside the picture through; clipped all the same.
+  if (y < 0 || y >= m_nHeight || count <= 0) return;
+  const int from = std::max(x, 0);
+  const int to = std::min(x + count, m_nWidth);
+  if (from >= to) return;
+  std::uint8_t* p = Writable(y) + 2 * from;
+  for (int i = from; i < to; ++i) {
+    const cell v = cells[i - x];
+    *p++ = static_cast<std::uint8_t>(CellAttribute(v));
+    *p++ = static_cast<std::uint8_t>(CellCharacter(v));
+  }
+}
+
+void CSharedPicture::OnInsertRow(std::int32_t row) {
+  if (row < 0 || row >= m_nHeight) return;
+  m_greeting.reset();
+  std::move_backward(m_rows.begin() + row, m_rows.end() - 1, m_rows.end());
+  m_rows[static_cast<std::size_t>(row)] = BlankRow();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The server's own copy of the picture, kept as rows shared copy-on-write with the
+// greetings being sent: a greeting holds the rows as they were, and a change copies a
+// row only while some greeting still holds it. So handing a newcomer the picture costs
+// one pointer per row, whatever the picture's size, and the greeting is the same one for
+// every newcomer until the next change.
+// Fed whole records by a server-side decoder; not safe for concurrent use (the relay
+// hub's lock guards it).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "records/record_handler.h"
+
+class CCellGrid;
+class CGreeting;
+
+class CSharedPicture : public CRecordHandler {
+ public:
+  explicit CSharedPicture(const CCellGrid& source);
+  ~CSharedPicture() override;
+
+  std::int32_t Width() const { return m_nWidth; }
+  std::int32_t Height() const { return m_nHeight; }
+
+  // The greeting of the picture as it stands; the same object until the next change.
+  std::shared_ptr<const CGreeting> Greeting();
+
+  void OnSize(std::int32_t, std::int32_t) override {}
+  void OnCellsBegin(const CellRect&) override {}
+  void OnCell(int x, int y, cell value) override { OnCellRun(x, y, &value, 1); }
+  void OnCellRun(int x, int y, const cell* cells, int count) override;
+  void OnCellsEnd(const CellRect&) override {}
+  // Like the participants' grids: the rows from row down move one place, the last goes.
+  void OnInsertRow(std::int32_t row) override;
+  void OnTerminate() override {}
+  void OnUnknownTag(std::int32_t) override {}
+
+ private:
+  using Row = std::shared_ptr<std::uint8_t[]>;
+  Row BlankRow() const;
+  // Row y, copied first when a greeting still holds it.
+  std::uint8_t* Writable(int y);
+
+  std::int32_t m_nWidth;
+  std::int32_t m_nHeight;
+  std::vector<Row> m_rows;
+  std::shared_ptr<const CGreeting> m_greeting;  // null after a change
+};
