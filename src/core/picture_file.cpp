@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/file_saver.h"
+#include "base/interrupted_save.h"
 #include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "formats/file_format.h"
@@ -22,6 +23,8 @@ PictureRead ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
                         CFileException& error, std::string& refusal) {
   out = PictureFile();
   refusal.clear();
+  // A save of this file killed half-way is put right (and said) before it is read.
+  const std::string recovered = CInterruptedSave::Recover(file.GetFilePath());
   const auto closeQuietly = [&file] {
     try {
       file.Close();
@@ -54,7 +57,7 @@ PictureRead ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
   }
   out.picture = std::move(picture);
   out.sauce = format->sauce;
-  out.note = format->note;
+  out.note = recovered.empty() || format->note.empty() ? recovered + format->note : recovered + " " + format->note;
   return PictureRead::kRead;
 }
 
