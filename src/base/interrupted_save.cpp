@@ -155,11 +155,11 @@ int CInterruptedSave::CreateLockedAt(const std::string& path) {
 
 std::string CInterruptedSave::Recover(const std::string& path) {
   if (path.empty()) return {};
+  // The file a save writes, through symbolic links; a new file's save leaves its
+  // temporary file under the name it was to have.
   std::error_code ec;
-  const fs::path target = fs::canonical(path, ec);
-  if (ec) return {};
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec || target.filename().empty()) return {};
 
   // Temporary files of saves that died: the target was never touched by them.
   const std::string prefix = "." + target.filename().string() + kSaveMark;
@@ -168,6 +168,8 @@ std::string CInterruptedSave::Recover(const std::string& path) {
     if (name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0)
       RemoveIfAbandoned(entry.path().string());
   }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   const std::string inTemp = BackupInTemp(st.st_dev, st.st_ino);
   RemoveIfAbandoned(Staging(inTemp));
 

@@ -188,6 +188,17 @@ TEST(InterruptedSaveTest, TheNextSavePutsThingsRightFirst) {
   }
 }
 
+// A save of a new file killed before its rename leaves nothing for the next save of it.
+TEST(InterruptedSaveTest, ANewFilesTemporaryFileGoesToo) {
+  CTempDir dir;
+  const std::string path = dir.Path("new.bin");
+  g_killAt = Stage::kCommitting;
+  ASSERT_EQ(RunInChild([&] { SaveAndDie(path, false); }), ChildEnd::kKilled);
+  ASSERT_EQ(NamesIn(dir.Root()).size(), 1u);
+  EXPECT_EQ(CInterruptedSave::Recover(path), "");
+  EXPECT_TRUE(NamesIn(dir.Root()).empty());
+}
+
 // While a save runs, its files are its own: an open in the meantime puts nothing back.
 TEST(InterruptedSaveTest, ASaveStillRunningIsLeftAlone) {
   CTempDir dir;
