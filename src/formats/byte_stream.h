@@ -1,6 +1,8 @@
 #pragma once
 // Reads or writes an open file one byte at a time through a buffer, so that the file is
-// touched once per buffer. The stream neither opens nor closes the file.
+// touched once per buffer; a run of a buffer or more (a whole file's cells) goes past the
+// buffer, straight between the file and the caller's memory. The stream neither opens
+// nor closes the file.
 //
 // Reading looks one byte ahead: endOfData turns to 1 in the call that hands out the last
 // byte, so a reader tests it after each byte. Bytes asked for past the end read as 0.
