@@ -21,8 +21,17 @@ constexpr std::size_t kRandomChars = 6;  // mkstemp's XXXXXX
 
 bool SameFile(int fd, const std::string& path) {
   struct stat held {}, named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
+  return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// A backup is only written back when a save of the target can have made it: owned by
+// this user or the target's owner, and writable by nobody else. Anyone may create a file
+// of that name in a shared temporary folder.
+bool Trusted(int fd, const struct stat& target) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == target.st_uid) &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Locks fd for this save and checks that path still names it: a recovery that found the
@@ -42,7 +51,8 @@ bool LockAsOwner(int fd, const std::string& path) {
 // Opens a file of the scheme when no running save holds it: the descriptor, holding the
 // lock, or -1 (no such file, or a save holds it: errno EBUSY).
 int OpenAbandoned(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+  // Not blocking: something else of that name (a FIFO) must not hold up an open.
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameFile(fd, path)) {
     ::close(fd);
@@ -177,6 +187,10 @@ std::string CInterruptedSave::Recover(const std::string& path) {
   for (const std::string& backup : {BackupBeside(target.string(), st.st_ino), inTemp}) {
     const int fd = OpenAbandoned(backup, O_RDONLY);
     if (fd < 0) continue;
+    if (!Trusted(fd, st)) {
+      ::close(fd);
+      continue;
+    }
     int osError = 0;
     const bool restored = PutBack(fd, target.string(), osError);
     if (restored) ::unlink(backup.c_str());

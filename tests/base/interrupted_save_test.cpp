@@ -199,6 +199,30 @@ TEST(InterruptedSaveTest, ANewFilesTemporaryFileGoesToo) {
   EXPECT_TRUE(NamesIn(dir.Root()).empty());
 }
 
+// Anyone may put a file of a backup's name into a shared temporary folder: one that no
+// save of the picture can have made (another user's, or writable by others) is not
+// written into the picture.
+TEST(InterruptedSaveTest, ABackupNoSaveCanHaveMadeIsIgnored) {
+  CTempDir dir;
+  const std::string path = dir.Write("picture.bin", kOld);
+  const struct stat st = StatOf(path);
+  const std::string planted = CInterruptedSave::BackupInTemp(st.st_dev, st.st_ino);
+  for (const bool otherOwner : {false, true}) {
+    if (otherOwner && ::geteuid() != 0) continue;  // giving a file away needs root
+    {
+      std::ofstream out(planted, std::ios::binary);
+      out << "planted";
+    }
+    ASSERT_EQ(::chmod(planted.c_str(), otherOwner ? 0600 : 0622), 0);
+    if (otherOwner) {
+      ASSERT_EQ(::chown(planted.c_str(), 4242, 4242), 0);
+    }
+    EXPECT_EQ(CInterruptedSave::Recover(path), "");
+    EXPECT_EQ(ReadAll(path), kOld);
+    ::unlink(planted.c_str());
+  }
+}
+
 // While a save runs, its files are its own: an open in the meantime puts nothing back.
 TEST(InterruptedSaveTest, ASaveStillRunningIsLeftAlone) {
   CTempDir dir;
