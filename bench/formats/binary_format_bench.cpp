@@ -1,8 +1,9 @@
 // Save and load of binary pictures through real files in a temporary folder, beside what
 // the system itself costs for the same bytes: one read of the whole file from the page
-// cache, a loop of 4 KiB reads (the stream's own pattern of calls), and a loop of 4 KiB
-// writes. scripts/bench prints the ratios. Sizes run from 16 k
-// to 16 M cells, so the time per cell shows whether it stays level.
+// cache and one write of all its bytes (the goals), and loops of 4 KiB reads and writes
+// (the byte stream's own pattern of calls, for comparison). scripts/bench prints the
+// ratios. Sizes run from 16 k to 16 M cells, so the time per cell shows whether it stays
+// level.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -165,6 +166,24 @@ void ReadLoop4K(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The same bytes as a save, in one write.
+void WriteWholeFile(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const std::string path = FileFor(width, height) + ".raw";
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) * height, 'x');
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+      state.SkipWithError("cannot create the file");
+      break;
+    }
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write failed");
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
 void WriteLoop4K(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
@@ -194,6 +213,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(SaveBinary)->Apply(Sizes);
+BENCHMARK(WriteWholeFile)->Apply(Sizes);
 BENCHMARK(WriteLoop4K)->Apply(Sizes);
 BENCHMARK(LoadBinary)->Apply(Sizes);
 BENCHMARK(ReadWholeFile)->Apply(Sizes);

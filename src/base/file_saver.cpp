@@ -8,63 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "base/interrupted_save.h"
 #include "base/regular_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Creates a file from a mkstemp pattern; the descriptor, or -1 with errno set.
-int MakeTemporary(std::string& path) {
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) path = name.data();
-  return fd;
-}
-
-bool WriteAll(int fd, const char* data, ssize_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(count));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    count -= n;
-  }
-  return true;
-}
-
-// Copies every byte of the file at from into the open descriptor to.
-bool CopyInto(const std::string& from, int to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    if (!WriteAll(to, buffer, n)) {
-      ok = false;
-      break;
-    }
-  }
-  const int osError = errno;
-  ::close(in);
-  errno = osError;
-  return ok;
-}
-
-bool CloseChecked(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
 // Puts the written data of path on the disk, so that a crash after the rename finds the
 // new contents under the name rather than an empty file. A file system that cannot sync
@@ -83,6 +33,8 @@ CFileException ErrnoException(int osError, const std::string& path) {
 
 }  // namespace
 
+void (*CFileSaver::s_pfnAtStage)(Stage) = nullptr;
+
 CFileSaver::CFileSaver(const std::string& path) : m_strPath(path) {
   std::error_code ec;
   const fs::path canonical = fs::canonical(path, ec);
@@ -92,9 +44,18 @@ CFileSaver::CFileSaver(const std::string& path) : m_strPath(path) {
 
 CFileSaver::~CFileSaver() {
   if (!m_bFinished && (m_file.IsOpen() || !m_strTemp.empty() || m_bInPlace)) Abandon();
+  ReleaseLock();
+}
+
+void CFileSaver::ReleaseLock() {
+  if (m_nLock >= 0) ::close(m_nLock);
+  m_nLock = -1;
 }
 
 BOOL CFileSaver::Open(CFileException* error) {
+  // A save killed earlier is put right first: its backup holds the last good picture.
+  CInterruptedSave::Recover(m_strTarget);
+
   struct stat old {};
   m_bExisted = ::stat(m_strTarget.c_str(), &old) == 0;
   if (m_bExisted) {
@@ -109,11 +70,11 @@ BOOL CFileSaver::Open(CFileException* error) {
   // Another name for the same inode would keep the old contents after a rename.
   m_bInPlace = m_bExisted && old.st_nlink > 1;
   if (!m_bInPlace) {
-    const fs::path target(m_strTarget);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = MakeTemporary(temp);
+    std::string temp = CInterruptedSave::TemporaryPattern(m_strTarget);
+    const int fd = CInterruptedSave::CreateLocked(temp);
     if (fd >= 0) {
       m_strTemp = temp;
+      m_nLock = fd;
       bool kept = true;
       if (m_bExisted) {
         // The owner first: changing it may clear set-id bits that the mode then restores.
@@ -124,11 +85,11 @@ BOOL CFileSaver::Open(CFileException* error) {
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
       }
-      ::close(fd);
       if (!kept) {
         // Only the file itself has the owner it should keep.
         ::unlink(m_strTemp.c_str());
         m_strTemp.clear();
+        ReleaseLock();
         m_bInPlace = true;
       }
     } else {
@@ -138,10 +99,12 @@ BOOL CFileSaver::Open(CFileException* error) {
   }
 
   if (!m_bInPlace) {
+    Reached(Stage::kTemporaryMade);
     CFileException openError;
     if (m_file.Open(m_strTemp, CFile::modeWrite, &openError)) return 1;
     ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
+    ReleaseLock();
     if (error) *error = CFileException(openError.m_cause, openError.m_lOsError, m_strPath);
     m_bFinished = true;
     return 0;
@@ -149,7 +112,7 @@ BOOL CFileSaver::Open(CFileException* error) {
 
   if (m_bExisted) {
     int osError = 0;
-    if (!MakeBackup(osError)) {
+    if (!MakeBackup(old, osError)) {
       if (error) *error = ErrnoException(osError, m_strPath);
       m_bInPlace = false;
       m_bFinished = true;
@@ -157,53 +120,78 @@ BOOL CFileSaver::Open(CFileException* error) {
     }
   }
   CFileException openError;
-  if (OpenRegularFile(m_file, m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) return 1;
+  if (OpenRegularFile(m_file, m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) {
+    Reached(Stage::kTargetOpened);
+    return 1;
+  }
   // Nothing was written: the old file is as it was.
   if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
   m_strBackup.clear();
+  ReleaseLock();
   m_bInPlace = false;
   m_bFinished = true;
   if (error) *error = CFileException(openError.m_cause, openError.m_lOsError, m_strPath);
   return 0;
 }
 
-bool CFileSaver::MakeBackup(int& osError) {
-  const fs::path target(m_strTarget);
-  std::error_code ec;
-  const std::string patterns[] = {
-      (target.parent_path() / ("." + target.filename().string() + ".backup.XXXXXX")).string(),
-      (fs::temp_directory_path(ec) / "quorvel-backup.XXXXXX").string()};
+bool CFileSaver::MakeBackup(const struct stat& old, int& osError) {
+  const int in = ::open(m_strTarget.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    osError = errno;
+    return false;
+  }
+  // Beside the target, else in the temporary folder; under its own name only once whole,
+  // so that a backup found by that name can be trusted.
+  const std::string inTemp = CInterruptedSave::BackupInTemp(old.st_dev, old.st_ino);
+  const struct {
+    std::string staging;
+    std::string backup;
+    bool random;  // staging is a mkstemp pattern
+  } places[] = {{CInterruptedSave::TemporaryPattern(m_strTarget), CInterruptedSave::BackupBeside(m_strTarget, old.st_ino), true},
+                {CInterruptedSave::Staging(inTemp), inTemp, false}};
   osError = 0;
-  for (std::string pattern : patterns) {
-    const int fd = MakeTemporary(pattern);
+  for (const auto& place : places) {
+    std::string staging = place.staging;
+    const int fd = place.random ? CInterruptedSave::CreateLocked(staging) : CInterruptedSave::CreateLockedAt(staging);
     if (fd < 0) {
       osError = errno;
       continue;
     }
-    const bool copied = CopyInto(m_strTarget, fd);
-    osError = errno;
-    if (CloseChecked(fd) && copied) {
-      m_strBackup = pattern;
+    bool ok = CInterruptedSave::CopyToDisk(in, fd, osError);
+    if (ok) Reached(Stage::kBackupCopied);
+    if (ok && std::rename(staging.c_str(), place.backup.c_str()) != 0) {
+      osError = errno;
+      ok = false;
+    }
+    if (ok) {
+      ::close(in);
+      m_strBackup = place.backup;
+      m_nLock = fd;
+      Reached(Stage::kBackupMade);
       return true;
     }
-    if (copied) osError = errno;
-    ::unlink(pattern.c_str());
+    ::unlink(staging.c_str());
+    ::close(fd);
   }
+  ::close(in);
   return false;
 }
 
-bool CFileSaver::RestoreBackup() {
-  const int fd = ::open(m_strTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool copied = CopyInto(m_strBackup, fd);
-  return CloseChecked(fd) && copied;
-}
-
 BOOL CFileSaver::Commit(CFileException* error) {
+  Reached(Stage::kCommitting);
   m_bFinished = true;
   if (m_bInPlace) {
+    // The new contents go on the disk before the backup that could bring back the old.
+    if (const int osError = SyncToDisk(m_strTarget); osError != 0) {
+      if (error) *error = ErrnoException(osError, m_strPath);
+      m_bFinished = false;
+      Abandon();
+      return 0;
+    }
+    // Removed before the lock goes, so that nobody takes it for a dead save's.
     if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
     m_strBackup.clear();
+    ReleaseLock();
     return 1;
   }
   int osError = SyncToDisk(m_strTemp);
@@ -211,10 +199,12 @@ BOOL CFileSaver::Commit(CFileException* error) {
   if (osError != 0) {
     ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
+    ReleaseLock();
     if (error) *error = ErrnoException(osError, m_strPath);
     return 0;
   }
   m_strTemp.clear();
+  ReleaseLock();
   return 1;
 }
 
@@ -227,6 +217,7 @@ BOOL CFileSaver::Abandon() {
   if (!m_bInPlace) {
     if (!m_strTemp.empty()) ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
+    ReleaseLock();
     return 1;
   }
   if (!m_bExisted) {
@@ -234,8 +225,14 @@ BOOL CFileSaver::Abandon() {
     ::unlink(m_strTarget.c_str());
     return 1;
   }
-  if (!RestoreBackup()) return 0;
+  int osError = 0;
+  if (m_nLock < 0 || !CInterruptedSave::PutBack(m_nLock, m_strTarget, osError)) {
+    // The backup stays, unlocked now, for whatever opens the file next to try again.
+    ReleaseLock();
+    return 0;
+  }
   ::unlink(m_strBackup.c_str());
   m_strBackup.clear();
+  ReleaseLock();
   return 1;
 }

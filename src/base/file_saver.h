@@ -6,7 +6,9 @@
 // file's owner, group and mode and is renamed over it at the end. A rename gives the
 // target a new inode, so where that would break a hard link (more than one link), or
 // the new file cannot be given the old owner, the target itself is written after a
-// backup copy of it is made; a failed write puts the backup back.
+// backup copy of it is made; a failed write puts the backup back. A save killed on the
+// way is put right by whatever opens the file next (see CInterruptedSave), and by the
+// next save, which begins with that.
 //
 //   CFileSaver saver(path);
 //   if (!saver.Open(&error)) ...report...
@@ -14,6 +16,8 @@
 //   ok ? saver.Commit(&error) : saver.Abandon();
 
 #include <string>
+
+#include <sys/stat.h>
 
 #include "base/file.h"
 
@@ -41,10 +45,22 @@ class CFileSaver {
 
   const std::string& GetBackupPath() const { return m_strBackup; }
 
+  // The points of a save at which a test may stop the process, to see what a save
+  // killed there leaves behind: the temporary file made (rename), the backup copied but
+  // not yet under its name, the backup whole, the target opened (in place; it is empty
+  // now), and the data written (both ways, before the rename or before the backup goes).
+  enum class Stage { kTemporaryMade, kBackupCopied, kBackupMade, kTargetOpened, kCommitting };
+  static void (*s_pfnAtStage)(Stage);
+
  private:
-  // Makes m_strBackup a copy of the target, beside it or else in the temporary folder.
-  bool MakeBackup(int& osError);
-  bool RestoreBackup();
+  // Makes m_strBackup a whole copy of the target (old is its stat), beside it or else in
+  // the temporary folder, and holds it locked.
+  bool MakeBackup(const struct stat& old, int& osError);
+  // Lets go of the file this save holds locked (the temporary file or the backup).
+  void ReleaseLock();
+  static void Reached(Stage stage) {
+    if (s_pfnAtStage != nullptr) s_pfnAtStage(stage);
+  }
 
   std::string m_strPath;    // as given
   std::string m_strTarget;  // the file written, through symbolic links
@@ -53,5 +69,6 @@ class CFileSaver {
   bool m_bExisted = false;
   bool m_bInPlace = false;
   bool m_bFinished = false;
+  int m_nLock = -1;  // the temporary file or the backup, locked while the save runs
   CFile m_file;
 };

@@ -10,6 +10,7 @@
 
 #include "base/file.h"
 #include "base/file_saver.h"
+#include "base/interrupted_save.h"
 #include "base/regular_file.h"
 #include "core/format_registry.h"
 #include "formats/file_format.h"
@@ -35,6 +36,8 @@ std::string FolderOf(const std::string& path) {
 CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMode, PictureFile& out) {
   out = PictureFile();
   const std::string path = file.GetFilePath();
+  // A save of this file killed half-way is put right (and said) before it is read.
+  const std::string recovered = CInterruptedSave::Recover(path);
   // The format fills a picture of its own, of the file's size.
   std::vector<CPicture*> loading;
   const auto dropLoading = [&loading] {
@@ -70,7 +73,7 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
                                                       : format->error);
   out.picture = std::move(picture);
   out.sauce = format->sauce;
-  out.note = format->note;
+  out.note = recovered.empty() || format->note.empty() ? recovered + format->note : recovered + " " + format->note;
   return {};
 }
 

@@ -14,21 +14,29 @@
 
 namespace {
 constexpr int kBufferSize = 4096;
+// Whole-file reads and writes move the cells in runs of this many bytes: few enough
+// calls of the file to cost what one does, little enough memory to stay in the cache.
+constexpr std::size_t kRunBytes = std::size_t{256} << 10;
 constexpr int kAskEveryTime = -1;
 
 // Exchanges the two bytes of every 16-bit pair: file pairs (character, attribute) become
-// row bytes (attribute, character) and back. Sixteen bytes at a time as eight 16-bit
-// lanes, each turned by 8 bits: the compiler's vector form of it on any target.
+// row bytes (attribute, character) and back; from and to may be the same. Sixty-four
+// bytes at a time as 16-bit lanes, each turned by 8 bits: the compiler's vector form of
+// it on any target, built once more for processors with wider vectors, which take the
+// 64 bytes in one or two steps. Whole-file loads and saves spend most of their time here.
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
 void SwapPairs(void* to, const void* from, std::size_t pairs) {
-  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  using Lanes = std::uint16_t __attribute__((vector_size(64)));
   auto* out = static_cast<std::uint8_t*>(to);
   const auto* in = static_cast<const std::uint8_t*>(from);
   std::size_t i = 0;
-  for (; i + 8 <= pairs; i += 8) {
+  for (; i + 32 <= pairs; i += 32) {
     Lanes v;
-    std::memcpy(&v, in + 2 * i, 16);
+    std::memcpy(&v, in + 2 * i, 64);
     v = static_cast<Lanes>((v << 8) | (v >> 8));
-    std::memcpy(out + 2 * i, &v, 16);
+    std::memcpy(out + 2 * i, &v, 64);
   }
   for (; i < pairs; ++i) {
     const std::uint8_t first = in[2 * i];
@@ -103,16 +111,23 @@ BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenM
   const std::int64_t rows = std::max<std::int64_t>(1, (cells + rowLength - 1) / rowLength);
   if (rows * rowLength > kMaxCells) return RefuseSize(file, rowLength, rows, error);
   if (pictures.empty()) {
-    auto picture = std::make_unique<CPicture>(screenMode, rowLength, static_cast<int>(rows));
+    // One blank row; the grid takes its size below.
+    auto picture = std::make_unique<CPicture>(screenMode, rowLength, 1);
     pictures.push_back(picture.get());
     picture.release();
-  } else if (pictures.front() && pictures.front()->grid) {
-    pictures.front()->grid->Resize(rowLength, static_cast<int>(rows));
   }
   if (!pictures.front() || !pictures.front()->grid) return 1;
   // Raw cells say nothing of the mode: they blink unless a record says otherwise.
   pictures.front()->iceColours = sauce.present && sauce.NonBlink();
   CCellGrid& grid = *pictures.front()->grid;
+  // The rows of a plain grid are read into whole and what the file does not reach is
+  // blanked after, so they need no blanking first.
+  if (CRowCellGrid::IsPlain(grid)) {
+    static_cast<CRowCellGrid&>(grid).ResizeForOverwrite(rowLength, static_cast<int>(rows));
+    LoadPlainRows(stream, static_cast<CRowCellGrid&>(grid));
+    return 1;
+  }
+  grid.Resize(rowLength, static_cast<int>(rows));
 
   LoadRows(stream, grid, rowLength);
   return 1;
@@ -123,11 +138,17 @@ BOOL CBinaryFormat::SaveRows(CByteStream& stream, const CCellGrid& grid) {
   const auto width = static_cast<std::size_t>(grid.width);
   const auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<const CRowCellGrid*>(&grid) : nullptr;
   std::vector<cell> cells(plain ? 0 : width);
-  std::vector<std::uint8_t> bytes(2 * width);
+  // As many whole rows as fit go out in one large write, past the stream's buffer.
+  const std::size_t rowBytes = 2 * width;
+  const std::size_t rowsPerRun = std::max<std::size_t>(1, kRunBytes / rowBytes);
+  const std::size_t runRows = std::min(rowsPerRun, static_cast<std::size_t>(std::max(grid.height, 0)));
+  std::unique_ptr<std::uint8_t[]> run(new std::uint8_t[runRows * rowBytes]);
+  std::size_t waiting = 0;
   for (int y = 0; y < grid.height; ++y) {
     // Character first in the file; attribute first in a row of the grid and in a cell.
+    std::uint8_t* bytes = run.get() + waiting * rowBytes;
     if (plain) {
-      SwapPairs(bytes.data(), plain->RowBytes(y), width);
+      SwapPairs(bytes, plain->RowBytes(y), width);
     } else {
       grid.GetRow(0, y, cells.data(), grid.width);
       for (std::size_t x = 0; x < width; ++x) {
@@ -135,46 +156,80 @@ BOOL CBinaryFormat::SaveRows(CByteStream& stream, const CCellGrid& grid) {
         bytes[2 * x + 1] = static_cast<std::uint8_t>(CellAttribute(cells[x]));
       }
     }
-    if (!stream.WriteBytes(bytes.data(), bytes.size())) return 0;
+    if (++waiting == runRows || y == grid.height - 1) {
+      if (!stream.WriteBytes(run.get(), waiting * rowBytes)) return 0;
+      waiting = 0;
+    }
   }
   return 1;
+}
+
+void CBinaryFormat::LoadPlainRows(CByteStream& stream, CRowCellGrid& grid) {
+  // The file's rows are the grid's. The data come in a few large reads past the stream's
+  // buffer into one run that stays in the cache, whose pairs are turned into the rows.
+  const auto width = static_cast<std::size_t>(std::max(grid.width, 0));
+  const std::int64_t total = std::int64_t{grid.height} * grid.width;
+  std::int64_t cells = 0;  // whole pairs read
+  if (total > 0) {
+    const std::int64_t dataBytes = std::max<std::int64_t>(stream.dataEnd, 2);
+    const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kRunBytes, dataBytes + dataBytes % 2));
+    std::unique_ptr<std::uint8_t[]> run(new std::uint8_t[size]);
+    while (cells < total && !stream.endOfData) {
+      const std::size_t pairs = stream.ReadBytes(run.get(), size) / 2;
+      for (std::size_t p = 0; p < pairs && cells < total;) {
+        const auto x = static_cast<std::size_t>(cells % grid.width);
+        const std::size_t n = std::min(pairs - p, width - x);
+        SwapPairs(grid.RowBytes(static_cast<int>(cells / grid.width)) + 2 * x, run.get() + 2 * p, n);
+        p += n;
+        cells += static_cast<std::int64_t>(n);
+      }
+    }
+  }
+  // What the data did not reach, a half pair's cell included, is blank.
+  if (width == 0) return;
+  for (std::int64_t k = cells; k < std::int64_t{grid.height} * grid.width; ++k) {
+    const auto x = static_cast<int>(k % grid.width);
+    const auto y = static_cast<int>(k / grid.width);
+    if (x == 0) {
+      // Whole rows at once.
+      const std::vector<cell> blank(width, kBlankCell);
+      for (int r = y; r < grid.height; ++r) grid.PutRow(0, r, blank.data(), grid.width);
+      return;
+    }
+    grid.SetCell(x, y, kBlankCell);
+  }
 }
 
 void CBinaryFormat::LoadRows(CByteStream& stream, CCellGrid& grid, int rowLength) {
   // A row length below 1 puts each cell at the start of the next row, as 1 does.
   const std::int64_t fileRow = std::max(rowLength, 1);
   const std::int64_t kept = std::min<std::int64_t>(fileRow, std::max(grid.width, 0));
-  auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<CRowCellGrid*>(&grid) : nullptr;
-  std::vector<std::uint8_t> bytes(
-      2 * static_cast<std::size_t>(std::min<std::int64_t>(fileRow, kBufferSize)));
-  const auto chunk = static_cast<std::int64_t>(bytes.size() / 2);
-  for (int y = 0; y < grid.height && !stream.endOfData; ++y) {
-    // The file row's first cells land in the grid row; a pair cut short by the end of
-    // the file (or an empty file) has no attribute in the file and is not stored.
-    std::int64_t stored = 0;
-    while (stored < kept && !stream.endOfData) {
-      const std::size_t want = 2 * static_cast<std::size_t>(std::min(kept - stored, chunk));
-      const std::size_t got = stream.ReadBytes(bytes.data(), want);
-      const std::size_t pairs = got / 2;
-      if (plain) {
-        // The grid's own row bytes, straight from the file's pairs.
-        SwapPairs(plain->RowBytes(y) + 2 * stored, bytes.data(), pairs);
-      } else {
-        // Any other grid gets its cells through its own SetCell, as before.
-        for (std::size_t i = 0; i < pairs; ++i)
-          grid.SetCell(static_cast<int>(stored + static_cast<std::int64_t>(i)), y,
-                       MakeCell(bytes[2 * i + 1], bytes[2 * i]));
+  // Any other grid: the data come in a few large reads past the stream's buffer, and
+  // each run of cells goes to its row through SetCell; the file row's first cells land
+  // in the grid row, the rest (beyond the grid's width) are dropped. A pair cut short by
+  // the end of the file (or an empty file) has no attribute in the file and is not
+  // stored.
+  const std::int64_t dataBytes = std::max<std::int64_t>(stream.dataEnd, 2);
+  const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kRunBytes, dataBytes + dataBytes % 2));
+  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+  std::int64_t x = 0;
+  int y = 0;
+  while (y < grid.height && !stream.endOfData) {
+    const std::size_t pairs = stream.ReadBytes(bytes.get(), size) / 2;
+    for (std::size_t p = 0; p < pairs && y < grid.height;) {
+      const std::size_t run = std::min<std::size_t>(pairs - p, static_cast<std::size_t>(fileRow - x));
+      if (x < kept) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(run), kept - x));
+        const std::uint8_t* from = bytes.get() + 2 * p;
+        for (std::size_t i = 0; i < n; ++i)
+          grid.SetCell(static_cast<int>(x + static_cast<std::int64_t>(i)), y, MakeCell(from[2 * i + 1], from[2 * i]));
       }
-      stored += static_cast<std::int64_t>(pairs);
-      if (got < want) break;
-    }
-    // The rest of the file row lies beyond the grid's width: read and dropped.
-    for (std::int64_t skip = 2 * (fileRow - kept); skip > 0 && !stream.endOfData;) {
-      const std::size_t part =
-          static_cast<std::size_t>(std::min<std::int64_t>(skip, static_cast<std::int64_t>(bytes.size())));
-      const std::size_t got = stream.ReadBytes(bytes.data(), part);
-      skip -= static_cast<std::int64_t>(got);
-      if (got < part) break;
+      p += run;
+      x += static_cast<std::int64_t>(run);
+      if (x == fileRow) {
+        x = 0;
+        ++y;
+      }
     }
   }
 }

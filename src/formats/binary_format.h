@@ -10,6 +10,7 @@
 
 class CByteStream;
 class CCellGrid;
+class CRowCellGrid;
 class CWidthPrompt;
 
 class CBinaryFormat : public CFileFormat {
@@ -35,11 +36,15 @@ class CBinaryFormat : public CFileFormat {
   static std::int32_t lastBinaryWidth;
 
  private:
-  // Whole rows at a time, in runs of the stream; the row bytes of a plain CRowCellGrid
-  // are moved directly, any other grid goes through GetRow and SetCell. The same bytes
-  // and cells as a cell at a time. SaveRows is 0 when a write failed.
+  // Many rows at a time, in large runs that pass the stream's buffer by. SaveRows moves
+  // the row bytes of a plain CRowCellGrid directly and gets any other grid's cells
+  // through GetRow; LoadRows fills any grid but a plain one through SetCell. The same
+  // bytes and cells as a cell at a time. SaveRows is 0 when a write failed.
   static BOOL SaveRows(CByteStream& stream, const CCellGrid& grid);
   static void LoadRows(CByteStream& stream, CCellGrid& grid, int rowLength);
+  // The same for a plain grid of the file's row length, whose cells may hold anything
+  // before: every one is written, from the file or blank.
+  static void LoadPlainRows(CByteStream& stream, CRowCellGrid& grid);
 
   // Settles lastBinaryWidth (and screenMode.binaryWidth) for one load.
   void ChooseWidth(CScreenMode& screenMode);

@@ -143,16 +143,48 @@ std::size_t CByteStream::ReadBytes(std::uint8_t* out, std::size_t count) {
     Sync();
     direction = reading;
   }
-  Refill();
   std::size_t done = 0;
-  while (done < count && position < filled) {
+  for (;;) {
+    if (position >= filled && !endOfData && count - done >= static_cast<std::size_t>(bufferSize))
+      return done + ReadDirect(out + done, count - done);
+    Refill();
+    if (position >= filled) return done;
     const std::size_t part = std::min(count - done, static_cast<std::size_t>(filled - position));
     std::memcpy(out + done, buffer.get() + position, part);
     position += static_cast<std::int32_t>(part);
     done += part;
-    Refill();  // look ahead, so endOfData rises together with the last byte
+    if (done == count) {
+      Refill();  // look ahead, so endOfData rises together with the last byte
+      return done;
+    }
   }
-  return done;
+}
+
+std::size_t CByteStream::ReadDirect(std::uint8_t* out, std::size_t count) {
+  // The file stands just past the drained buffer. No look-ahead is needed: the data's
+  // end is known, so endOfData can rise with the last byte without asking the file.
+  const std::int64_t end = std::int64_t{startOffset} + dataEnd;
+  const std::int64_t at = std::int64_t{bufferStart} + filled;
+  const auto want = static_cast<std::size_t>(std::clamp<std::int64_t>(end - at, 0, static_cast<std::int64_t>(count)));
+  position = 0;
+  filled = 0;
+  std::size_t got = 0;
+  try {
+    while (got < want) {
+      const auto part = static_cast<unsigned>(std::min<std::size_t>(want - got, std::size_t{1} << 30));
+      const unsigned n = file->Read(out + got, part);
+      got += n;
+      if (n < part) break;
+    }
+  } catch (const CFileException&) {
+    // As in a refill: nothing of this run can be trusted, so the data end before it.
+    bufferStart = Clamp32(static_cast<std::uint64_t>(at));
+    endOfData = 1;
+    return 0;
+  }
+  bufferStart = Clamp32(static_cast<std::uint64_t>(at) + got);
+  if (got < want || std::int64_t{bufferStart} >= end) endOfData = 1;
+  return got;
 }
 
 BOOL CByteStream::WriteBytes(const std::uint8_t* bytes, std::size_t count) {
@@ -162,6 +194,30 @@ BOOL CByteStream::WriteBytes(const std::uint8_t* bytes, std::size_t count) {
     direction = writing;
   }
   std::size_t done = 0;
+  if (count >= static_cast<std::size_t>(bufferSize)) {
+    // What waits is topped up to a full buffer and goes first, so that every call of the
+    // file but the last still carries a buffer's worth at least.
+    if (position > 0) {
+      done = std::min(count, static_cast<std::size_t>(bufferSize - position));
+      std::memcpy(buffer.get() + position, bytes, done);
+      position += static_cast<std::int32_t>(done);
+      filled += static_cast<std::int32_t>(done);
+      if (!WriteFullBuffer()) return 0;
+    }
+    if (count - done >= static_cast<std::size_t>(bufferSize)) {
+      try {
+        while (done < count) {
+          const auto part = static_cast<unsigned>(std::min<std::size_t>(count - done, std::size_t{1} << 30));
+          file->Write(bytes + done, part);
+          done += part;
+          bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + part));
+        }
+      } catch (const CFileException&) {
+        return 0;  // as with a full buffer: what failed is not written again
+      }
+      return 1;
+    }
+  }
   while (done < count) {
     // A full buffer waits until the next byte needs its room, as with WriteByte.
     if (position >= bufferSize && !WriteFullBuffer()) return 0;

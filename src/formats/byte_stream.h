@@ -1,6 +1,8 @@
 #pragma once
 // Reads or writes an open file one byte at a time through a buffer, so that the file is
-// touched once per buffer. The stream neither opens nor closes the file.
+// touched once per buffer; a run of a buffer or more (a whole file's cells) goes past the
+// buffer, straight between the file and the caller's memory. The stream neither opens
+// nor closes the file.
 //
 // Reading looks one byte ahead: endOfData turns to 1 in the call that hands out the last
 // byte, so a reader tests it after each byte. Bytes asked for past the end read as 0.
@@ -48,10 +50,11 @@ class CByteStream {
     }
     return WriteByteAtBufferEdge(byte);
   }
-  // Runs of bytes, with the same buffer and the same one read or write per buffer as the
-  // byte calls. ReadBytes hands out up to count bytes and returns how many it did; fewer
-  // only when the data end (endOfData is then 1). WriteBytes is 1 when every byte is in
-  // the buffer or the file, 0 when writing a full buffer failed.
+  // Runs of bytes. ReadBytes hands out up to count bytes and returns how many it did;
+  // fewer only when the data end (endOfData is then 1). WriteBytes is 1 when every byte
+  // is in the buffer or the file, 0 when writing failed. A run of at least a buffer's
+  // size passes the buffer by: what waits in it goes first, then the run is read or
+  // written in one call of the file, so whole files move in a few large calls.
   std::size_t ReadBytes(std::uint8_t* out, std::size_t count);
   BOOL WriteBytes(const std::uint8_t* bytes, std::size_t count);
 
@@ -82,6 +85,8 @@ class CByteStream {
   BOOL Refill();
   BOOL WriteFullBuffer();
   void Keep(const CFileException& e);
+  // With the buffer drained: up to count bytes of the data straight from the file.
+  std::size_t ReadDirect(std::uint8_t* out, std::size_t count);
 
   CFileException* m_pFailure;
 };

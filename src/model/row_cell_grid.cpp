@@ -8,7 +8,7 @@
 namespace {
 
 std::unique_ptr<std::uint8_t[]> NewRowBuffer(int width) {
-  // Not zeroed: every buffer is blanked before anyone reads it.
+  // Not zeroed: every buffer is blanked, or written whole, before anyone reads it.
   return std::make_unique_for_overwrite<std::uint8_t[]>(2 * static_cast<size_t>(width));
 }
 
@@ -21,6 +21,25 @@ CRowCellGrid::CRowCellGrid(int width, int height) : CCellGrid(width, height) {
 CRowCellGrid::~CRowCellGrid() = default;
 
 BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
+  ResizeForOverwrite(newWidth, newHeight);
+  // Every row a copy of the first, blanked cell by cell here: blanking through the
+  // virtual setters cost ten times as much, and a peer's resize runs on the UI thread.
+  const std::size_t rowBytes = 2 * static_cast<std::size_t>(width);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    std::uint8_t* row = rows[y].get();
+    if (y != 0) {
+      std::memcpy(row, rows[0].get(), rowBytes);
+      continue;
+    }
+    for (std::uint8_t* p = row; p != row + rowBytes; p += 2) {
+      p[0] = static_cast<std::uint8_t>(kBlankAttribute);
+      p[1] = static_cast<std::uint8_t>(kBlankCharacter);
+    }
+  }
+  return 1;
+}
+
+void CRowCellGrid::ResizeForOverwrite(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
@@ -30,24 +49,9 @@ BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
   const std::size_t kept = newWidth == width ? std::min(rows.size(), fresh.size()) : 0;
   for (std::size_t y = kept; y < fresh.size(); ++y) fresh[y] = NewRowBuffer(newWidth);
   for (std::size_t y = 0; y < kept; ++y) fresh[y] = std::move(rows[y]);
-  // Every row a copy of the first, blanked cell by cell here: blanking through the
-  // virtual setters cost ten times as much, and a peer's resize runs on the UI thread.
-  const std::size_t rowBytes = 2 * static_cast<std::size_t>(newWidth);
-  for (std::size_t y = 0; y < fresh.size(); ++y) {
-    std::uint8_t* row = fresh[y].get();
-    if (y != 0) {
-      std::memcpy(row, fresh[0].get(), rowBytes);
-      continue;
-    }
-    for (std::uint8_t* p = row; p != row + rowBytes; p += 2) {
-      p[0] = static_cast<std::uint8_t>(kBlankAttribute);
-      p[1] = static_cast<std::uint8_t>(kBlankCharacter);
-    }
-  }
   rows.swap(fresh);
   width = newWidth;
   height = newHeight;
-  return 1;
 }
 
 void CRowCellGrid::StoreAttribute(int x, int y, int attr) {

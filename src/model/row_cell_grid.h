@@ -17,6 +17,10 @@ class CRowCellGrid : public CCellGrid {
   ~CRowCellGrid() override;
 
   BOOL Resize(int width, int height) override;
+  // Resize for a caller that writes every cell itself before anyone reads one (a whole
+  // file read): the cells are left as their memory holds them, saving a pass over the
+  // grid that the caller would overwrite at once.
+  void ResizeForOverwrite(int width, int height);
   void StoreAttribute(int x, int y, int attr) override;
   void StoreCharacter(int x, int y, int ch) override;
   void StoreForeground(int x, int y, int fg) override;

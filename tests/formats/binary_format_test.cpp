@@ -195,15 +195,21 @@ TEST_F(BinaryFormatTest, SauceWidthIsUsedWithoutAskingAndKept) {
 }
 
 TEST_F(BinaryFormatTest, ReadErrorKeepsTheCellsReadSoFar) {
-  CMemoryFile file(FileOfCells(80 * 60));
-  file.failReadAt = 3;  // the look for a SAUCE record, the first 4096 bytes, then the error
+  // Large enough to come in more than one run: the look for a SAUCE record, the first
+  // run of rows, then the error. The cells read before it are the file's, the rest blank.
+  constexpr int kCells = 80 * 2000;
+  CMemoryFile file(FileOfCells(kCells));
+  file.failReadAt = 3;
   mode.binaryWidth = 80;
   PictureList list;
   CBinaryFormat format;
   EXPECT_EQ(format.Load(file, list.pictures, mode), 1);
   const CCellGrid& grid = *list.pictures[0]->grid;
-  EXPECT_EQ(grid.GetCell(2047 % 80, 2047 / 80), MakeCell(AttrOf(2047), CharOf(2047)));
-  EXPECT_EQ(grid.GetCell(2048 % 80, 2048 / 80), kBlankCell);
+  int read = 0;
+  while (read < kCells && grid.GetCell(read % 80, read / 80) == MakeCell(AttrOf(read), CharOf(read))) ++read;
+  EXPECT_GT(read, 0);
+  EXPECT_LT(read, kCells);
+  for (int k = read; k < kCells; ++k) ASSERT_EQ(grid.GetCell(k % 80, k / 80), kBlankCell) << k;
 }
 
 // Which width a load asks about, and what it leaves behind.
@@ -288,15 +294,18 @@ TEST_F(BinaryFormatTest, SaveFailures) {
 
   PictureList list;
   list.pictures.push_back(new CPicture(mode, 0, 0));
-  CMemoryFile failsFirst;  // 32000 bytes: seven full buffers, then the last 3328
+  CMemoryFile failsFirst;  // 32000 bytes of cells in one write
   failsFirst.failWriteAt = 1;
   EXPECT_EQ(CBinaryFormat().Save(failsFirst, list.pictures, mode), 0);
   EXPECT_EQ(failsFirst.writeCalls, 1);
 
+  // The record after the cells is the last, partly filled buffer.
+  CBinaryFormat described;
+  described.sauce.present = true;
   CMemoryFile failsLast;
-  failsLast.failWriteAt = 8;
-  EXPECT_THROW(CBinaryFormat().Save(failsLast, list.pictures, mode), CFileException);
-  EXPECT_EQ(failsLast.data.size(), 7u * 4096u);
+  failsLast.failWriteAt = 2;
+  EXPECT_THROW(described.Save(failsLast, list.pictures, mode), CFileException);
+  EXPECT_EQ(failsLast.data.size(), 32000u);
 }
 
 // A tiny file and the cells it must give; saving those cells gives the file back.
@@ -381,7 +390,7 @@ TEST_F(BinaryFormatTest, LoadingRowsMatchesLoadingCellByCell) {
 
 // Row-at-a-time saving against the cell-at-a-time rule (character, then attribute, row
 // after row), from random grids of the plain kind and of a subclass, and the file
-// written in one write per 4096-byte buffer.
+// written in runs of many rows (up to 256 KiB: two writes at most for these sizes).
 TEST_F(BinaryFormatTest, SavingRowsMatchesSavingCellByCell) {
   std::mt19937 random(11);
   auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -407,7 +416,7 @@ TEST_F(BinaryFormatTest, SavingRowsMatchesSavingCellByCell) {
     CBinaryFormat format;
     ASSERT_EQ(format.Save(file, list.pictures, mode), 1);
     EXPECT_EQ(file.data, expected);
-    EXPECT_EQ(file.writeCalls, static_cast<int>((expected.size() + 4095) / 4096));
+    EXPECT_LE(file.writeCalls, 2);
   }
 }
 

@@ -224,7 +224,8 @@ TEST(ByteStream, DestructorKeepsItsSyncFailureInsteadOfThrowing) {
 }
 
 // Runs mixed with single bytes, in random lengths: the same bytes in the same order, the
-// same end of data, and the same one read or write per buffer as a byte at a time.
+// same end of data, and no more calls of the file than a byte at a time makes (one per
+// buffer); runs of a buffer or more pass it by and make fewer.
 TEST(ByteStream, RunsMatchSingleBytes) {
   std::mt19937 random(99);
   auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -246,7 +247,7 @@ TEST(ByteStream, RunsMatchSingleBytes) {
       stream.Sync();
     }
     EXPECT_EQ(written.data, bytes);
-    EXPECT_EQ(written.writeCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
+    EXPECT_LE(written.writeCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
 
     CMemoryFile file(bytes);
     CByteStream stream(file, kBuffer);
@@ -269,7 +270,7 @@ TEST(ByteStream, RunsMatchSingleBytes) {
     // An empty file ends with the one ReadByte that finds it empty (it reads as 0).
     if (bytes.empty() && !got.empty()) got.clear();
     EXPECT_EQ(got, bytes);
-    EXPECT_EQ(file.readCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
+    EXPECT_LE(file.readCalls, static_cast<int>((bytes.size() + kBuffer - 1) / kBuffer));
   }
 }
 
@@ -289,6 +290,38 @@ TEST(ByteStream, SyncAfterRunsLeavesTheFileAfterTheLastByteHandedOut) {
   EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + 2 * kBuffer + 77 + 1000));
   stream.Sync();
   EXPECT_EQ(file.GetPosition(), 4u * kBuffer + 154 + 1000);
+}
+
+// A whole file moves in one call of the file each way, and the data still end with
+// their last byte: a run that stops one short leaves that byte to come with endOfData.
+TEST(ByteStream, AWholeFileRunIsOneCallOfTheFile) {
+  const auto bytes = Pattern(5 * kBuffer + 3);
+  CMemoryFile written;
+  {
+    CByteStream stream(written, kBuffer);
+    ASSERT_TRUE(stream.WriteByte(bytes[0]));
+    ASSERT_TRUE(stream.WriteBytes(bytes.data() + 1, bytes.size() - 1));
+    stream.Sync();
+  }
+  EXPECT_EQ(written.data, bytes);
+  EXPECT_EQ(written.writeCalls, 2);  // the first buffer topped up, then the rest at once
+
+  CMemoryFile file(bytes);
+  CByteStream stream(file, kBuffer);
+  std::vector<std::uint8_t> got(bytes.size());
+  ASSERT_EQ(stream.ReadBytes(got.data(), got.size() - 1), got.size() - 1);
+  EXPECT_EQ(file.readCalls, 1);
+  EXPECT_FALSE(stream.endOfData);
+  got.back() = stream.ReadByte();
+  EXPECT_TRUE(stream.endOfData);
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(file.readCalls, 2);
+
+  CMemoryFile failing(bytes);
+  failing.failReadAt = 1;
+  CByteStream broken(failing, kBuffer);
+  EXPECT_EQ(broken.ReadBytes(got.data(), got.size()), 0u);
+  EXPECT_TRUE(broken.endOfData);
 }
 
 }  // namespace
