@@ -176,7 +176,8 @@ std::size_t CByteStream::ReadDirect(std::uint8_t* out, std::size_t count) {
       got += n;
       if (n < part) break;
     }
-  } catch (const CFileException&) {
+  } catch (const CFileException& e) {
+    Keep(e);
     // As in a refill: nothing of this run can be trusted, so the data end before it.
     bufferStart = Clamp32(static_cast<std::uint64_t>(at));
     endOfData = 1;
@@ -212,7 +213,8 @@ BOOL CByteStream::WriteBytes(const std::uint8_t* bytes, std::size_t count) {
           done += part;
           bufferStart = Clamp32(static_cast<std::uint64_t>(std::int64_t{bufferStart} + part));
         }
-      } catch (const CFileException&) {
+      } catch (const CFileException& e) {
+        Keep(e);
         return 0;  // as with a full buffer: what failed is not written again
       }
       return 1;

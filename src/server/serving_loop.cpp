@@ -271,6 +271,7 @@ void CServingLoop::Run() {
         (void)!::read(m_nWake, &value, sizeof value);
         continue;
       }
+      if (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) s->m_bHangup = true;
       if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) MarkReadable(s);
       if (events[i].events & (EPOLLOUT | EPOLLHUP | EPOLLERR)) MarkDirty(s);
     }

@@ -45,7 +45,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
     Finish(false);
     return Read::kClosed;
   }
-  const Read more = static_cast<std::size_t>(count) == size ? Read::kMore : Read::kDrained;
+  const Read more = static_cast<std::size_t>(count) == size || m_bHangup ? Read::kMore : Read::kDrained;
   // What arrives once the connection is ending is read only so that closing is clean.
   if (m_bEnding) return more;
   std::vector<std::uint8_t> whole;

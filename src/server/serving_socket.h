@@ -72,6 +72,10 @@ class CServingSocket {
   bool m_bDirty = false;
   bool m_bWatched = false;
   bool m_bClosed = false;
+  // The peer's close has been reported: a short read no longer means the socket is
+  // drained, since the end of its stream still waits behind the data and an edge-
+  // triggered loop would not be told of it again.
+  bool m_bHangup = false;
 
  private:
   void SetOver(bool over);

@@ -34,8 +34,8 @@ TEST(InterruptedReadTest, APictureCutShortBySaveKilledIsReadAsItWas) {
   CScreenMode mode;
   mode.binaryWidth = 2;
   PictureFile read;
-  std::string error;
-  ASSERT_TRUE(ReadPictureFile(path, nullptr, mode, read, error)) << error;
+  const CFileResult result = ReadPictureFile(path, nullptr, mode, read);
+  ASSERT_TRUE(result.Ok()) << result.Message();
   ASSERT_EQ(read.picture->grid->height, 2);
   EXPECT_EQ(read.picture->grid->GetCell(1, 1), MakeCell(0x4C, 'D'));
   EXPECT_EQ(read.note, "The last save of " + path +

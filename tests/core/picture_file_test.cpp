@@ -59,7 +59,7 @@ TEST(PictureFile, ABinaryFileStillAsksAndCancelKeepsTheLastWidth) {
 
 // A read that fails part way is the file's error, not a picture cut short.
 TEST(PictureFile, AReadErrorPartWayLoadsNothingAndSaysWhy) {
-  CNamedMemoryFile file("/pics/big.bin", std::vector<std::uint8_t>(200000, 'a'));
+  CNamedMemoryFile file("/pics/big.bin", std::vector<std::uint8_t>(2000000, 'a'));
   file.failReadAt = 6;  // the first reads look at the head and for SAUCE
   CScreenMode mode;
   mode.binaryWidth = 80;
