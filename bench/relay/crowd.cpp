@@ -14,6 +14,9 @@
 namespace {
 
 constexpr std::size_t kRecordsPerChunk = 64;
+// Buffers left to grow take gigabytes of kernel memory for a crowd of sockets that the
+// relay fills; the kernel then prunes and drops even on loopback.
+constexpr int kSocketBuffer = 256 * 1024;
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -66,7 +69,7 @@ bool CCrowd::Join(std::size_t count, int waveTimeoutMs) {
     const std::size_t wave = std::min(count, kWave);
     const std::size_t target = m_participants.size() + wave;
     for (std::size_t k = 0; k < wave; ++k) {
-      const int fd = ConnectLoopback(m_port, true);
+      const int fd = ConnectLoopback(m_port, true, kSocketBuffer);
       if (fd < 0) return false;
       auto p = std::make_unique<Participant>();
       p->fd = fd;

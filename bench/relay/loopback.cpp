@@ -10,10 +10,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-int ConnectLoopback(unsigned port, bool nonBlocking) {
+int ConnectLoopback(unsigned port, bool nonBlocking, int bufferBytes) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
+  if (bufferBytes > 0) {  // before connecting, so the window is scaled to match
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferBytes, sizeof bufferBytes);
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -49,4 +56,18 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int timeoutMs)
     if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) < 0) return false;
   }
   return true;
+}
+
+long TcpMemoryPressures() {
+  // Pairs of lines: "TcpExt: name name ..." then "TcpExt: value value ...".
+  std::ifstream in("/proc/net/netstat");
+  std::string names, values;
+  while (std::getline(in, names) && std::getline(in, values)) {
+    if (names.rfind("TcpExt:", 0) != 0) continue;
+    std::istringstream n(names), v(values);
+    std::string name, value;
+    while (n >> name && v >> value)
+      if (name == "TCPMemoryPressures") return std::stol(value);
+  }
+  return -1;
 }

@@ -5,8 +5,13 @@
 #include <cstdint>
 
 // A connected socket (TCP_NODELAY, like the editor's), non-blocking when asked; -1 when
-// the connection was refused or did not complete within a few seconds.
-int ConnectLoopback(unsigned port, bool nonBlocking);
+// the connection was refused or did not complete within a few seconds. With bufferBytes
+// its receive and send buffers stay at that size instead of growing.
+int ConnectLoopback(unsigned port, bool nonBlocking, int bufferBytes = 0);
 
 // Writes every byte, waiting at most timeoutMs in all; false when it could not.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int timeoutMs = 5000);
+
+// How often the kernel has run short of memory for TCP so far (it then prunes and drops
+// even on loopback, and every relay waits on retransmit timeouts); -1 when unknown.
+long TcpMemoryPressures();

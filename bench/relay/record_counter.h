@@ -16,12 +16,12 @@ class CRecordCounter {
   std::uint64_t Bytes() const { return m_nBytes; }
 
  private:
-  void Finish();
+  void Finish();               // the split record is whole
+  void Count(std::int32_t tag);  // a whole record of this tag
 
-  std::uint8_t m_head[20] = {};
+  std::uint8_t m_head[20] = {};  // of a record split between reads
   std::size_t m_nHead = 0;
-  std::uint64_t m_nSkip = 0;  // bytes of the current record still to come
-  bool m_bInCells = false;    // the current record is a REC_CELLS
+  std::uint64_t m_nSkip = 0;  // bytes of that record still to come
   bool m_bSawSize = false;
   bool m_bGreeted = false;
   bool m_bTerminated = false;

@@ -3,9 +3,13 @@
 // same load one after the other. Deliveries are counted where they arrive, per receiver;
 // a run in which anybody was cut off or got less than was sent to it says FAIL.
 //
-//   bench_relay [--quick] [--samples N] [--seconds S] [--big SIDE]
+//   bench_relay [--quick] [--phases LIST] [--samples N] [--seconds S] [--rounds R]
+//               [--big SIDE]
 //
-// --quick scales every phase down (fewer samples, 1 s flat out, smaller crowds and a
+// LIST picks phases by name, comma-separated: fanout,flat,greeting,idle,limit,join (all).
+// The timed phases (one to many, greetings, joins) run R rounds (3), the server and the
+// baseline taking turns, and show the median of each figure over the rounds. --quick
+// scales every phase down (one round, fewer samples, 1 s flat out, smaller crowds and a
 // 1000 x 1000 picture) for a look in well under a minute.
 
 #include <poll.h>
@@ -47,6 +51,8 @@ struct Options {
   std::size_t limitCrowd = 2000;
   std::size_t joinCrowd = 5000;
   int joins = 100;
+  int rounds = 3;  // of the timed phases, the two relays taking turns; medians shown
+  std::string phases = "fanout,flat,greeting,idle,limit,join";
 };
 
 std::int64_t NowNs() {
@@ -127,6 +133,13 @@ Greeting Newcomer(unsigned port, int* stay = nullptr) {
   return g;
 }
 
+template <typename T>
+double MedianOf(const std::vector<T>& runs, double T::*field) {
+  std::vector<double> v;
+  for (const T& r : runs) v.push_back(r.*field);
+  return Percentile(v, 0.5);
+}
+
 // Waits, at most timeoutMs, until done() holds; answers whether it did.
 bool Await(const std::function<bool()>& done, int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -201,6 +214,7 @@ FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
   FlatOut result;
   if (!crowd.Join(n)) result.ok = false;
   const double cpu0 = process->CpuSeconds();
+  const long pressures = TcpMemoryPressures();
   const std::int64_t t0 = NowNs();
   crowd.StartSending();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -223,6 +237,16 @@ FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
       quietSince = Clock::now();
     }
   }
+  if (!arrived()) {
+    std::uint64_t missing = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!crowd.CutOffOf(i)) missing += total - crowd.SentOf(i) - std::min(total - crowd.SentOf(i), crowd.DeliveriesOf(i));
+    std::fprintf(stderr, "bench_relay: %s, %zu flat out: %llu deliveries to participants still connected never came\n",
+                 relay.name, n, static_cast<unsigned long long>(missing));
+  }
+  if (TcpMemoryPressures() > pressures)
+    std::fprintf(stderr, "bench_relay: %s, %zu flat out: the kernel ran short of TCP memory (its drops and "
+                 "retransmit timeouts slow any relay)\n", relay.name, n);
   result.peakRssKb = process->PeakRssKb();
   const double cpu = process->CpuSeconds() - cpu0;
   std::int64_t lastArrival = t0;
@@ -344,6 +368,46 @@ Join Joins(const Relay& relay, std::size_t n, int samples) {
   return result;
 }
 
+// Each figure's median over the rounds; a round that failed fails the whole.
+Latency Median(const std::vector<Latency>& v) {
+  Latency m;
+  for (const Latency& x : v) m.ok = m.ok && x.ok;
+  m.firstP50 = MedianOf(v, &Latency::firstP50);
+  m.firstP99 = MedianOf(v, &Latency::firstP99);
+  m.lastP50 = MedianOf(v, &Latency::lastP50);
+  m.lastP99 = MedianOf(v, &Latency::lastP99);
+  m.cpuPerDelivery = MedianOf(v, &Latency::cpuPerDelivery);
+  return m;
+}
+
+GreetingTimes Median(const std::vector<GreetingTimes>& v) {
+  GreetingTimes m;
+  for (const GreetingTimes& x : v) m.ok = m.ok && x.ok;
+  m.firstByte = MedianOf(v, &GreetingTimes::firstByte);
+  m.whole = MedianOf(v, &GreetingTimes::whole);
+  return m;
+}
+
+Join Median(const std::vector<Join>& v) {
+  Join m;
+  for (const Join& x : v) m.ok = m.ok && x.ok;
+  m.whole = MedianOf(v, &Join::whole);
+  m.cpu = MedianOf(v, &Join::cpu);
+  return m;
+}
+
+// The server's and the baseline's medians over rounds that take turns.
+template <typename Phase>
+auto Rounds(int rounds, const Phase& phase, const Relay& server, const Relay& baseline) {
+  using Result = decltype(phase(server));
+  std::vector<Result> a, b;
+  for (int i = 0; i < rounds; ++i) {
+    a.push_back(phase(server));
+    b.push_back(phase(baseline));
+  }
+  return std::pair<Result, Result>{Median(a), Median(b)};
+}
+
 // A picture file of the binary cell format, side x side cells of a pattern.
 std::string WritePicture(const std::filesystem::path& dir, int side) {
   const std::filesystem::path path = dir / ("picture-" + std::to_string(side) + ".bin");
@@ -373,46 +437,34 @@ Options Parse(int argc, char** argv) {
       o.idle = 200;
       o.joinCrowd = 1000;
       o.joins = 30;
+      o.rounds = 1;
     } else if (std::strcmp(argv[i], "--samples") == 0 && more) {
       o.samples = std::max(10, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--seconds") == 0 && more) {
       o.seconds = std::max(0.5, std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--phases") == 0 && more) {
+      o.phases = argv[++i];
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && more) {
+      o.rounds = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--big") == 0 && more) {
       o.bigSide = std::max(100, std::atoi(argv[++i]));
     } else {
       const bool help = std::strcmp(argv[i], "--help") == 0;
-      std::fprintf(help ? stdout : stderr, "usage: bench_relay [--quick] [--samples N] [--seconds S] [--big SIDE]\n");
+      std::fprintf(help ? stdout : stderr, "usage: bench_relay [--quick] [--phases LIST] [--samples N] [--seconds S] [--rounds R]\n"
+                   "                   [--big SIDE]\n");
       std::exit(help ? 0 : 2);
     }
   }
   return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Options o = Parse(argc, argv);
-  // Thousands of connections of its own: as many descriptors as the hard limit allows.
-  rlimit limit{};
-  ::getrlimit(RLIMIT_NOFILE, &limit);
-  limit.rlim_cur = limit.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &limit);
-  ::signal(SIGPIPE, SIG_IGN);
-
-  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const Relay server{"quorvel", (bin / "quorvel").string(), true};
-  const Relay baseline{"baseline", (bin / "bench_baseline_relay").string(), false};
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_relay." + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  CBenchTable table;
-  std::printf("relay over 127.0.0.1: quorvel --serve beside the minimal epoll relay, one phase at a time\n");
-  std::fflush(stdout);
-
+// Each phase adds its figures and the goals they are held to.
+void OneToMany(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
   bool latencyGoal = true;
   std::string latencyFigures;
   for (const std::size_t n : o.receivers) {
     const int samples = n >= 1000 ? std::max(10, o.samples / 2) : o.samples;
-    const Latency a = Fanout(server, n, samples), b = Fanout(baseline, n, samples);
+    const auto [a, b] = Rounds(o.rounds, [&](const Relay& r) { return Fanout(r, n, samples); }, server, baseline);
     const std::string mark = Mark(a.ok), markB = Mark(b.ok);
     const std::string what = "1 -> " + std::to_string(n) + ", ";
     table.Row(what + "first receiver p50", Fixed(a.firstP50, 1, "us") + mark, Fixed(b.firstP50, 1, "us") + markB,
@@ -431,9 +483,13 @@ int main(int argc, char** argv) {
       latencyGoal = met;
       latencyFigures = Fixed(a.lastP50, 1, "us") + " vs " + Fixed(b.lastP50, 1, "us");
     }
-    std::fflush(stdout);
   }
 
+  if (!latencyFigures.empty())
+    table.Goal("last receiver p50 at N = 200 no worse than the baseline's", latencyFigures, latencyGoal);
+}
+
+void FlatOutPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
   bool floodGoal = true, cpuGoal = true;
   std::string floodFigures, cpuFigures;
   for (const std::size_t n : o.flatOut) {
@@ -463,16 +519,25 @@ int main(int argc, char** argv) {
                     " cut off, least " + Fixed(a.least, 1, "%") + ", " +
                     Fixed(static_cast<double>(a.peakRssKb) / 1024, 0, "MB");
     cpuFigures += (cpuFigures.empty() ? "" : "; ") + std::to_string(n) + ": " + Ratio(a.cpuPerDelivery, b.cpuPerDelivery);
-    std::fflush(stdout);
   }
 
+  const std::string flatNs = "N = " + std::to_string(o.flatOut.front()) + " and " + std::to_string(o.flatOut.back());
+  table.Goal("nobody cut off, every receiver >= 99.9%, server < 400 MB, " + flatNs + " flat out", floodFigures, floodGoal);
+  table.Goal("server CPU per delivery <= 1.5x the baseline's, flat out", cpuFigures, cpuGoal);
+}
+
+void GreetingPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bench_relay." + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   bool greetingGoal = true;
   std::string greetingFigures;
   for (const int side : {0, o.bigSide}) {
     const std::string file = side == 0 ? "" : WritePicture(dir, side);
     const int width = side == 0 ? 80 : side, height = side == 0 ? 200 : side;
     const int samples = side == 0 ? 100 : 10;
-    const GreetingTimes a = Greetings(server, file, width, samples), b = Greetings(baseline, file, width, samples);
+    const auto [a, b] = Rounds(
+        o.rounds, [&](const Relay& r) { return Greetings(r, file, width, samples); }, server, baseline);
     const std::string what = "greeting " + std::to_string(width) + "x" + std::to_string(height) + ", ";
     const bool met = a.ok && a.firstByte <= 2 * b.firstByte;
     table.Row(what + "first byte p50", Fixed(a.firstByte, 1, "us") + Mark(a.ok), Fixed(b.firstByte, 1, "us") + Mark(b.ok),
@@ -483,9 +548,13 @@ int main(int argc, char** argv) {
     greetingFigures += (greetingFigures.empty() ? "" : "; ") + std::to_string(width) + "x" + std::to_string(height) +
                        ": " + Ratio(a.firstByte, b.firstByte);
     if (!file.empty()) std::filesystem::remove(file);
-    std::fflush(stdout);
   }
 
+  table.Goal("greeting first byte <= 2x the baseline's at both sizes", greetingFigures, greetingGoal);
+  std::filesystem::remove_all(dir);
+}
+
+void IdlePhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
   const Idle a = IdleCrowd(server, o.idle), b = IdleCrowd(baseline, o.idle);
   const std::string idle = std::to_string(o.idle) + " idle, ";
   const bool idleMet = a.ok && a.kbPerConnection <= 20 && a.threadsPerConnection < 0.5;
@@ -500,15 +569,24 @@ int main(int argc, char** argv) {
             leaveMet ? "PASS" : "FAIL");
   table.Row(std::to_string(o.idle) + " leaving at once, server CPU", Fixed(a.leaveCpu, 3, "s") + Mark(a.ok),
             Fixed(b.leaveCpu, 3, "s") + Mark(b.ok), Ratio(a.leaveCpu, b.leaveCpu));
-  std::fflush(stdout);
 
+  table.Goal("<= 20 KB and no thread per idle connection",
+             Fixed(a.kbPerConnection, 1, "KB") + ", " + Fixed(a.threadsPerConnection, 2, "threads"), idleMet);
+  table.Goal(std::to_string(o.idle) + " leaving in <= 0.5 s", Fixed(a.leaveSeconds, 3, "s"), leaveMet);
+}
+
+void LimitPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
   const Limited la = UnderLimit(server, o.limitCrowd), lb = UnderLimit(baseline, o.limitCrowd);
   table.Row(std::to_string(o.limitCrowd) + " idle at a soft limit of 1024", la.what, lb.what, "-", "no crash",
             la.ok ? "PASS" : "FAIL");
-  std::fflush(stdout);
 
-  const Join j10 = Joins(server, 10, o.joins), b10 = Joins(baseline, 10, o.joins);
-  const Join jn = Joins(server, o.joinCrowd, o.joins), bn = Joins(baseline, o.joinCrowd, o.joins);
+  table.Goal(std::to_string(o.limitCrowd) + " idle at a soft limit of 1024 served without a crash", la.what, la.ok);
+}
+
+void JoinPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const auto [j10, b10] = Rounds(o.rounds, [&](const Relay& r) { return Joins(r, 10, o.joins); }, server, baseline);
+  const auto [jn, bn] =
+      Rounds(o.rounds, [&](const Relay& r) { return Joins(r, o.joinCrowd, o.joins); }, server, baseline);
   const std::string many = std::to_string(o.joinCrowd);
   table.Row("join at 10 connected, greeted p50", Fixed(j10.whole, 1, "us") + Mark(j10.ok),
             Fixed(b10.whole, 1, "us") + Mark(b10.ok), Ratio(j10.whole, b10.whole));
@@ -522,18 +600,33 @@ int main(int argc, char** argv) {
   table.Row("join at " + many + " connected, server CPU", Fixed(jn.cpu, 1, "us"), Fixed(bn.cpu, 1, "us"),
             Ratio(jn.cpu, bn.cpu));
 
-  const std::string flatNs = "N = " + std::to_string(o.flatOut.front()) + " and " + std::to_string(o.flatOut.back());
-  table.Goal("nobody cut off, every receiver >= 99.9%, server < 400 MB, " + flatNs + " flat out", floodFigures, floodGoal);
-  table.Goal(std::to_string(o.limitCrowd) + " idle at a soft limit of 1024 served without a crash", la.what, la.ok);
-  table.Goal("server CPU per delivery <= 1.5x the baseline's, flat out", cpuFigures, cpuGoal);
-  table.Goal("last receiver p50 at N = 200 no worse than the baseline's", latencyFigures, latencyGoal);
-  table.Goal("greeting first byte <= 2x the baseline's at both sizes", greetingFigures, greetingGoal);
-  table.Goal("<= 20 KB and no thread per idle connection",
-             Fixed(a.kbPerConnection, 1, "KB") + ", " + Fixed(a.threadsPerConnection, 2, "threads"), idleMet);
-  table.Goal(std::to_string(o.idle) + " leaving in <= 0.5 s", Fixed(a.leaveSeconds, 3, "s"), leaveMet);
   table.Goal("a join's cost flat from 10 to " + many + " connected (<= 1.5x)",
              Fixed(j10.whole, 1, "us") + " -> " + Fixed(jn.whole, 1, "us"), joinMet);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+  // Thousands of connections of its own: as many descriptors as the hard limit allows.
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const Relay server{"quorvel", (bin / "quorvel").string(), true};
+  const Relay baseline{"baseline", (bin / "bench_baseline_relay").string(), false};
+  CBenchTable table;
+  std::printf("relay over 127.0.0.1: quorvel --serve beside the minimal epoll relay, one phase at a time\n");
+  std::fflush(stdout);
+  const std::pair<const char*, void (*)(const Options&, const Relay&, const Relay&, CBenchTable&)> phases[] = {
+      {"fanout", OneToMany}, {"flat", FlatOutPhase}, {"greeting", GreetingPhase},
+      {"idle", IdlePhase},   {"limit", LimitPhase},  {"join", JoinPhase}};
+  const std::string wanted = "," + o.phases + ",";
+  for (const auto& [name, phase] : phases)
+    if (wanted.find("," + std::string(name) + ",") != std::string::npos) phase(o, server, baseline, table);
   table.Print();
-  std::filesystem::remove_all(dir);
   return 0;
 }
