@@ -1,368 +1,632 @@
-// The relay of the server over loopback TCP, beside what the machine itself allows:
-//   - one-cell REC_CELLS from one participant to another through the server, p50 / p99,
-//     beside the round trip of a 22-byte ping-pong;
-//   - relayed deliveries per second with every participant sending as fast as it can,
-//     beside the rate of one write() per 22-byte record;
-//   - the 80 x 200 greeting, from connecting to applied, beside 4 round trips plus the
-//     time to copy 32 KB.
-// A small program rather than Google Benchmark: the figures are percentiles and rates of
-// a running server, printed in one table.
+// The server (quorvel --serve, the real program) beside a minimal single-threaded epoll
+// relay (bench_baseline_relay), both as processes of their own on 127.0.0.1, under the
+// same load one after the other. Deliveries are counted where they arrive, per receiver;
+// a run in which anybody was cut off or got less than was sent to it says FAIL.
 //
-// The greeting is timed over --greetings newcomers, before the participants join: first
-// newcomers that join one after another and stay, as participants do, then as many that
-// each leave before the next one joins.
+//   bench_relay [--quick] [--phases LIST] [--samples N] [--seconds S] [--rounds R]
+//               [--big SIDE]
 //
-//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100]
+// LIST picks phases by name, comma-separated: fanout,flat,greeting,idle,limit,join (all).
+// The timed phases (one to many, greetings, joins) run R rounds (3), the server and the
+// baseline taking turns, and show the median of each figure over the rounds. --quick
+// scales every phase down (one round, fewer samples, 1 s flat out, smaller crowds and a
+// 1000 x 1000 picture) for a look in well under a minute.
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "core/document_core.h"
-#include "core/record_applier.h"
-#include "model/picture.h"
-#include "model/row_cell_grid.h"
-#include "model/screen_mode.h"
-#include "server/listening_socket.h"
-#include "records/record_decoder.h"
-#include "records/record_encoder.h"
+#include "bench_table.h"
+#include "crowd.h"
+#include "loopback.h"
+#include "record_counter.h"
+#include "record_size.h"
+#include "relay_process.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::size_t kRecordBytes = 22;
-constexpr std::size_t kGreetingBytes = 12 + 20 + 2 * 80 * 200;
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+struct Options {
+  std::vector<std::size_t> receivers{10, 50, 200, 1000};
+  std::vector<std::size_t> flatOut{50, 200};
+  int samples = 1000;
+  double seconds = 3;
+  int bigSide = 4000;
+  std::size_t idle = 1000;
+  std::size_t limitCrowd = 2000;
+  std::size_t joinCrowd = 5000;
+  int joins = 100;
+  int rounds = 3;  // of the timed phases, the two relays taking turns; medians shown
+  std::string phases = "fanout,flat,greeting,idle,limit,join";
+};
 
-int Connect(unsigned port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    std::perror("connect");
-    std::exit(1);
-  }
-  const int on = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  return fd;
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-bool ReadExactly(int fd, std::uint8_t* buffer, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::read(fd, buffer, size);
-    if (n <= 0) return false;
-    buffer += n;
-    size -= static_cast<std::size_t>(n);
+std::string Fixed(double v, int digits, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f%s%s", digits, v, *unit ? " " : "", unit);
+  return text;
+}
+
+// CPU time per delivery, given in ns: paced runs cost microseconds, flat-out ones less.
+std::string Cpu(double ns) { return ns >= 1000 ? Fixed(ns / 1000, 1, "us") : Fixed(ns, 1, "ns"); }
+
+std::string Ratio(double a, double b) {
+  if (b <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", a / b);
+  return text;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// One of the two relays, started afresh for each phase so that its peak memory and CPU
+// belong to that phase alone.
+struct Relay {
+  const char* name;
+  std::string program;
+  bool server;  // quorvel --serve rather than the baseline
+
+  std::unique_ptr<CRelayProcess> Start(unsigned& port, const std::string& file = "", int width = 80,
+                                       long softFiles = 0, long hardFiles = 0) const {
+    std::vector<std::string> args;
+    if (server) args = {"--serve", "0", "--bind", "127.0.0.1"};
+    if (!file.empty()) args.insert(args.end(), {file, "--width", std::to_string(width)});
+    auto p = std::make_unique<CRelayProcess>();
+    port = p->Start(program, args, softFiles, hardFiles);
+    if (port == 0) {
+      std::fprintf(stderr, "bench_relay: %s did not start (%s)\n", name, program.c_str());
+      std::exit(1);
+    }
+    return p;
+  }
+};
+
+// A newcomer: connect, read the greeting whole, then leave, or stay with its socket in
+// *stay. Times in microseconds.
+struct Greeting {
+  bool ok = false;
+  double firstByte = 0, whole = 0;
+};
+
+Greeting Newcomer(unsigned port, int* stay = nullptr) {
+  Greeting g;
+  const std::int64_t t0 = NowNs();
+  const int fd = ConnectLoopback(port, true);
+  if (fd < 0) return g;
+  CRecordCounter counter;
+  std::vector<std::uint8_t> buffer(1 << 20);
+  const std::int64_t end = t0 + 30'000'000'000;
+  while (!counter.Greeted() && !counter.Terminated() && NowNs() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    if (counter.Bytes() == 0) g.firstByte = static_cast<double>(NowNs() - t0) / 1e3;
+    counter.Feed(buffer.data(), static_cast<std::size_t>(n));
+  }
+  g.whole = static_cast<double>(NowNs() - t0) / 1e3;
+  g.ok = counter.Greeted();
+  if (stay != nullptr) *stay = fd;
+  else ::close(fd);
+  return g;
+}
+
+template <typename T>
+double MedianOf(const std::vector<T>& runs, double T::*field) {
+  std::vector<double> v;
+  for (const T& r : runs) v.push_back(r.*field);
+  return Percentile(v, 0.5);
+}
+
+// Waits, at most timeoutMs, until done() holds; answers whether it did.
+bool Await(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return true;
 }
 
-void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-std::vector<std::uint8_t> OneCell(int x, int y) {
-  std::vector<std::uint8_t> b;
-  CRecordEncoder::AppendCellsHeader(b, CellRect{x, y, x + 1, y + 1});
-  CRecordEncoder::AppendCell(b, MakeCell(0x1F, 'A' + x % 26));
-  return b;
-}
-
-// A listening socket of the machine's own on 127.0.0.1 and a connection to it.
-struct RawPair {
-  int client = -1, server = -1;
-  RawPair() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    client = Connect(ntohs(a.sin_port));
-    server = ::accept(listener, nullptr, nullptr);
-    const int on = 1;
-    ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    ::close(listener);
-  }
-  ~RawPair() {
-    ::close(client);
-    ::close(server);
-  }
+struct Latency {
+  bool ok = true;
+  double firstP50 = 0, firstP99 = 0, lastP50 = 0, lastP99 = 0, cpuPerDelivery = 0;  // us; ns
 };
 
-struct Percentiles {
-  double p50, p99;
+// One sender, n receivers, one one-cell record at a time; the next goes when every
+// receiver has the last one.
+Latency Fanout(const Relay& relay, std::size_t n, int samples) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  CCrowd crowd(port, static_cast<int>(std::min<std::size_t>(4, n)));
+  Latency result;
+  if (!crowd.Join(n + 1)) {
+    std::fprintf(stderr, "bench_relay: %s: not every receiver was greeted\n", relay.name);
+    result.ok = false;
+    return result;
+  }
+  std::vector<double> first, last;
+  const int sender = crowd.Fd(0);
+  const double cpu0 = process->CpuSeconds();
+  for (int s = 0; s < samples; ++s) {
+    const std::vector<std::uint8_t> record =
+        wire::OneCell(s % 80, 100, static_cast<std::uint16_t>(0x4100 + (s & 0xFF)));
+    const std::int64_t t0 = NowNs();
+    const std::uint64_t want = static_cast<std::uint64_t>(s + 1) * n;
+    if (!WriteAll(sender, record.data(), record.size()) ||
+        !Await([&] { return crowd.Deliveries() >= want || crowd.CutOff() > 0; }, 5000) ||
+        crowd.CutOff() > 0) {
+      result.ok = false;
+      break;
+    }
+    std::int64_t a = INT64_MAX, b = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+      a = std::min(a, crowd.LastArrivalNs(i));
+      b = std::max(b, crowd.LastArrivalNs(i));
+    }
+    first.push_back(static_cast<double>(a - t0) / 1e3);
+    last.push_back(static_cast<double>(b - t0) / 1e3);
+  }
+  const double cpu = process->CpuSeconds() - cpu0;
+  result.firstP50 = Percentile(first, 0.5);
+  result.firstP99 = Percentile(first, 0.99);
+  result.lastP50 = Percentile(last, 0.5);
+  result.lastP99 = Percentile(last, 0.99);
+  result.cpuPerDelivery = crowd.Deliveries() > 0 ? 1e9 * cpu / static_cast<double>(crowd.Deliveries()) : 0;
+  return result;
+}
+
+struct FlatOut {
+  bool ok = true;
+  double perSecond = 0, cpuPerDelivery = 0, least = 0, most = 0;  // cpu in ns, shares in %
+  std::size_t cutOff = 0;
+  long peakRssKb = 0;
 };
-Percentiles Of(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
-}
 
-Percentiles PingPong(int samples) {
-  RawPair pair;
-  std::thread echo([&] {
-    std::uint8_t b[kRecordBytes];
-    while (ReadExactly(pair.server, b, sizeof b)) WriteAll(pair.server, b, sizeof b);
-  });
-  const std::vector<std::uint8_t> record = OneCell(1, 1);
-  std::uint8_t back[kRecordBytes];
-  std::vector<double> times;
-  for (int i = 0; i < samples; ++i) {
-    const auto t0 = Clock::now();
-    WriteAll(pair.client, record.data(), record.size());
-    ReadExactly(pair.client, back, sizeof back);
-    times.push_back(Micros(Clock::now() - t0));
-  }
-  ::shutdown(pair.client, SHUT_WR);
-  echo.join();
-  return Of(times);
-}
-
-double OneWritePerRecordRate(double seconds) {
-  RawPair pair;
-  std::atomic<bool> stop{false};
-  std::thread drain([&] {
-    std::vector<std::uint8_t> b(1 << 16);
-    while (::read(pair.server, b.data(), b.size()) > 0) {
-    }
-  });
-  const std::vector<std::uint8_t> record = OneCell(1, 1);
-  long count = 0;
-  const auto t0 = Clock::now();
-  const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  while (Clock::now() < end) {
-    for (int i = 0; i < 256; ++i) WriteAll(pair.client, record.data(), record.size());
-    count += 256;
-  }
-  const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-  ::shutdown(pair.client, SHUT_WR);
-  drain.join();
-  (void)stop;
-  return static_cast<double>(count) / elapsed;
-}
-
-// Connects and reads the greeting into a picture; answers the time to applied.
-double g_firstByteMicros = 0;  // of the last greeting
-
-double GreetingMicros(unsigned port, int* fdOut) {
-  CDocumentCore core;
-  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 1, 1), CDocumentCore::Origin::kOpened);
-  CRecordApplier applier(&core);
-  CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
-  std::vector<std::uint8_t> b(1 << 16);
-  const auto t0 = Clock::now();
-  const int fd = Connect(port);
-  std::size_t got = 0;
-  while (got < kGreetingBytes) {
-    const ssize_t n = ::read(fd, b.data(), std::min(b.size(), kGreetingBytes - got));
-    if (n <= 0) std::exit(1);
-    if (got == 0) g_firstByteMicros = Micros(Clock::now() - t0);
-    decoder.Feed(b.data(), static_cast<std::size_t>(n));
-    got += static_cast<std::size_t>(n);
-  }
-  const double us = Micros(Clock::now() - t0);
-  *fdOut = fd;
-  return us;
-}
-
-double CopyMicros() {
-  std::vector<std::uint8_t> from(32 * 1024, 7), to(32 * 1024);
-  const int rounds = 10000;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    from[static_cast<std::size_t>(i) % from.size()] = static_cast<std::uint8_t>(i);
-    std::memcpy(to.data(), from.data(), from.size());
-    asm volatile("" : : "r"(to.data()) : "memory");
-  }
-  return Micros(Clock::now() - t0) / rounds;
-}
-
-int Arg(int argc, char** argv, const char* name, int fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-  return fallback;
-}
-
-// Waits, at most a few seconds, until the server has count participants on its list.
-void AwaitTargets(CListeningSocket* server, std::size_t count) {
-  const auto end = Clock::now() + std::chrono::seconds(10);
-  while (server->Hub().TargetCount() != count) {
-    if (Clock::now() > end) {
-      std::fprintf(stderr, "bench_relay: the server never had %zu participants\n", count);
-      std::exit(1);
-    }
-    std::this_thread::yield();
-  }
-}
-
-void Run(unsigned port, int clients, int samples, double seconds, int greetingSamples,
-         CListeningSocket* server) {
-  const Percentiles rtt = PingPong(samples);
-  const double writeRate = OneWritePerRecordRate(seconds);
-  const double copy = CopyMicros();
-
-  std::vector<double> greetings, firstBytes;
-  std::vector<int> staying(static_cast<std::size_t>(greetingSamples));
-  for (int& fd : staying) {
-    greetings.push_back(GreetingMicros(port, &fd));
-    firstBytes.push_back(g_firstByteMicros);
-  }
-  for (int fd : staying) ::close(fd);
-  AwaitTargets(server, 0);
-  const Percentiles greeting = Of(greetings);
-  const Percentiles firstByte = Of(firstBytes);
-
-  // Each newcomer leaves before the next joins.
-  std::vector<double> leavingGreetings;
-  for (int i = 0; i < greetingSamples; ++i) {
-    int fd = -1;
-    leavingGreetings.push_back(GreetingMicros(port, &fd));
-    ::close(fd);
-    AwaitTargets(server, 0);
-  }
-  const Percentiles leaving = Of(leavingGreetings);
-
-  std::vector<int> fds(static_cast<std::size_t>(clients));
-  for (int i = 0; i < clients; ++i) GreetingMicros(port, &fds[static_cast<std::size_t>(i)]);
-  AwaitTargets(server, static_cast<std::size_t>(clients));
-
-  // Latency: 0 writes, 1 reads; the others drain on a thread of their own.
-  std::atomic<bool> stop{false};
-  std::thread drain([&] {
-    std::vector<pollfd> p;
-    for (int i = 2; i < clients; ++i) p.push_back({fds[static_cast<std::size_t>(i)], POLLIN, 0});
-    std::vector<std::uint8_t> b(1 << 16);
-    for (;;) {
-      if (::poll(p.data(), p.size(), 50) <= 0) {
-        if (stop) break;  // quiet after the last sample
-        continue;
-      }
-      for (auto& e : p)
-        if (e.revents & POLLIN) (void)!::read(e.fd, b.data(), b.size());
-    }
-  });
-  const std::vector<std::uint8_t> record = OneCell(3, 4);
-  std::uint8_t back[kRecordBytes];
-  std::vector<double> times;
-  for (int i = 0; i < samples; ++i) {
-    const auto t0 = Clock::now();
-    WriteAll(fds[0], record.data(), record.size());
-    if (!ReadExactly(fds[1], back, sizeof back)) std::exit(1);
-    times.push_back(Micros(Clock::now() - t0));
-  }
-  stop = true;
-  drain.join();
-  const Percentiles relay = Of(times);
-
-  // Throughput: every participant writes one record per write() as fast as it can, and
-  // reads what the others relay on a thread of its own.
-  std::atomic<bool> sending{true};
-  std::atomic<long> received{0}, sent{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < clients; ++i) {
-    const int fd = fds[static_cast<std::size_t>(i)];
-    threads.emplace_back([&, fd, i] {
-      const std::vector<std::uint8_t> mine = OneCell(i % 80, 10);
-      long n = 0;
-      while (sending) {
-        for (int k = 0; k < 64; ++k) WriteAll(fd, mine.data(), mine.size());
-        n += 64;
-      }
-      sent += n;
-    });
-    threads.emplace_back([&, fd] {
-      std::vector<std::uint8_t> b(1 << 16);
-      pollfd p{fd, POLLIN, 0};
-      long bytes = 0;
-      // Reads until the relay has gone quiet for a while after the senders stopped.
-      for (;;) {
-        const int r = ::poll(&p, 1, sending ? 100 : 300);
-        if (r <= 0) {
-          if (!sending) break;
-          continue;
-        }
-        const ssize_t n = ::read(fd, b.data(), b.size());
-        if (n <= 0) break;
-        bytes += n;
-      }
-      received += bytes;
-    });
-  }
-  const auto t0 = Clock::now();
+// Everybody sends one-cell records as fast as the relay takes them for the given time;
+// then every receiver is awaited until it has what the others sent or nothing comes.
+FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  CCrowd crowd(port, 4);
+  FlatOut result;
+  if (!crowd.Join(n)) result.ok = false;
+  const double cpu0 = process->CpuSeconds();
+  const long pressures = TcpMemoryPressures();
+  const std::int64_t t0 = NowNs();
+  crowd.StartSending();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  sending = false;
-  const double sendSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  for (auto& t : threads) t.join();
-  const long deliveries = received / static_cast<long>(kRecordBytes);
-  const long expected = sent * (clients - 1);
-  // Counted over the sending time; what the server still relayed after it is in too.
-  const double deliveryRate = static_cast<double>(deliveries) / sendSeconds;
+  if (!crowd.StopSending()) result.ok = false;
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < n; ++i) total += crowd.SentOf(i);
+  auto arrived = [&] {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!crowd.CutOffOf(i) && crowd.DeliveriesOf(i) < total - crowd.SentOf(i)) return false;
+    return true;
+  };
+  // Quiet for 3 s, or 60 s in all, ends the wait.
+  std::uint64_t seen = crowd.Deliveries();
+  auto quietSince = Clock::now();
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  while (!arrived() && Clock::now() < end && Clock::now() - quietSince < std::chrono::seconds(3)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (crowd.Deliveries() != seen) {
+      seen = crowd.Deliveries();
+      quietSince = Clock::now();
+    }
+  }
+  if (!arrived()) {
+    std::uint64_t missing = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!crowd.CutOffOf(i)) missing += total - crowd.SentOf(i) - std::min(total - crowd.SentOf(i), crowd.DeliveriesOf(i));
+    std::fprintf(stderr, "bench_relay: %s, %zu flat out: %llu deliveries to participants still connected never came\n",
+                 relay.name, n, static_cast<unsigned long long>(missing));
+  }
+  if (TcpMemoryPressures() > pressures)
+    std::fprintf(stderr, "bench_relay: %s, %zu flat out: the kernel ran short of TCP memory (its drops and "
+                 "retransmit timeouts slow any relay)\n", relay.name, n);
+  result.peakRssKb = process->PeakRssKb();
+  const double cpu = process->CpuSeconds() - cpu0;
+  std::int64_t lastArrival = t0;
+  result.least = 1e9;
+  for (std::size_t i = 0; i < n; ++i) {
+    lastArrival = std::max(lastArrival, crowd.LastArrivalNs(i));
+    const std::uint64_t expected = total - crowd.SentOf(i);
+    const double share = expected > 0 ? 100.0 * static_cast<double>(crowd.DeliveriesOf(i)) / static_cast<double>(expected) : 100.0;
+    result.least = std::min(result.least, share);
+    result.most = std::max(result.most, share);
+  }
+  result.cutOff = crowd.CutOff();
+  const auto delivered = static_cast<double>(crowd.Deliveries());
+  result.perSecond = lastArrival > t0 ? delivered / (static_cast<double>(lastArrival - t0) / 1e9) : 0;
+  result.cpuPerDelivery = delivered > 0 ? 1e9 * cpu / delivered : 0;
+  if (result.cutOff > 0 || result.least < 100.0) result.ok = false;
+  return result;
+}
 
-  for (int fd : fds) ::close(fd);
+struct GreetingTimes {
+  bool ok = true;
+  double firstByte = 0, whole = 0;
+};
 
-  std::printf("relay over 127.0.0.1, %d participants\n", clients);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "22-byte ping-pong round trip (baseline)", rtt.p50, rtt.p99);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx / %.2fx the round trip)\n",
-              "one-cell REC_CELLS, writer to another reader", relay.p50, relay.p99, relay.p50 / rtt.p50,
-              relay.p99 / rtt.p50);
-  std::printf("  %-48s %12.0f records/s\n", "one write() per 22-byte record (baseline)", writeRate);
-  std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
-              "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
-              expected);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
-              "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
-              rtt.p50, copy);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%zu newcomers that stay)\n",
-              "  of which connect to its first byte", firstByte.p50, firstByte.p99, greetings.size());
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "  the same, each after the last one left", leaving.p50,
-              leaving.p99);
+GreetingTimes Greetings(const Relay& relay, const std::string& file, int width, int samples) {
+  unsigned port = 0;
+  auto process = relay.Start(port, file, width);
+  std::vector<double> first, whole;
+  GreetingTimes result;
+  for (int i = 0; i < samples; ++i) {
+    const Greeting g = Newcomer(port);
+    if (!g.ok) result.ok = false;
+    first.push_back(g.firstByte);
+    whole.push_back(g.whole);
+  }
+  result.firstByte = Percentile(first, 0.5);
+  result.whole = Percentile(whole, 0.5);
+  return result;
+}
+
+struct Idle {
+  bool ok = true;
+  double kbPerConnection = 0, threadsPerConnection = 0, leaveSeconds = 0, leaveCpu = 0;
+};
+
+// n participants that are greeted and then idle; then all of them leave at once, and the
+// time runs until the relay has closed every one of their sockets.
+Idle IdleCrowd(const Relay& relay, std::size_t n) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long rss0 = process->RssKb(), threads0 = process->Threads(), files0 = process->Descriptors();
+  Idle result;
+  CCrowd crowd(port, 4);
+  if (!crowd.Join(n)) result.ok = false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  result.kbPerConnection = static_cast<double>(process->RssKb() - rss0) / static_cast<double>(n);
+  result.threadsPerConnection = static_cast<double>(process->Threads() - threads0) / static_cast<double>(n);
+  const double cpu0 = process->CpuSeconds();
+  crowd.LeaveAll();
+  const std::int64_t t0 = NowNs();
+  if (!Await([&] { return process->Descriptors() <= files0 || !process->Alive(); }, 30000)) result.ok = false;
+  result.leaveSeconds = static_cast<double>(NowNs() - t0) / 1e9;
+  result.leaveCpu = process->CpuSeconds() - cpu0;
+  if (!process->Alive()) result.ok = false;
+  return result;
+}
+
+struct Limited {
+  bool ok = false;
+  std::string what;
+};
+
+// n participants joining a relay whose soft descriptor limit is 1024 (hard 4096).
+Limited UnderLimit(const Relay& relay, std::size_t n) {
+  unsigned port = 0;
+  auto process = relay.Start(port, "", 80, 1024, 4096);
+  Limited result;
+  CCrowd crowd(port, 4);
+  const bool joined = crowd.Join(n);
+  const bool served = Newcomer(port).ok;
+  const std::size_t greeted = crowd.Greeted();
+  // A process that is dying (writing its core) still counts as running for a moment.
+  if (!joined || !served) Await([&] { return !process->Alive(); }, 3000);
+  if (!process->Alive()) {
+    result.what = process->Ending() + " after " + std::to_string(greeted) + " greeted";
+    return result;
+  }
+  result.ok = greeted == n && served;
+  result.what = std::to_string(greeted) + " of " + std::to_string(n) + " greeted" + (served ? "" : ", then nobody");
+  return result;
+}
+
+struct Join {
+  bool ok = true;
+  double whole = 0, cpu = 0;
+};
+
+// Newcomers joining one after another, each once the last one is greeted, while n others
+// are connected; they all stay until the end, so no leaving is in the figure.
+Join Joins(const Relay& relay, std::size_t n, int samples) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  CCrowd crowd(port, 4);
+  Join result;
+  if (!crowd.Join(n)) result.ok = false;
+  const double cpu0 = process->CpuSeconds();
+  std::vector<double> whole;
+  std::vector<int> stayed(static_cast<std::size_t>(samples), -1);
+  for (int& fd : stayed) {
+    const Greeting g = Newcomer(port, &fd);
+    if (!g.ok) result.ok = false;
+    whole.push_back(g.whole);
+  }
+  result.cpu = 1e6 * (process->CpuSeconds() - cpu0) / samples;
+  for (const int fd : stayed)
+    if (fd >= 0) ::close(fd);
+  result.whole = Percentile(whole, 0.5);
+  return result;
+}
+
+// Each figure's median over the rounds; a round that failed fails the whole.
+Latency Median(const std::vector<Latency>& v) {
+  Latency m;
+  for (const Latency& x : v) m.ok = m.ok && x.ok;
+  m.firstP50 = MedianOf(v, &Latency::firstP50);
+  m.firstP99 = MedianOf(v, &Latency::firstP99);
+  m.lastP50 = MedianOf(v, &Latency::lastP50);
+  m.lastP99 = MedianOf(v, &Latency::lastP99);
+  m.cpuPerDelivery = MedianOf(v, &Latency::cpuPerDelivery);
+  return m;
+}
+
+GreetingTimes Median(const std::vector<GreetingTimes>& v) {
+  GreetingTimes m;
+  for (const GreetingTimes& x : v) m.ok = m.ok && x.ok;
+  m.firstByte = MedianOf(v, &GreetingTimes::firstByte);
+  m.whole = MedianOf(v, &GreetingTimes::whole);
+  return m;
+}
+
+Join Median(const std::vector<Join>& v) {
+  Join m;
+  for (const Join& x : v) m.ok = m.ok && x.ok;
+  m.whole = MedianOf(v, &Join::whole);
+  m.cpu = MedianOf(v, &Join::cpu);
+  return m;
+}
+
+// The server's and the baseline's medians over rounds that take turns.
+template <typename Phase>
+auto Rounds(int rounds, const Phase& phase, const Relay& server, const Relay& baseline) {
+  using Result = decltype(phase(server));
+  std::vector<Result> a, b;
+  for (int i = 0; i < rounds; ++i) {
+    a.push_back(phase(server));
+    b.push_back(phase(baseline));
+  }
+  return std::pair<Result, Result>{Median(a), Median(b)};
+}
+
+// A picture file of the binary cell format, side x side cells of a pattern.
+std::string WritePicture(const std::filesystem::path& dir, int side) {
+  const std::filesystem::path path = dir / ("picture-" + std::to_string(side) + ".bin");
+  std::ofstream out(path, std::ios::binary);
+  std::vector<char> row(2 * static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      row[2 * static_cast<std::size_t>(x)] = static_cast<char>(33 + (x + y) % 90);    // character
+      row[2 * static_cast<std::size_t>(x) + 1] = static_cast<char>(1 + (x * 7 + y) % 127);  // attribute
+    }
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+  }
+  return path.string();
+}
+
+std::string Mark(bool ok) { return ok ? "" : " FAIL"; }
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const bool more = i + 1 < argc;
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      o.receivers = {10, 50, 200};
+      o.samples = 200;
+      o.seconds = 1;
+      o.bigSide = 1000;
+      o.idle = 200;
+      o.joinCrowd = 1000;
+      o.joins = 30;
+      o.rounds = 1;
+    } else if (std::strcmp(argv[i], "--samples") == 0 && more) {
+      o.samples = std::max(10, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && more) {
+      o.seconds = std::max(0.5, std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--phases") == 0 && more) {
+      o.phases = argv[++i];
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && more) {
+      o.rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--big") == 0 && more) {
+      o.bigSide = std::max(100, std::atoi(argv[++i]));
+    } else {
+      const bool help = std::strcmp(argv[i], "--help") == 0;
+      std::fprintf(help ? stdout : stderr, "usage: bench_relay [--quick] [--phases LIST] [--samples N] [--seconds S] [--rounds R]\n"
+                   "                   [--big SIDE]\n");
+      std::exit(help ? 0 : 2);
+    }
+  }
+  return o;
+}
+
+// Each phase adds its figures and the goals they are held to.
+void OneToMany(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  bool latencyGoal = true;
+  std::string latencyFigures;
+  for (const std::size_t n : o.receivers) {
+    const int samples = n >= 1000 ? std::max(10, o.samples / 2) : o.samples;
+    const auto [a, b] = Rounds(o.rounds, [&](const Relay& r) { return Fanout(r, n, samples); }, server, baseline);
+    const std::string mark = Mark(a.ok), markB = Mark(b.ok);
+    const std::string what = "1 -> " + std::to_string(n) + ", ";
+    table.Row(what + "first receiver p50", Fixed(a.firstP50, 1, "us") + mark, Fixed(b.firstP50, 1, "us") + markB,
+              Ratio(a.firstP50, b.firstP50));
+    table.Row(what + "first receiver p99", Fixed(a.firstP99, 1, "us") + mark, Fixed(b.firstP99, 1, "us") + markB,
+              Ratio(a.firstP99, b.firstP99));
+    const bool held = n == 200;
+    const bool met = a.ok && a.lastP50 <= b.lastP50;
+    table.Row(what + "last receiver p50", Fixed(a.lastP50, 1, "us") + mark, Fixed(b.lastP50, 1, "us") + markB,
+              Ratio(a.lastP50, b.lastP50), held ? "<= 1x" : "-", held ? (met ? "PASS" : "FAIL") : "-");
+    table.Row(what + "last receiver p99", Fixed(a.lastP99, 1, "us") + mark, Fixed(b.lastP99, 1, "us") + markB,
+              Ratio(a.lastP99, b.lastP99));
+    table.Row(what + "server CPU per delivery", Cpu(a.cpuPerDelivery) + mark,
+              Cpu(b.cpuPerDelivery) + markB, Ratio(a.cpuPerDelivery, b.cpuPerDelivery));
+    if (held) {
+      latencyGoal = met;
+      latencyFigures = Fixed(a.lastP50, 1, "us") + " vs " + Fixed(b.lastP50, 1, "us");
+    }
+  }
+
+  if (!latencyFigures.empty())
+    table.Goal("last receiver p50 at N = 200 no worse than the baseline's", latencyFigures, latencyGoal);
+}
+
+void FlatOutPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  bool floodGoal = true, cpuGoal = true;
+  std::string floodFigures, cpuFigures;
+  for (const std::size_t n : o.flatOut) {
+    const FlatOut a = Flood(server, n, o.seconds), b = Flood(baseline, n, o.seconds);
+    const std::string mark = Mark(a.ok), markB = Mark(b.ok);
+    const std::string what = std::to_string(n) + " flat out " + Fixed(o.seconds, 0, "s") + ", ";
+    table.Row(what + "deliveries/s", Fixed(a.perSecond, 0, "") + mark, Fixed(b.perSecond, 0, "") + markB,
+              Ratio(a.perSecond, b.perSecond));
+    const bool cpuMet = a.ok && a.cpuPerDelivery <= 1.5 * b.cpuPerDelivery;
+    table.Row(what + "server CPU per delivery", Cpu(a.cpuPerDelivery) + mark,
+              Cpu(b.cpuPerDelivery) + markB, Ratio(a.cpuPerDelivery, b.cpuPerDelivery), "<= 1.5x",
+              cpuMet ? "PASS" : "FAIL");
+    table.Row(what + "cut off", std::to_string(a.cutOff) + " of " + std::to_string(n) + mark,
+              std::to_string(b.cutOff) + " of " + std::to_string(n) + markB, "-", "0", a.cutOff == 0 ? "PASS" : "FAIL");
+    const bool shareMet = a.cutOff == 0 && a.least >= 99.9;
+    table.Row(what + "least received", Fixed(a.least, 1, "%") + mark, Fixed(b.least, 1, "%") + markB, "-",
+              ">= 99.9%", shareMet ? "PASS" : "FAIL");
+    table.Row(what + "most received", Fixed(a.most, 1, "%") + mark, Fixed(b.most, 1, "%") + markB, "-");
+    const bool rssMet = a.peakRssKb < 400 * 1024;
+    table.Row(what + "server peak RSS", Fixed(static_cast<double>(a.peakRssKb) / 1024, 0, "MB") + mark,
+              Fixed(static_cast<double>(b.peakRssKb) / 1024, 0, "MB") + markB,
+              Ratio(static_cast<double>(a.peakRssKb), static_cast<double>(b.peakRssKb)), "< 400 MB",
+              rssMet ? "PASS" : "FAIL");
+    floodGoal = floodGoal && shareMet && rssMet;
+    cpuGoal = cpuGoal && cpuMet;
+    floodFigures += (floodFigures.empty() ? "" : "; ") + std::to_string(n) + ": " + std::to_string(a.cutOff) +
+                    " cut off, least " + Fixed(a.least, 1, "%") + ", " +
+                    Fixed(static_cast<double>(a.peakRssKb) / 1024, 0, "MB");
+    cpuFigures += (cpuFigures.empty() ? "" : "; ") + std::to_string(n) + ": " + Ratio(a.cpuPerDelivery, b.cpuPerDelivery);
+  }
+
+  const std::string flatNs = "N = " + std::to_string(o.flatOut.front()) + " and " + std::to_string(o.flatOut.back());
+  table.Goal("nobody cut off, every receiver >= 99.9%, server < 400 MB, " + flatNs + " flat out", floodFigures, floodGoal);
+  table.Goal("server CPU per delivery <= 1.5x the baseline's, flat out", cpuFigures, cpuGoal);
+}
+
+void GreetingPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bench_relay." + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  bool greetingGoal = true;
+  std::string greetingFigures;
+  for (const int side : {0, o.bigSide}) {
+    const std::string file = side == 0 ? "" : WritePicture(dir, side);
+    const int width = side == 0 ? 80 : side, height = side == 0 ? 200 : side;
+    const int samples = side == 0 ? 100 : 10;
+    const auto [a, b] = Rounds(
+        o.rounds, [&](const Relay& r) { return Greetings(r, file, width, samples); }, server, baseline);
+    const std::string what = "greeting " + std::to_string(width) + "x" + std::to_string(height) + ", ";
+    const bool met = a.ok && a.firstByte <= 2 * b.firstByte;
+    table.Row(what + "first byte p50", Fixed(a.firstByte, 1, "us") + Mark(a.ok), Fixed(b.firstByte, 1, "us") + Mark(b.ok),
+              Ratio(a.firstByte, b.firstByte), "<= 2x", met ? "PASS" : "FAIL");
+    table.Row(what + "whole p50", Fixed(a.whole, 1, "us") + Mark(a.ok), Fixed(b.whole, 1, "us") + Mark(b.ok),
+              Ratio(a.whole, b.whole));
+    greetingGoal = greetingGoal && met;
+    greetingFigures += (greetingFigures.empty() ? "" : "; ") + std::to_string(width) + "x" + std::to_string(height) +
+                       ": " + Ratio(a.firstByte, b.firstByte);
+    if (!file.empty()) std::filesystem::remove(file);
+  }
+
+  table.Goal("greeting first byte <= 2x the baseline's at both sizes", greetingFigures, greetingGoal);
+  std::filesystem::remove_all(dir);
+}
+
+void IdlePhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const Idle a = IdleCrowd(server, o.idle), b = IdleCrowd(baseline, o.idle);
+  const std::string idle = std::to_string(o.idle) + " idle, ";
+  const bool idleMet = a.ok && a.kbPerConnection <= 20 && a.threadsPerConnection < 0.5;
+  table.Row(idle + "RSS per connection", Fixed(a.kbPerConnection, 1, "KB") + Mark(a.ok),
+            Fixed(b.kbPerConnection, 1, "KB") + Mark(b.ok), Ratio(a.kbPerConnection, b.kbPerConnection), "<= 20 KB",
+            idleMet ? "PASS" : "FAIL");
+  table.Row(idle + "threads per connection", Fixed(a.threadsPerConnection, 2, "") + Mark(a.ok),
+            Fixed(b.threadsPerConnection, 2, "") + Mark(b.ok), "-", "none", a.threadsPerConnection < 0.5 ? "PASS" : "FAIL");
+  const bool leaveMet = a.ok && a.leaveSeconds <= 0.5;
+  table.Row(std::to_string(o.idle) + " leaving at once", Fixed(a.leaveSeconds, 3, "s") + Mark(a.ok),
+            Fixed(b.leaveSeconds, 3, "s") + Mark(b.ok), Ratio(a.leaveSeconds, b.leaveSeconds), "<= 0.5 s",
+            leaveMet ? "PASS" : "FAIL");
+  table.Row(std::to_string(o.idle) + " leaving at once, server CPU", Fixed(a.leaveCpu, 3, "s") + Mark(a.ok),
+            Fixed(b.leaveCpu, 3, "s") + Mark(b.ok), Ratio(a.leaveCpu, b.leaveCpu));
+
+  table.Goal("<= 20 KB and no thread per idle connection",
+             Fixed(a.kbPerConnection, 1, "KB") + ", " + Fixed(a.threadsPerConnection, 2, "threads"), idleMet);
+  table.Goal(std::to_string(o.idle) + " leaving in <= 0.5 s", Fixed(a.leaveSeconds, 3, "s"), leaveMet);
+}
+
+void LimitPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const Limited la = UnderLimit(server, o.limitCrowd), lb = UnderLimit(baseline, o.limitCrowd);
+  table.Row(std::to_string(o.limitCrowd) + " idle at a soft limit of 1024", la.what, lb.what, "-", "no crash",
+            la.ok ? "PASS" : "FAIL");
+
+  table.Goal(std::to_string(o.limitCrowd) + " idle at a soft limit of 1024 served without a crash", la.what, la.ok);
+}
+
+void JoinPhase(const Options& o, const Relay& server, const Relay& baseline, CBenchTable& table) {
+  const auto [j10, b10] = Rounds(o.rounds, [&](const Relay& r) { return Joins(r, 10, o.joins); }, server, baseline);
+  const auto [jn, bn] =
+      Rounds(o.rounds, [&](const Relay& r) { return Joins(r, o.joinCrowd, o.joins); }, server, baseline);
+  const std::string many = std::to_string(o.joinCrowd);
+  table.Row("join at 10 connected, greeted p50", Fixed(j10.whole, 1, "us") + Mark(j10.ok),
+            Fixed(b10.whole, 1, "us") + Mark(b10.ok), Ratio(j10.whole, b10.whole));
+  table.Row("join at " + many + " connected, greeted p50", Fixed(jn.whole, 1, "us") + Mark(jn.ok),
+            Fixed(bn.whole, 1, "us") + Mark(bn.ok), Ratio(jn.whole, bn.whole));
+  const bool joinMet = j10.ok && jn.ok && jn.whole <= 1.5 * j10.whole;
+  table.Row("join at " + many + " over join at 10", Ratio(jn.whole, j10.whole), Ratio(bn.whole, b10.whole), "-",
+            "<= 1.5x", joinMet ? "PASS" : "FAIL");
+  table.Row("join at 10 connected, server CPU", Fixed(j10.cpu, 1, "us"), Fixed(b10.cpu, 1, "us"),
+            Ratio(j10.cpu, b10.cpu));
+  table.Row("join at " + many + " connected, server CPU", Fixed(jn.cpu, 1, "us"), Fixed(bn.cpu, 1, "us"),
+            Ratio(jn.cpu, bn.cpu));
+
+  table.Goal("a join's cost flat from 10 to " + many + " connected (<= 1.5x)",
+             Fixed(j10.whole, 1, "us") + " -> " + Fixed(jn.whole, 1, "us"), joinMet);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const int clients = std::max(2, Arg(argc, argv, "--clients", 10));
-  const int samples = std::max(100, Arg(argc, argv, "--samples", 20000));
-  const double seconds = std::max(1, Arg(argc, argv, "--seconds", 2));
-  const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 100));
-  CRowCellGrid picture(80, 200);
-  CListeningSocket server(picture);
-  if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
-    std::fprintf(stderr, "bench_relay: cannot listen on 127.0.0.1\n");
-    return 1;
-  }
-  const unsigned port = server.GetPort();
-  std::thread bench([&] {
-    Run(port, clients, samples, seconds, greetingSamples, &server);
-    QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-  });
-  const int status = QCoreApplication::exec();
-  bench.join();
-  return status;
+  const Options o = Parse(argc, argv);
+  // Thousands of connections of its own: as many descriptors as the hard limit allows.
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const Relay server{"quorvel", (bin / "quorvel").string(), true};
+  const Relay baseline{"baseline", (bin / "bench_baseline_relay").string(), false};
+  CBenchTable table;
+  std::printf("relay over 127.0.0.1: quorvel --serve beside the minimal epoll relay, one phase at a time\n");
+  std::fflush(stdout);
+  const std::pair<const char*, void (*)(const Options&, const Relay&, const Relay&, CBenchTable&)> phases[] = {
+      {"fanout", OneToMany}, {"flat", FlatOutPhase}, {"greeting", GreetingPhase},
+      {"idle", IdlePhase},   {"limit", LimitPhase},  {"join", JoinPhase}};
+  const std::string wanted = "," + o.phases + ",";
+  for (const auto& [name, phase] : phases)
+    if (wanted.find("," + std::string(name) + ",") != std::string::npos) phase(o, server, baseline, table);
+  table.Print();
+  return 0;
 }

@@ -1,8 +1,11 @@
 // A load test of the server with no window: quorvel --serve on 127.0.0.1, a crowd of
 // editors each typing into cells of its own while more participants join at random
 // moments, then a check that every copy and the server's saved copy are byte-identical.
+// --flat-out makes 200 editors (unless --editors says otherwise) type as fast as their
+// sockets take it, with nothing held back for a server that lags.
 //
-//   quorvel_load [--editors 20] [--edits 2000] [--joiners 10] [--seconds 120] [--seed N]
+//   quorvel_load [--flat-out] [--editors 20] [--edits 2000] [--joiners 10] [--seconds 120]
+//                [--seed N]
 //
 // Exit status 0 when everything converged within the time limit, 1 otherwise.
 
@@ -108,11 +111,27 @@ int Arg(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
+bool Flag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return true;
+  return false;
+}
+
+// The server ends a participant only when it falls too far behind; none may be ended
+// before the server itself stops.
+bool NobodyCutOff(const std::vector<std::unique_ptr<CLoadClient>>& clients) {
+  const auto cut = std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c->Terminated(); });
+  if (cut == 0) return true;
+  std::fprintf(stderr, "quorvel_load: %ld of %zu participants were cut off\n", static_cast<long>(cut), clients.size());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int editors = Arg(argc, argv, "--editors", 20);
+  const bool flatOut = Flag(argc, argv, "--flat-out");
+  const int editors = Arg(argc, argv, "--editors", flatOut ? 200 : 20);
   const int edits = Arg(argc, argv, "--edits", 2000);
   const int joiners = Arg(argc, argv, "--joiners", 10);
   const int seconds = Arg(argc, argv, "--seconds", 120);
@@ -157,11 +176,16 @@ int main(int argc, char** argv) {
       break;
     }
     pump();
+    if (!NobodyCutOff(clients)) {
+      ok = false;
+      break;
+    }
     for (int i = 0; i < editors; ++i) {
       CLoadClient& c = *clients[static_cast<std::size_t>(i)];
-      // Bounded unsent bytes keep the editors from running far ahead of the server.
-      if (!c.Greeted() || done[static_cast<std::size_t>(i)] >= edits || c.Unsent() > 64 * 1024) continue;
-      for (int burst = 0; burst < 8 && done[static_cast<std::size_t>(i)] < edits; ++burst) {
+      // Bounded unsent bytes keep the editors from running far ahead of the server,
+      // unless they are to type flat out.
+      if (!c.Greeted() || done[static_cast<std::size_t>(i)] >= edits || (!flatOut && c.Unsent() > 64 * 1024)) continue;
+      for (int burst = 0; burst < (flatOut ? 64 : 8) && done[static_cast<std::size_t>(i)] < edits; ++burst) {
         const int x = std::uniform_int_distribution<int>(0, kWidth - 1)(random);
         const cell value = MakeCell(std::uniform_int_distribution<int>(1, 255)(random),
                                     std::uniform_int_distribution<int>(33, 254)(random));
@@ -185,6 +209,10 @@ int main(int argc, char** argv) {
     return true;
   };
   while (ok && !converged()) {
+    if (!NobodyCutOff(clients)) {
+      ok = false;
+      break;
+    }
     if (deadline.hasExpired()) {
       std::fprintf(stderr, "quorvel_load: the copies did not converge in time\n");
       ok = false;
@@ -225,7 +253,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvel_load: not every participant received REC_TERMINATE\n");
     ok = false;
   }
-  std::printf("%s: %d editors x %d edits, %zu joiners, %zu participants, %.2f s to quiescence\n",
-              ok ? "converged" : "FAILED", editors, edits, joined, clients.size(), editSeconds);
+  std::printf("%s: %d editors x %d edits%s, %zu joiners, %zu participants, %.2f s to quiescence\n",
+              ok ? "converged" : "FAILED", editors, edits, flatOut ? " flat out" : "", joined, clients.size(),
+              editSeconds);
   return ok ? 0 : 1;
 }
