@@ -25,6 +25,9 @@ constexpr int IDC_SAUCE_GROUP = 1016;
 constexpr int IDC_SAUCE_DATE = 1017;
 constexpr int IDC_SAUCE_COMMENTS = 1018;
 constexpr int IDC_SAUCE_SIZE = 1019;
+constexpr int IDC_ICE_COLOURS = 1020;
+constexpr int IDC_NINE_PIXEL_COLUMNS = 1021;
+constexpr int IDC_LEGACY_ASPECT = 1022;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -98,3 +101,8 @@ constexpr unsigned ID_EXTEND_LAST_CELL = 0x806B;
 // The dockable panels of the main window, shown and hidden from the View menu.
 constexpr unsigned ID_VIEW_COLOURS = 0x8070;
 constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
+
+// View > Zoom In, Zoom Out and Actual Size: the canvas drawn at 1x to 4x.
+constexpr unsigned ID_VIEW_ZOOM_IN = 0x8090;
+constexpr unsigned ID_VIEW_ZOOM_OUT = 0x8091;
+constexpr unsigned ID_VIEW_ACTUAL_SIZE = 0x8092;

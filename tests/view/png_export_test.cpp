@@ -150,8 +150,8 @@ TEST(PngExportBandsTest, ALargePictureIsDrawnInBandsThatJoinExactly) {
   ASSERT_TRUE(Decode(png, d));
   ASSERT_EQ(d.width, 8000);
   ASSERT_EQ(d.height, 23 * 16);
-  const CRenderBuffer whole = CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette,
-                                                      CCanvasRenderer::PictureArea(*picture.grid, *picture.font));
+  const CRenderBuffer whole = CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette, RenderStyle{},
+                                                      CCanvasRenderer::PictureArea(*picture.grid, *picture.font, RenderStyle{}));
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) ASSERT_EQ(PixelOf(d, x, y), whole.PixelAt(x, y)) << "at " << x << "," << y;
 }
