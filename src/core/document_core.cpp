@@ -54,6 +54,11 @@ bool CDocumentCore::SetDisplayOptions(bool iceColours, bool ninePixelColumns, bo
   picture->iceColours = iceColours;
   picture->ninePixelColumns = ninePixelColumns;
   picture->legacyAspect = legacyAspect;
+  // The kept record says what the next save will, so a choice taken back is written as
+  // taken back rather than left unsaid.
+  m_sauce.SetNonBlink(iceColours);
+  m_sauce.SetNinePixel(ninePixelColumns);
+  m_sauce.SetLegacyAspect(legacyAspect);
   MarkModified(Origin::kTyped);
   if (m_pHost != nullptr) m_pHost->RepaintAll();
   return true;

@@ -83,8 +83,14 @@ void CCanvasView::FollowBlinkMode(const CPicture& picture) {
 }
 
 void CCanvasView::OnBlinkTimer() {
+  const CPicture* picture = GetPicture();
   const CCellGrid* grid = GetGrid();
   if (!grid || m_nCellWidth <= 0 || m_nCellHeight <= 0) return;
+  // A tick that was on its way when the picture went over to iCE colours changes nothing.
+  if (picture->iceColours) {
+    m_bBlinkShown = true;
+    return;
+  }
   m_bBlinkShown = !m_bBlinkShown;
   // Only the cells on screen that blink change.
   const QPoint s = GetScrollPosition();
