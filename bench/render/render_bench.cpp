@@ -74,12 +74,12 @@ void BM_Render(benchmark::State& state) {
   SetPixels(state, s.clip);
 }
 
-// The 32-bit form the view paints on screen, at the zoom of the third argument (1 when
-// there is none): the same screen area in larger cells.
+// The 32-bit form the view paints on screen, at the zoom of the third argument: the
+// same screen area in larger cells.
 void BM_Render32(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   RenderStyle style;
-  if (state.range_size() > 2) style.zoom = static_cast<int>(state.range(2));
+  style.zoom = static_cast<int>(state.range(2));
   const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
   std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
   for (auto _ : state) {
@@ -136,8 +136,7 @@ void Areas(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Render)->Apply(Areas);
 BENCHMARK(BM_RenderMemset)->Apply(Areas);
-BENCHMARK(BM_Render32)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Render32)->Args({1920, 1080, 2})->Args({1920, 1080, 3})->Args({1920, 1080, 4})
+BENCHMARK(BM_Render32)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->Args({1920, 1080, 3})->Args({1920, 1080, 4})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderAllocating)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderNaive)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

@@ -115,6 +115,8 @@ bool CCanvasView::FollowPicture() {
   CCellGrid* grid = GetGrid();
   // Nothing is followed before the initial update has set the view up.
   if (!grid || !picture->font || m_nCellWidth <= 0 || m_nCellHeight <= 0) return false;
+  // A picture grown tall, or given taller cells, may no longer fit the zoom in pixels.
+  m_nZoom = std::min(m_nZoom, GetLargestZoom());
   const RenderStyle style = ScreenStyle();
   const int cw = style.CellWidth(*picture->font), ch = style.CellHeight(*picture->font);
   if (cw <= 0 || ch <= 0) return false;

@@ -66,6 +66,8 @@ class CCanvasView : public CScrollView {
   // view.
   void SetZoom(int zoom);
   int GetZoom() const { return m_nZoom; }
+  // kMaxZoom, or less for a picture too large in pixels at it.
+  int GetLargestZoom() const;
   void OnZoomIn() { SetZoom(m_nZoom + 1); }
   void OnZoomOut() { SetZoom(m_nZoom - 1); }
   void OnActualSize() { SetZoom(RenderStyle::kMinZoom); }

@@ -20,7 +20,7 @@ void CCanvasView::RegisterZoomCommands() {
   OnCommand(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
   OnCommand(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
   OnCommand(ID_VIEW_ACTUAL_SIZE, [this] { OnActualSize(); });
-  OnUpdateCommand(ID_VIEW_ZOOM_IN, [this](CCmdUI* ui) { ui->Enable(m_nZoom < RenderStyle::kMaxZoom); });
+  OnUpdateCommand(ID_VIEW_ZOOM_IN, [this](CCmdUI* ui) { ui->Enable(m_nZoom < GetLargestZoom()); });
   OnUpdateCommand(ID_VIEW_ZOOM_OUT, [this](CCmdUI* ui) { ui->Enable(m_nZoom > RenderStyle::kMinZoom); });
   OnUpdateCommand(ID_VIEW_ACTUAL_SIZE, [this](CCmdUI* ui) { ui->Enable(m_nZoom != RenderStyle::kMinZoom); });
 }
@@ -43,8 +43,14 @@ RenderStyle CCanvasView::ScreenStyle() const {
   return style;
 }
 
+int CCanvasView::GetLargestZoom() const {
+  const CPicture* picture = GetPicture();
+  if (!picture || !picture->grid || !picture->font) return RenderStyle::kMaxZoom;
+  return RenderStyle::Of(*picture).LargestZoomFor(*picture->font, picture->grid->width, picture->grid->height);
+}
+
 void CCanvasView::SetZoom(int zoom) {
-  zoom = std::clamp(zoom, RenderStyle::kMinZoom, RenderStyle::kMaxZoom);
+  zoom = std::clamp(zoom, RenderStyle::kMinZoom, GetLargestZoom());
   if (zoom == m_nZoom) return;
   if (!FollowPicture()) {
     m_nZoom = zoom;

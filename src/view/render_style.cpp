@@ -1,5 +1,8 @@
 #include "view/render_style.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "model/glyph_font.h"
 #include "model/picture.h"
 
@@ -30,6 +33,15 @@ int RenderStyle::LinesPerCell(const CGlyphFont& font) const {
   const int den = ninePixelColumns ? kTall9Den : kTall8Den;
   // Rounded to the nearest whole line: 16 glyph lines become 19, or 22 with 9 columns.
   return (2 * font.glyphHeight * num + den) / (2 * den);
+}
+
+int RenderStyle::LargestZoomFor(const CGlyphFont& font, int columns, int rows) const {
+  const std::int64_t most = std::numeric_limits<int>::max();
+  const std::int64_t width = std::int64_t{ColumnsPerCell(font)} * columns;
+  const std::int64_t height = std::int64_t{LinesPerCell(font)} * rows;
+  int zoom = kMaxZoom;
+  while (zoom > kMinZoom && (width * zoom >= most || height * zoom >= most)) --zoom;
+  return zoom;
 }
 
 int RenderStyle::GlyphLine(const CGlyphFont& font, int line) const {

@@ -31,6 +31,10 @@ struct RenderStyle {
   int LinesPerCell(const CGlyphFont& font) const;
   int CellWidth(const CGlyphFont& font) const { return ColumnsPerCell(font) * zoom; }
   int CellHeight(const CGlyphFont& font) const { return LinesPerCell(font) * zoom; }
+  // The largest zoom, up to kMaxZoom (and never below kMinZoom), at which a picture of
+  // columns x rows cells in these options still measures less than the largest int in
+  // pixels each way: the window's scroll range and every pixel coordinate are ints.
+  int LargestZoomFor(const CGlyphFont& font, int columns, int rows) const;
   // The glyph line shown on line (0 .. LinesPerCell - 1) of a cell: each glyph line is
   // repeated as evenly as whole lines allow when the cells are taller than the glyphs.
   int GlyphLine(const CGlyphFont& font, int line) const;

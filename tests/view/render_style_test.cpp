@@ -150,4 +150,23 @@ TEST_F(RenderStyleTest, EveryPixelOfAZoomedPictureIsAnExactBlockOfTheUnzoomedOne
   }
 }
 
+TEST_F(RenderStyleTest, TheZoomStopsWherePixelCoordinatesWouldNoLongerFitAnInt) {
+  RenderStyle tall;
+  tall.ninePixelColumns = true;
+  tall.legacyAspect = true;  // 9 x 22 pixels a cell
+  const struct {
+    const RenderStyle style;
+    int columns, rows, largest;
+  } cases[] = {
+      {RenderStyle{}, 80, 200, 4},
+      {RenderStyle{}, 1, 64 * 1024 * 1024, 1},  // 16 pixels a row: 2^30 at 1x
+      {RenderStyle{}, 2, 32 * 1024 * 1024, 3},  // 2^29: 4x would reach 2^31
+      {tall, 2, 32 * 1024 * 1024, 2},
+      {tall, 65535, 1024, 4},
+      {tall, 1, 200 * 1000 * 1000, 1},  // too large even at 1x: never below it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.style.LargestZoomFor(font, c.columns, c.rows), c.largest) << c.columns << " x " << c.rows;
+}
+
 }  // namespace
