@@ -3,6 +3,7 @@
 // mapped to cells at every zoom, and blinking characters that blink.
 
 #include <QApplication>
+#include <QPainter>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -10,6 +11,7 @@
 #include "canvas_view_fixture.h"
 #include "core/document_core.h"
 #include "doc/quorvel_doc.h"
+#include "framework/dc.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "view/canvas_renderer.h"
@@ -152,6 +154,27 @@ TEST_F(CanvasZoomTest, BlinkingCharactersComeAndGoInBlinkModeOnly) {
   ASSERT_TRUE(m_pDoc->Core().SetDisplayOptions(true, false, false));
   EXPECT_TRUE(m_pView->IsBlinkShown());
   EXPECT_EQ(shown(1), white);
+}
+
+// A printout is the picture as its export shows it, whatever the window's zoom and
+// blink phase: unzoomed, in its display options, blinking characters shown.
+TEST_F(CanvasZoomTest, APrintoutFollowsTheDisplayOptionsButNotTheZoomOrTheBlink) {
+  for (int x = 0; x < 10; ++x) Grid().SetCellParts(x, 0, 0x9E, 0xC4 + x % 3);
+  ASSERT_TRUE(m_pDoc->Core().SetDisplayOptions(false, true, true));
+  m_pView->SetZoom(3);
+  m_pView->OnBlinkTimer();
+  ASSERT_FALSE(m_pView->IsBlinkShown());
+  QImage page(90, 44, QImage::Format_RGB32);
+  {
+    QPainter painter(&page);
+    CDC dc(&painter, page.rect(), true);
+    m_pView->OnDraw(&dc);
+  }
+  CPicture& p = *m_pDoc->GetPicture();
+  const CRenderBuffer want =
+      CCanvasRenderer::Render(*p.grid, *p.font, *p.palette, RenderStyle::Of(p), {0, 0, 90, 44});
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 90; ++x) ASSERT_EQ(page.pixel(x, y) & 0xFFFFFFu, want.PixelAt(x, y)) << x << "," << y;
 }
 
 }  // namespace
