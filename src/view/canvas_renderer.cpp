@@ -172,13 +172,14 @@ inline void PutWords(std::uint8_t* out, const std::uint64_t* mask, const Ink<N>&
   std::memcpy(out, words, sizeof words);
 }
 
-// One glyph line of a cell: its 8 columns, then Z pixels of the 9th column when there is one.
-template <int N, int Z>
+// One glyph line of a cell: its 8 columns, then Z pixels of the 9th column when there is
+// one (a choice made once per cell, not per line).
+template <int N, int Z, bool Nine>
 inline void PutCellLine(std::uint8_t* out, const LineMasks<N, Z>& masks, const CellPaint<N>& c, const Ink<N>& ink,
-                        int glyphLine, bool nine) {
+                        int glyphLine) {
   const std::uint8_t bits = c.lines[glyphLine];
   PutWords<N, Z>(out, masks.words[bits], ink, std::make_index_sequence<N * Z>());
-  if (nine) {
+  if constexpr (Nine) {
     const std::uint32_t rgb = c.repeats && (bits & 1) ? ink.foreground : ink.background;
     for (int z = 0; z < Z; ++z) PutPixel<N>(out + N * (8 * Z + z), rgb);
   }
@@ -208,9 +209,11 @@ void Fast(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& pal
   std::vector<cell> rowCells(static_cast<std::size_t>(cells));
   std::vector<CellPaint<N>> paint(static_cast<std::size_t>(cells));
   const LineMasks<N, Z>& masks = Masks<N, Z>();
+  const int* const lineOf = glyphLineOf.data();
   auto putPart = [&](std::uint8_t* out, const CellPaint<N>& c, int dy, int px0, int px1) {
     std::uint8_t scratch[9 * N * Z];
-    PutCellLine<N, Z>(scratch, masks, c, *c.ink, glyphLineOf[static_cast<std::size_t>(dy)], nine);
+    // With room for a 9th column whether or not there is one: only px0..px1 are copied.
+    PutCellLine<N, Z, true>(scratch, masks, c, *c.ink, lineOf[dy]);
     std::memcpy(out, scratch + N * px0, static_cast<std::size_t>(N * (px1 - px0)));
   };
 
@@ -238,8 +241,11 @@ void Fast(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& pal
       const CellPaint<N>& c = paint[static_cast<std::size_t>(i)];
       const Ink<N> ink = *c.ink;
       std::uint8_t* out = left;
-      for (int dy = first; dy < last; ++dy, out += bytesPerLine)
-        PutCellLine<N, Z>(out, masks, c, ink, glyphLineOf[static_cast<std::size_t>(dy)], nine);
+      if (nine) {
+        for (int dy = first; dy < last; ++dy, out += bytesPerLine) PutCellLine<N, Z, true>(out, masks, c, ink, lineOf[dy]);
+      } else {
+        for (int dy = first; dy < last; ++dy, out += bytesPerLine) PutCellLine<N, Z, false>(out, masks, c, ink, lineOf[dy]);
+      }
     }
     if (wholeTo < cells && (cells > 1 || wholeFrom == 0)) {
       std::uint8_t* out = left;
