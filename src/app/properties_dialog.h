@@ -1,9 +1,9 @@
 #pragma once
 // File > Properties...: the picture's SAUCE description (title, author, group, date and
 // comment lines) and its display options (blink or iCE colours, 8 or 9 pixel letter
-// spacing, square or legacy aspect), shown and edited, with the picture's size beside it. The fields hold
-// the description as the user reads it (UTF-8); FromSauce and ToSauce convert from and
-// to the code-page-437 bytes of the record.
+// spacing, square or legacy aspect), shown and edited, with the picture's size beside
+// it. The fields hold the description as the user reads it (UTF-8); FromSauce and
+// ToSauce convert from and to the code-page-437 bytes of the record.
 
 #include <string>
 
