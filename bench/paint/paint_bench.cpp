@@ -27,7 +27,9 @@ void SetClientSize(CScrollView* view, QSize size) {
   }
 }
 
-void BM_PaintCanvas(benchmark::State& state) {
+// The view's whole repaint of a 1920 x 1080 client area, at the zoom of the argument: at
+// 2x the same screen shows a quarter of the cells, each drawn four times as large.
+void PaintCanvasAt(benchmark::State& state, int zoom) {
   auto* doc = new CQuorvelDoc;
   doc->m_bAutoDelete = false;
   if (!doc->OnNewDocument()) {
@@ -47,6 +49,7 @@ void BM_PaintCanvas(benchmark::State& state) {
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   doc->AddView(view);
   view->OnInitialUpdate();
+  view->SetZoom(zoom);
   view->show();
   SetClientSize(view, kFullHd);
   if (view->GetClientRect().size() != kFullHd) state.SkipWithError("client area not 1920 x 1080");
@@ -56,7 +59,12 @@ void BM_PaintCanvas(benchmark::State& state) {
   doc->m_bAutoDelete = true;
   doc->OnCloseDocument();
 }
+
+void BM_PaintCanvas(benchmark::State& state) { PaintCanvasAt(state, 1); }
 BENCHMARK(BM_PaintCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintCanvasZoom(benchmark::State& state) { PaintCanvasAt(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_PaintCanvasZoom)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 class CEmptyWidget : public QWidget {
  protected:

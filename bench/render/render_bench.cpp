@@ -67,20 +67,23 @@ void BM_Render(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   CRenderBuffer buffer(s.clip);
   for (auto _ : state) {
-    CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, buffer);
+    CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, buffer);
     benchmark::DoNotOptimize(buffer.Bits());
     benchmark::ClobberMemory();
   }
   SetPixels(state, s.clip);
 }
 
-// The 32-bit form the view paints on screen.
+// The 32-bit form the view paints on screen, at the zoom of the third argument: the
+// same screen area in larger cells.
 void BM_Render32(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  RenderStyle style;
+  style.zoom = static_cast<int>(state.range(2));
   const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
   std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
   for (auto _ : state) {
-    CCanvasRenderer::Fill32(*s.picture.grid, *s.picture.font, *s.picture.palette, s.clip,
+    CCanvasRenderer::Fill32(*s.picture.grid, *s.picture.font, *s.picture.palette, style, s.clip,
                             bits.data(), bytesPerLine);
     benchmark::DoNotOptimize(bits.data());
     benchmark::ClobberMemory();
@@ -93,7 +96,7 @@ void BM_RenderAllocating(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     CRenderBuffer buffer =
-        CCanvasRenderer::Render(*s.picture.grid, *s.picture.font, *s.picture.palette, s.clip);
+        CCanvasRenderer::Render(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, s.clip);
     benchmark::DoNotOptimize(buffer.Bits());
     benchmark::ClobberMemory();
   }
@@ -133,6 +136,7 @@ void Areas(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Render)->Apply(Areas);
 BENCHMARK(BM_RenderMemset)->Apply(Areas);
-BENCHMARK(BM_Render32)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render32)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->Args({1920, 1080, 3})->Args({1920, 1080, 4})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderAllocating)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderNaive)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

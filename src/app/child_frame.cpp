@@ -92,9 +92,9 @@ void CChildFrame::OnFileExportPng() {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  const CPicture& picture = *doc->GetPicture();
-  SetMessageText("Exported " + std::to_string(picture.grid->width * picture.font->glyphWidth) + " x " +
-                 std::to_string(picture.grid->height * picture.font->glyphHeight) + " pixels to " + path);
+  const PixelRect image = CPngExport::ImageArea(*doc->GetPicture());
+  SetMessageText("Exported " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+                 " pixels to " + path);
 }
 
 void CChildFrame::OnFileProperties() {
@@ -103,11 +103,15 @@ void CChildFrame::OnFileProperties() {
   CSauceRecord& sauce = doc->Core().Sauce();
   CPropertiesDialog dlg(this);
   dlg.FromSauce(sauce);
+  dlg.FromPicture(*doc->GetPicture());
   const CCellGrid& grid = *doc->GetPicture()->grid;
   dlg.size = std::to_string(grid.width) + " x " + std::to_string(grid.height) + " cells";
   if (dlg.DoModal() != IDOK) return;
-  if (!dlg.ToSauce(sauce)) return;
-  // Filled in by the user: from now on saves carry it, binary ones too.
-  if (sauce.HasText()) sauce.present = true;
-  doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
+  const bool textChanged = dlg.ToSauce(sauce);
+  const bool lookChanged =
+      doc->Core().SetDisplayOptions(dlg.iceColours != 0, dlg.ninePixelColumns != 0, dlg.legacyAspect != 0);
+  // Filled in by the user: from now on saves carry it, binary ones too; a record is the
+  // only place a binary file keeps its display options.
+  if (sauce.HasText() || lookChanged) sauce.present = true;
+  if (textChanged) doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
 }

@@ -9,6 +9,7 @@
 #include "framework/data_exchange.h"
 #include "framework/modal_service.h"
 #include "model/code_page_437.h"
+#include "model/picture.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const char*
 CPropertiesDialog::CPropertiesDialog(QWidget* parent) : CDialog(IDD_PROPERTIES, parent) {}
 
 void CPropertiesDialog::CreateControls() {
-  SetTemplate("Picture Properties", 300, 214);
+  SetTemplate("Picture Properties", 300, 260);
   AddStatic("Title:", 7, 9, 50, 10);
   AddEdit(IDC_SAUCE_TITLE, 60, 7, 233, 14);
   AddStatic("Author:", 7, 27, 50, 10);
@@ -85,8 +86,12 @@ void CPropertiesDialog::CreateControls() {
   auto* shown = AddEdit(IDC_SAUCE_SIZE, 60, 173, 140, 14);
   shown->setReadOnly(true);
   shown->setFrame(false);
-  AddButton(IDOK, "OK", 188, 193, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 243, 193, 50, 14);
+  AddStatic("Display:", 7, 193, 50, 10);
+  AddCheckBox(IDC_ICE_COLOURS, "iCE colours (bright backgrounds, no blinking)", 60, 191, 233, 12);
+  AddCheckBox(IDC_NINE_PIXEL_COLUMNS, "9-pixel letter spacing", 60, 205, 233, 12);
+  AddCheckBox(IDC_LEGACY_ASPECT, "Legacy aspect ratio (taller cells)", 60, 219, 233, 12);
+  AddButton(IDOK, "OK", 188, 239, 50, 14, true);
+  AddButton(IDCANCEL, "Cancel", 243, 239, 50, 14);
 }
 
 void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
@@ -134,6 +139,15 @@ void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
   }
   if (auto* shown = qobject_cast<QLineEdit*>(GetDlgItem(IDC_SAUCE_SIZE)); shown && !pDX->m_bSaveAndValidate)
     shown->setText(QString::fromStdString(size));
+  DDX_Check(pDX, IDC_ICE_COLOURS, iceColours);
+  DDX_Check(pDX, IDC_NINE_PIXEL_COLUMNS, ninePixelColumns);
+  DDX_Check(pDX, IDC_LEGACY_ASPECT, legacyAspect);
+}
+
+void CPropertiesDialog::FromPicture(const CPicture& picture) {
+  iceColours = picture.iceColours ? 1 : 0;
+  ninePixelColumns = picture.ninePixelColumns ? 1 : 0;
+  legacyAspect = picture.legacyAspect ? 1 : 0;
 }
 
 void CPropertiesDialog::FromSauce(const CSauceRecord& record) {

@@ -1,13 +1,16 @@
 #pragma once
 // File > Properties...: the picture's SAUCE description (title, author, group, date and
-// comment lines), shown and edited, with the picture's size beside it. The fields hold
-// the description as the user reads it (UTF-8); FromSauce and ToSauce convert from and
-// to the code-page-437 bytes of the record.
+// comment lines) and its display options (blink or iCE colours, 8 or 9 pixel letter
+// spacing, square or legacy aspect), shown and edited, with the picture's size beside
+// it. The fields hold the description as the user reads it (UTF-8); FromSauce and
+// ToSauce convert from and to the code-page-437 bytes of the record.
 
 #include <string>
 
 #include "formats/sauce_record.h"
 #include "framework/dialog.h"
+
+class CPicture;
 
 class CPropertiesDialog : public CDialog {
   Q_OBJECT
@@ -19,6 +22,8 @@ class CPropertiesDialog : public CDialog {
 
   // Fills the fields from record.
   void FromSauce(const CSauceRecord& record);
+  // Sets the display options' boxes from picture; the caller takes them back.
+  void FromPicture(const CPicture& picture);
   // The fields into record's text (its other fields stay); true when the text differs
   // from what record held before.
   bool ToSauce(CSauceRecord& record) const;
@@ -29,6 +34,9 @@ class CPropertiesDialog : public CDialog {
   std::string date;      // edit 1017, empty or CCYYMMDD
   std::string comments;  // edit 1018, lines of at most 64 characters, at most 255 lines
   std::string size;      // the picture's size, shown only
+  int iceColours = 1;        // check 1020: bit 7 is a bright background; else it blinks
+  int ninePixelColumns = 0;  // check 1021: 9-pixel letter spacing
+  int legacyAspect = 0;      // check 1022: the legacy, non-square aspect
 
  protected:
   void CreateControls() override;

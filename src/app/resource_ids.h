@@ -30,6 +30,9 @@ constexpr int IDC_SAUCE_SIZE = 1019;
 constexpr int IDC_SHORTCUT_SEARCH = 1020;
 constexpr int IDC_SHORTCUT_LIST = 1021;
 constexpr int IDC_GUIDE_TEXT = 1022;
+constexpr int IDC_ICE_COLOURS = 1023;
+constexpr int IDC_NINE_PIXEL_COLUMNS = 1024;
+constexpr int IDC_LEGACY_ASPECT = 1025;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -107,3 +110,8 @@ constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
 // Help.
 constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"
 constexpr unsigned ID_HELP_GUIDE = 0x8073;      // Help "User Guide"
+
+// View > Zoom In, Zoom Out and Actual Size: the canvas drawn at 1x to 4x.
+constexpr unsigned ID_VIEW_ZOOM_IN = 0x8090;
+constexpr unsigned ID_VIEW_ZOOM_OUT = 0x8091;
+constexpr unsigned ID_VIEW_ACTUAL_SIZE = 0x8092;

@@ -20,9 +20,15 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
   return MenuItemDef{text, 0, std::move(items)};
 }
 
-MenuItemDef ViewMenu() {
-  return Popup("&View", {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
-                         Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)});
+// The canvas's View menu adds the zoom of the active picture.
+MenuItemDef ViewMenu(bool canvas) {
+  std::vector<MenuItemDef> items = {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
+                                    Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)};
+  if (canvas)
+    items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
+                               Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
+                               Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE)});
+  return Popup("&View", std::move(items));
 }
 
 MenuItemDef HelpMenu() {
@@ -37,7 +43,7 @@ MenuDef MainMenu() {
                       Separator(), Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
                       Item("Recent File", ID_FILE_MRU_FILE1), Separator(),
                       Item("E&xit", ID_APP_EXIT)}),
-      ViewMenu(),
+      ViewMenu(false),
       HelpMenu(),
   };
 }
@@ -67,7 +73,7 @@ MenuDef CanvasMenu() {
       Popup("&Canvas", {Separator(), Item("&Start Server...", ID_START_SERVER),
                         Item("&Connect to Server...", ID_CONNECT_TO_SERVER),
                         Item("&Break Connection", ID_BREAK_CONNECTION)}),
-      ViewMenu(),
+      ViewMenu(true),
       Popup("&Window", {Item("&New Window", ID_WINDOW_NEW), Item("&Cascade", ID_WINDOW_CASCADE),
                         Item("&Tile", ID_WINDOW_TILE_HORZ), Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
       HelpMenu(),
@@ -126,6 +132,13 @@ AcceleratorTableDef CanvasKeys() {
       {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP},
       {K(kCtrl | kShift, Qt::Key_Home), ID_EXTEND_FIRST_CELL},
       {K(kCtrl | kShift, Qt::Key_End), ID_EXTEND_LAST_CELL},
+      // Ctrl with + reaches the same zoom with or without Shift and from = on layouts
+      // where + is shifted.
+      {K(kCtrl, Qt::Key_Plus), ID_VIEW_ZOOM_IN},
+      {K(kCtrl | kShift, Qt::Key_Plus), ID_VIEW_ZOOM_IN},
+      {K(kCtrl, Qt::Key_Equal), ID_VIEW_ZOOM_IN},
+      {K(kCtrl, Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
+      {K(kCtrl, Qt::Key_0), ID_VIEW_ACTUAL_SIZE},
   };
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
@@ -189,6 +202,9 @@ const StringDef kStrings[] = {
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_COLOURS, "Show or hide the colour panel\nToggle Colours"},
     {ID_VIEW_CHARACTERS, "Show or hide the character panel\nToggle Characters"},
+    {ID_VIEW_ZOOM_IN, "Draw the picture larger, up to four times its size\nZoom In"},
+    {ID_VIEW_ZOOM_OUT, "Draw the picture smaller, down to its actual size\nZoom Out"},
+    {ID_VIEW_ACTUAL_SIZE, "Draw the picture at its actual size\nActual Size"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
 };
 

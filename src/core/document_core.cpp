@@ -46,6 +46,24 @@ void CDocumentCore::MarkModified(Origin origin) {
   if (Marks(origin) && m_pHost != nullptr) m_pHost->SetModified();
 }
 
+bool CDocumentCore::SetDisplayOptions(bool iceColours, bool ninePixelColumns, bool legacyAspect) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || (picture->iceColours == iceColours && picture->ninePixelColumns == ninePixelColumns &&
+                             picture->legacyAspect == legacyAspect))
+    return false;
+  picture->iceColours = iceColours;
+  picture->ninePixelColumns = ninePixelColumns;
+  picture->legacyAspect = legacyAspect;
+  // The kept record says what the next save will, so a choice taken back is written as
+  // taken back rather than left unsaid.
+  m_sauce.SetNonBlink(iceColours);
+  m_sauce.SetNinePixel(ninePixelColumns);
+  m_sauce.SetLegacyAspect(legacyAspect);
+  MarkModified(Origin::kTyped);
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+  return true;
+}
+
 void CDocumentCore::PutCells(const CellRect& rect, const cell* cells, Origin origin) {
   PutCellsAs(rect, cells, origin, false);
 }
@@ -221,6 +239,8 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     if (loaded->font) picture->font = std::move(loaded->font);
     if (loaded->palette) picture->palette = std::move(loaded->palette);
     picture->iceColours = loaded->iceColours;
+    picture->ninePixelColumns = loaded->ninePixelColumns;
+    picture->legacyAspect = loaded->legacyAspect;
     if (recorded) m_history.CommitPicture(grid);
   }
   if (!recorded) {

@@ -114,6 +114,12 @@ class CDocumentCore {
   // where the format carries one. present is false while the document has none.
   CSauceRecord& Sauce() { return m_sauce; }
   const CSauceRecord& Sauce() const { return m_sauce; }
+  // The picture's display options (bit 7 as a bright background or a blinking
+  // foreground, 9-pixel letter spacing, the legacy aspect), as File > Properties sets
+  // them: the document is marked modified and every view redraws. Nothing is sent: the
+  // records carry cells only, and each copy shows the picture as it chooses. False, with
+  // nothing done, when they are the picture's already or there is no picture.
+  bool SetDisplayOptions(bool iceColours, bool ninePixelColumns, bool legacyAspect);
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 

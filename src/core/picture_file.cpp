@@ -71,6 +71,9 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
   if (!loaded || !picture || !picture->grid)
     return CFileResult::Refused(format->error.empty() ? path + ": the file could not be read as a picture."
                                                       : format->error);
+  // The letter spacing and the aspect live only in the description, whatever the format.
+  picture->ninePixelColumns = format->sauce.present && format->sauce.NinePixel();
+  picture->legacyAspect = format->sauce.present && format->sauce.LegacyAspect();
   out.picture = std::move(picture);
   out.sauce = format->sauce;
   out.note = recovered.empty() || format->note.empty() ? recovered + format->note : recovered + " " + format->note;
@@ -93,6 +96,8 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
   if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
   std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(nullptr);
   format->sauce = sauce;
+  format->sauce.SetNinePixel(picture.ninePixelColumns);
+  format->sauce.SetLegacyAspect(picture.legacyAspect);
   std::vector<CPicture*> pictures{&picture};
   CFileResult result;
   try {

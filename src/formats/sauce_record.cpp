@@ -124,6 +124,23 @@ int CSauceRecord::Width() const {
   return 0;
 }
 
+namespace {
+
+// Puts value into the bits of mask where wanted, or other where the bits said value.
+std::uint8_t Choose(std::uint8_t flags, std::uint8_t mask, std::uint8_t value, std::uint8_t other, bool wanted) {
+  if (wanted) return static_cast<std::uint8_t>((flags & ~mask) | value);
+  if ((flags & mask) == value) return static_cast<std::uint8_t>((flags & ~mask) | other);
+  return flags;
+}
+
+}  // namespace
+
+void CSauceRecord::SetNinePixel(bool nine) { flags = Choose(flags, kSpacingMask, kSpacing9, kSpacing8, nine); }
+
+void CSauceRecord::SetLegacyAspect(bool legacy) {
+  flags = Choose(flags, kAspectMask, kAspectLegacy, kAspectSquare, legacy);
+}
+
 bool CSauceRecord::HasText() const {
   return !title.empty() || !author.empty() || !group.empty() || !date.empty() || !comments.empty();
 }

@@ -17,6 +17,12 @@ class CSauceRecord {
   // FileType values of the character type.
   enum CharacterType : std::uint8_t { kAscii = 0, kAnsi = 1 };
   static constexpr std::uint8_t kNonBlink = 0x01;  // TFlags bit 0: blink is a bright background
+  static constexpr std::uint8_t kSpacingMask = 0x06;
+  static constexpr std::uint8_t kSpacing8 = 0x02;
+  static constexpr std::uint8_t kSpacing9 = 0x04;
+  static constexpr std::uint8_t kAspectMask = 0x18;
+  static constexpr std::uint8_t kAspectLegacy = 0x08;
+  static constexpr std::uint8_t kAspectSquare = 0x10;
   static constexpr int kRecordSize = 128;
   static constexpr int kCommentLineSize = 64;
   static constexpr int kMaxComments = 255;
@@ -36,6 +42,15 @@ class CSauceRecord {
   void SetNonBlink(bool nonBlink) {
     flags = static_cast<std::uint8_t>(nonBlink ? flags | kNonBlink : flags & ~kNonBlink);
   }
+  // The letter spacing (TFlags bits 1-2) says 9 pixels. Setting 9 pixels writes that;
+  // setting 8 writes 8 only where the record said 9, so a record that said nothing
+  // still says nothing.
+  bool NinePixel() const { return (flags & kSpacingMask) == kSpacing9; }
+  void SetNinePixel(bool nine);
+  // The aspect ratio (TFlags bits 3-4) says the legacy, non-square pixels; setting square
+  // writes it only where the record said legacy.
+  bool LegacyAspect() const { return (flags & kAspectMask) == kAspectLegacy; }
+  void SetLegacyAspect(bool legacy);
   // Title, author, group, date or comments hold anything worth keeping.
   bool HasText() const;
 

@@ -37,4 +37,9 @@ class CPicture {
   // blinking foreground when false. A new picture is iCE; a file's reader sets the mode
   // the file declares, and every writer writes it back.
   bool iceColours = true;
+  // How each cell is shown: a 9th pixel column after the glyph's 8 (the display's
+  // letter spacing), and the taller cells of the old screens whose pixels were not
+  // square. Both are kept in the file's description, and neither changes a cell.
+  bool ninePixelColumns = false;
+  bool legacyAspect = false;
 };

@@ -28,7 +28,11 @@ constexpr int kPaletteSize = 16;
 
 }  // namespace
 
-CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) { RegisterCommands(); }
+CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) {
+  RegisterCommands();
+  m_blinkTimer.setInterval(kBlinkPhaseMs);
+  connect(&m_blinkTimer, &QTimer::timeout, this, [this] { OnBlinkTimer(); });
+}
 
 CCanvasView::~CCanvasView() = default;
 
@@ -68,6 +72,7 @@ void CCanvasView::RegisterCommands() {
   OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(); });
   OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
   RegisterEditCommands();
+  RegisterZoomCommands();
 }
 
 CQuorvelDoc* CCanvasView::GetDocument() const {
@@ -88,9 +93,11 @@ void CCanvasView::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
   CPicture* picture = GetPicture();
   if (!picture || !picture->font || !picture->grid) return;
-  m_nCellWidth = picture->font->glyphWidth;
-  m_nCellHeight = picture->font->glyphHeight;
+  const RenderStyle style = ScreenStyle();
+  m_nCellWidth = style.CellWidth(*picture->font);
+  m_nCellHeight = style.CellHeight(*picture->font);
   SetScrollSizesFor(*picture->grid);
+  FollowBlinkMode(*picture);
 
   m_palette.clear();
   if (picture->palette)
@@ -104,10 +111,20 @@ void CCanvasView::SetScrollSizesFor(const CCellGrid& grid) {
 }
 
 bool CCanvasView::FollowPicture() {
+  CPicture* picture = GetPicture();
   CCellGrid* grid = GetGrid();
-  if (!grid || m_nCellWidth <= 0 || m_nCellHeight <= 0) return false;
-  const QSize total(m_nCellWidth * grid->width, m_nCellHeight * grid->height);
-  if (total != GetTotalSize()) {
+  // Nothing is followed before the initial update has set the view up.
+  if (!grid || !picture->font || m_nCellWidth <= 0 || m_nCellHeight <= 0) return false;
+  // A picture grown tall, or given taller cells, may no longer fit the zoom in pixels.
+  m_nZoom = std::min(m_nZoom, GetLargestZoom());
+  const RenderStyle style = ScreenStyle();
+  const int cw = style.CellWidth(*picture->font), ch = style.CellHeight(*picture->font);
+  if (cw <= 0 || ch <= 0) return false;
+  FollowBlinkMode(*picture);
+  const QSize total(cw * grid->width, ch * grid->height);
+  if (cw != m_nCellWidth || ch != m_nCellHeight || total != GetTotalSize()) {
+    m_nCellWidth = cw;
+    m_nCellHeight = ch;
     SetScrollSizesFor(*grid);
     Invalidate();
   }
@@ -134,21 +151,23 @@ void CCanvasView::OnDraw(CDC* pDC) {
   const CCellGrid& grid = *picture->grid;
 
   const QRect box = pDC->GetClipBox();
-  const QSize total = GetTotalSize();
-  const PixelRect clip{box.x(), box.y(), std::min(box.x() + box.width(), total.width()),
-                       std::min(box.y() + box.height(), total.height())};
+  const PixelRect clip{box.x(), box.y(), box.x() + box.width(), box.y() + box.height()};
   if (pDC->IsPrinting()) {
-    // A printout takes the defined 24-bit buffer as it stands.
+    // A printout takes the defined 24-bit buffer as it stands, unzoomed, as the PNG
+    // export shows the picture.
     const CRenderBuffer buffer =
-        CCanvasRenderer::Render(grid, *picture->font, *picture->palette, clip);
+        CCanvasRenderer::Render(grid, *picture->font, *picture->palette, RenderStyle::Of(*picture), clip);
     if (!buffer.IsEmpty()) {
       const PixelRect& area = buffer.Area();
       pDC->SetDIBitsToDevice(area.left, area.top, area.Width(), area.Height(), buffer.Bits(),
                              buffer.Stride());
     }
   } else {
-    PaintScreenPixels(pDC, grid, *picture,
-                      clip.Intersected(CCanvasRenderer::PictureArea(grid, *picture->font)));
+    const RenderStyle style = ScreenStyle();
+    const QSize total = GetTotalSize();
+    const PixelRect shown{0, 0, total.width(), total.height()};
+    PaintScreenPixels(pDC, grid, *picture, style,
+                      clip.Intersected(shown).Intersected(CCanvasRenderer::PictureArea(grid, *picture->font, style)));
   }
 
   DrawSelection(pDC);
@@ -160,7 +179,7 @@ void CCanvasView::OnDraw(CDC* pDC) {
 }
 
 void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
-                                    const PixelRect& area) {
+                                    const RenderStyle& style, const PixelRect& area) {
   if (area.IsEmpty()) return;
   CDC::DirectPixels direct;
   if (pDC->GetDirectRgb32(direct)) {
@@ -171,7 +190,7 @@ void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPict
                            r.right() + 1 - direct.offset.x(), r.bottom() + 1 - direct.offset.y()};
       std::uint8_t* at = direct.bits + static_cast<std::size_t>(r.top()) * direct.bytesPerLine +
                          4 * static_cast<std::size_t>(r.left());
-      CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, part, at, direct.bytesPerLine);
+      CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, style, part, at, direct.bytesPerLine);
     }
     return;
   }
@@ -180,7 +199,7 @@ void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPict
                             std::max(area.Height(), m_screenPixels.height()), QImage::Format_RGB32);
   if (m_screenPixels.isNull()) return;  // no memory for it: the strip stays as erased
   const auto bytesPerLine = static_cast<std::size_t>(m_screenPixels.bytesPerLine());
-  CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, area, m_screenPixels.bits(),
+  CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, style, area, m_screenPixels.bits(),
                           bytesPerLine);
   pDC->DrawRgb32(area.left, area.top, area.Width(), area.Height(), m_screenPixels.constBits(),
                  bytesPerLine);

@@ -5,10 +5,13 @@
 // every operation fetches the document's picture afresh.
 //
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
-// pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits).
+// pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits),
+// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink,
+// the cell under the mouse).
 
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <cstdint>
 #include <vector>
 
@@ -16,12 +19,14 @@
 #include "model/cell.h"
 #include "view/cell_block.h"
 #include "view/pixel_rect.h"
+#include "view/render_style.h"
 
 class CCellGrid;
 class CCmdUI;
 class CDocumentCore;
 class CPicture;
 class CQuorvelDoc;
+class QWheelEvent;
 
 class CCanvasView : public CScrollView {
   Q_OBJECT
@@ -49,6 +54,32 @@ class CCanvasView : public CScrollView {
   long OnRealizePalette(QWidget* window, long lParam);
   // WM_DOREALIZE (wParam: the active view) goes to OnRealizePalette; the rest to the base.
   long OnMessage(unsigned message, quintptr wParam, qintptr lParam) override;
+
+  // The cell under a point of the window (window pixels), at the zoom and cell size of
+  // the moment; a point beyond the picture's last column or row gives the nearest cell.
+  // Every mouse position becomes a cell through it. (0, 0) without a picture.
+  QPoint CellAt(QPoint point) const;
+
+  // --- Zoom and display options ----------------------------------------------------
+  // Each picture pixel drawn as zoom x zoom pixels, RenderStyle::kMinZoom to kMaxZoom;
+  // the cursor keeps its place in the window where the scroll range allows, and stays in
+  // view.
+  void SetZoom(int zoom);
+  int GetZoom() const { return m_nZoom; }
+  // kMaxZoom, or less for a picture too large in pixels at it.
+  int GetLargestZoom() const;
+  void OnZoomIn() { SetZoom(m_nZoom + 1); }
+  void OnZoomOut() { SetZoom(m_nZoom - 1); }
+  void OnActualSize() { SetZoom(RenderStyle::kMinZoom); }
+  // How the screen shows the picture now: its display options, the zoom, and whether
+  // blinking characters are in their shown phase.
+  RenderStyle ScreenStyle() const;
+  // One step of the blink: blinking characters appear or disappear, and the cells on
+  // screen that blink are repainted. The timer calls it while the picture blinks.
+  void OnBlinkTimer();
+  bool IsBlinkShown() const { return m_bBlinkShown; }
+  // Half the period of a blinking character, as on the hardware (about 1.9 blinks a second).
+  static constexpr int kBlinkPhaseMs = 267;
 
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -125,6 +156,9 @@ class CCanvasView : public CScrollView {
  private:
   void RegisterCommands();
   void RegisterEditCommands();
+  void RegisterZoomCommands();
+  // Ctrl with the wheel zooms; the wheel alone scrolls.
+  void wheelEvent(QWheelEvent* e) override;
   // Shift with a movement key: the block grows from where the cursor stood.
   void Extend(void (CCanvasView::*move)());
   // A movement key alone: the block goes.
@@ -142,13 +176,19 @@ class CCanvasView : public CScrollView {
   // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
   // between paints (grown when a paint needs more) so no paint allocates.
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
-                         const PixelRect& area);
+                         const RenderStyle& style, const PixelRect& area);
   QImage m_screenPixels;
+  int m_nZoom = RenderStyle::kMinZoom;
+  int m_nWheelZoom = 0;  // wheel steps towards the next zoom, in eighths of a degree
+  bool m_bBlinkShown = true;
+  QTimer m_blinkTimer;
+  // Runs the blink timer exactly while the picture shows bit 7 as blinking.
+  void FollowBlinkMode(const CPicture& picture);
 
   CPicture* GetPicture() const;
   CCellGrid* GetGrid() const;
-  // Takes a new picture size into the scroll sizes and clamps the cursor into the
-  // picture. False when there is no picture or it has no cells: commands then do nothing.
+  // Takes a new picture size, display options or zoom into the cell size and the scroll
+  // sizes, and clamps the cursor into the picture. False when there is no picture or it has no cells: commands then do nothing.
   bool FollowPicture();
   void SetScrollSizesFor(const CCellGrid& grid);
 

@@ -36,10 +36,9 @@ void CCanvasView::EnsureCursorVisible() {
 }
 
 int CCanvasView::GetPageRows() const {
-  CPicture* picture = GetPicture();
-  const int glyphHeight = picture && picture->font ? picture->font->glyphHeight : m_nCellHeight;
-  if (glyphHeight <= 0) return 1;
-  return GetClientRect().height() / glyphHeight + 1;
+  // In the cells as drawn now, zoomed and in their aspect.
+  if (m_nCellHeight <= 0) return 1;
+  return GetClientRect().height() / m_nCellHeight + 1;
 }
 
 void CCanvasView::OnCursorUp() {
@@ -143,10 +142,7 @@ void CCanvasView::OnLButtonDown(unsigned, QPoint point) {
   ClearSelection();
   GetCore()->EndTyping();
   m_bDragging = true;
-  const CCellGrid& grid = *GetGrid();
-  const QPoint s = GetScrollPosition();
   // A click beyond the picture's last column or row lands on the nearest cell.
-  const int col = (point.x() + s.x()) / m_nCellWidth;
-  const int row = (point.y() + s.y()) / m_nCellHeight;
-  JumpTo(std::clamp(col, 0, grid.width - 1), std::clamp(row, 0, grid.height - 1));
+  const QPoint at = CellAt(point);
+  JumpTo(at.x(), at.y());
 }

@@ -132,10 +132,8 @@ void CCanvasView::OnLButtonUp(unsigned, QPoint) { m_bDragging = false; }
 
 void CCanvasView::OnMouseMove(unsigned, QPoint point) {
   if (!m_bDragging || !FollowPicture()) return;
-  const CCellGrid& grid = *GetGrid();
-  const QPoint s = GetScrollPosition();
-  const int col = std::clamp((point.x() + s.x()) / m_nCellWidth, 0, grid.width - 1);
-  const int row = std::clamp((point.y() + s.y()) / m_nCellHeight, 0, grid.height - 1);
+  const QPoint at = CellAt(point);
+  const int col = at.x(), row = at.y();
   if (col == m_nCursorCol && row == m_nCursorRow) return;
   const int anchorCol = m_bSelection ? m_nAnchorCol : m_nCursorCol;
   const int anchorRow = m_bSelection ? m_nAnchorRow : m_nCursorRow;

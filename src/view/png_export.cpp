@@ -99,9 +99,9 @@ class CIdatStream {
 }  // namespace
 
 bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
-                       const Sink& sink, std::string& error) {
+                       const RenderStyle& style, const Sink& sink, std::string& error) {
   error.clear();
-  const PixelRect area = CCanvasRenderer::PictureArea(grid, font);
+  const PixelRect area = CCanvasRenderer::PictureArea(grid, font, style);
   if (area.IsEmpty()) {
     error = "The picture has no pixels to export.";
     return false;
@@ -129,13 +129,14 @@ bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTex
   // green, blue for every pixel.
   const std::size_t lineBytes = 1 + 3 * static_cast<std::size_t>(width);
   const int cellRows = grid.height;
+  const int cellHeight = style.CellHeight(font);
   const int bandRows = static_cast<int>(
-      std::clamp<std::size_t>(kBandBytes / (lineBytes * static_cast<std::size_t>(font.glyphHeight)), 1, cellRows));
+      std::clamp<std::size_t>(kBandBytes / (lineBytes * static_cast<std::size_t>(cellHeight)), 1, cellRows));
   std::vector<std::uint8_t> line(lineBytes);
   for (int row = 0; row < cellRows; row += bandRows) {
     const int last = std::min(cellRows, row + bandRows);
-    const PixelRect band{0, row * font.glyphHeight, width, last * font.glyphHeight};
-    const CRenderBuffer pixels = CCanvasRenderer::Render(grid, font, palette, band);
+    const PixelRect band{0, row * cellHeight, width, last * cellHeight};
+    const CRenderBuffer pixels = CCanvasRenderer::Render(grid, font, palette, style, band);
     for (int j = 0; j < pixels.Height(); ++j) {
       const std::uint8_t* in = pixels.Line(j);
       line[0] = 0;
@@ -161,12 +162,17 @@ bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTex
   return true;
 }
 
+PixelRect CPngExport::ImageArea(const CPicture& picture) {
+  if (!picture.grid || !picture.font) return {};
+  return CCanvasRenderer::PictureArea(*picture.grid, *picture.font, RenderStyle::Of(picture));
+}
+
 std::vector<std::uint8_t> CPngExport::Encode(const CPicture& picture) {
   std::vector<std::uint8_t> out;
   std::string error;
   if (!picture.grid || !picture.font || !picture.palette) return out;
   const bool ok = Write(
-      *picture.grid, *picture.font, *picture.palette,
+      *picture.grid, *picture.font, *picture.palette, RenderStyle::Of(picture),
       [&out](const std::uint8_t* bytes, std::size_t count) {
         out.insert(out.end(), bytes, bytes + count);
         return true;
@@ -205,7 +211,7 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
   };
   std::string writeError;
   bool ok = Write(
-      *picture.grid, *picture.font, *picture.palette,
+      *picture.grid, *picture.font, *picture.palette, RenderStyle::Of(picture),
       [&](const std::uint8_t* bytes, std::size_t count) {
         pending.insert(pending.end(), bytes, bytes + count);
         return pending.size() < kChunkBytes || flush();

@@ -1,7 +1,8 @@
 #pragma once
 // A picture as a PNG image: every cell drawn by the canvas renderer with the picture's
-// own font and palette, no cursor, one image pixel per picture pixel (8 x 16 per cell
-// with the usual font), 8-bit RGB. Plain code with zlib, so the editor's File > Export
+// own font, palette and display options (letter spacing, aspect, blinking characters
+// shown), no cursor, unzoomed (8 x 16 pixels per cell with the usual font and options),
+// 8-bit RGB. Plain code with zlib, so the editor's File > Export
 // as PNG... and the command line's --export-png (which has no display) share it.
 //
 // The picture is drawn and compressed a band of rows at a time, so even the largest
@@ -12,6 +13,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "view/pixel_rect.h"
+#include "view/render_style.h"
 
 class CCellGrid;
 class CGlyphFont;
@@ -26,7 +30,9 @@ class CPngExport {
   // Hands the whole image to sink, first byte to last. false, with error set, when the
   // picture has no pixels, zlib fails or sink refuses.
   static bool Write(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
-                    const Sink& sink, std::string& error);
+                    const RenderStyle& style, const Sink& sink, std::string& error);
+  // The pixels the image of picture covers (its size); empty without cells or font.
+  static PixelRect ImageArea(const CPicture& picture);
   // The image in memory (for tests and small pictures); empty when Write fails.
   static std::vector<std::uint8_t> Encode(const CPicture& picture);
   // Writes the image to path (created or replaced). false, with error set to a message

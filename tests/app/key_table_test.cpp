@@ -77,6 +77,11 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kShift, Qt::Key_PageUp), ID_EXTEND_PAGE_UP, 0},
       {K(kCtrl | kShift, Qt::Key_Home), ID_EXTEND_FIRST_CELL, 0},
       {K(kCtrl | kShift, Qt::Key_End), ID_EXTEND_LAST_CELL, 0},
+      {K(kCtrl, Qt::Key_Plus), ID_VIEW_ZOOM_IN, 0},
+      {K(kCtrl | kShift, Qt::Key_Plus), ID_VIEW_ZOOM_IN, 0},
+      {K(kCtrl, Qt::Key_Equal), ID_VIEW_ZOOM_IN, 0},
+      {K(kCtrl, Qt::Key_Minus), ID_VIEW_ZOOM_OUT, 0},
+      {K(kCtrl, Qt::Key_0), ID_VIEW_ACTUAL_SIZE, 0},
   };
   for (int i = 0; i < 12; ++i) {
     if (i != 5) v.push_back({K(Qt::Key(Qt::Key_F1 + i)), 0x8011u + i, 0});

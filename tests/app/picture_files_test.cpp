@@ -3,6 +3,7 @@
 // Export as PNG writes the picture as an image, and the command line converts and
 // exports without a window.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,6 +26,7 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
+#include "view/canvas_view.h"
 
 namespace {
 
@@ -240,6 +242,64 @@ TEST_F(PictureFilesTest, PropertiesShowsAndEditsTheDescription) {
   QTest::keyClick(View(), 'z');
   ASSERT_TRUE(Command(ID_FILE_SAVE));
   EXPECT_EQ(ReadAll(other).size(), 12);
+}
+
+QCheckBox* Box(CDialog& d, int id) { return qobject_cast<QCheckBox*>(d.GetDlgItem(id)); }
+
+// The display options in File > Properties: shown as the file says them, changed for the
+// view at once, and written into the record's flags by the next save, also of a binary
+// file that had no record.
+TEST_F(PictureFilesTest, PropertiesChangesTheDisplayOptionsAndTheSaveKeepsThem) {
+  const std::string ans = Path("hand.ans");
+  WriteAll(ans, HandMadeAnsi());  // flags 0: blink, no spacing and no aspect said
+  ASSERT_NE(app->OpenDocumentFile(ans), nullptr);
+  struct Boxes {
+    bool ice, nine, legacy;
+  };
+  auto properties = [this](Boxes shown, Boxes set) {
+    modal.QueueDialog([shown, set](CDialog& d) {
+      EXPECT_EQ(Box(d, IDC_ICE_COLOURS)->isChecked(), shown.ice);
+      EXPECT_EQ(Box(d, IDC_NINE_PIXEL_COLUMNS)->isChecked(), shown.nine);
+      EXPECT_EQ(Box(d, IDC_LEGACY_ASPECT)->isChecked(), shown.legacy);
+      Box(d, IDC_ICE_COLOURS)->setChecked(set.ice);
+      Box(d, IDC_NINE_PIXEL_COLUMNS)->setChecked(set.nine);
+      Box(d, IDC_LEGACY_ASPECT)->setChecked(set.legacy);
+      d.ClickButton(IDOK);
+      return IDOK;
+    });
+    ASSERT_TRUE(Command(ID_FILE_PROPERTIES));
+  };
+  properties({false, false, false}, {true, true, true});
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(View()->m_nCellWidth, 9);
+  EXPECT_EQ(View()->m_nCellHeight, 22);
+  ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(SauceOf(ans).flags, CSauceRecord::kNonBlink | CSauceRecord::kSpacing9 | CSauceRecord::kAspectLegacy);
+  EXPECT_EQ(SauceOf(ans).title, "Printf art");  // the rest of the record as it was
+
+  // Reopened it shows them; taken back, the record says 8 pixels and square.
+  ASSERT_NE(app->OpenDocumentFile(ans), nullptr);
+  properties({true, true, true}, {false, false, false});
+  ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(SauceOf(ans).flags, CSauceRecord::kSpacing8 | CSauceRecord::kAspectSquare);
+  EXPECT_EQ(View()->m_nCellWidth, 8);
+
+  // OK with nothing changed changes nothing.
+  ASSERT_NE(app->OpenDocumentFile(ans), nullptr);
+  properties({false, false, false}, {false, false, false});
+  EXPECT_FALSE(Doc()->IsModified());
+
+  // A plain binary file keeps its new options in a record of its own.
+  const std::string bin = MakeFile("plain.bin", 6, 0x07, 'x');
+  TheScreenMode().binaryWidth = 3;
+  ASSERT_NE(app->OpenDocumentFile(bin), nullptr);
+  properties({false, false, false}, {false, true, false});
+  ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_EQ(ReadAll(bin).size(), 12 + 1 + 128);
+  EXPECT_EQ(SauceOf(bin).flags, CSauceRecord::kSpacing9);
+  ASSERT_NE(app->OpenDocumentFile(bin), nullptr);
+  EXPECT_TRUE(Doc()->GetPicture()->ninePixelColumns);
+  EXPECT_FALSE(Doc()->GetPicture()->iceColours);
 }
 
 // What the dialog refuses: a date that is not CCYYMMDD, a comment line past 64

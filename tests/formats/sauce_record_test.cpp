@@ -129,4 +129,35 @@ TEST(SauceRecordTest, FieldsAreCutToTheirSizesAndPaddedWithSpaces) {
   EXPECT_EQ(back.author, "");
 }
 
+// The letter spacing and the aspect: reading them, and setting them so that a record
+// which said nothing still says nothing when nothing is chosen, and every other flag
+// stays as it was.
+TEST(SauceRecordDisplayFlagsTest, SpacingAndAspectAreReadAndSetInTheirOwnBits) {
+  const struct {
+    std::uint8_t before;
+    bool nine, legacy;
+    std::uint8_t after;
+  } cases[] = {
+      {0x00, false, false, 0x00},  // nothing said stays unsaid
+      {0x00, true, true, 0x0C},
+      {0x01, true, false, 0x05},   // iCE kept beside 9 pixels
+      {0x04, false, false, 0x02},  // 9 taken back says 8
+      {0x02, false, false, 0x02},
+      {0x06, false, false, 0x06},  // the reserved value, not 9, is left alone
+      {0x08, false, false, 0x10},  // legacy taken back says square
+      {0x10, true, true, 0x0C},
+      {0xE1, false, true, 0xE9},   // the unused high bits travel unchanged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.before));
+    CSauceRecord sauce;
+    sauce.flags = c.before;
+    sauce.SetNinePixel(c.nine);
+    sauce.SetLegacyAspect(c.legacy);
+    EXPECT_EQ(sauce.flags, c.after);
+    EXPECT_EQ(sauce.NinePixel(), c.nine);
+    EXPECT_EQ(sauce.LegacyAspect(), c.legacy);
+  }
+}
+
 }  // namespace

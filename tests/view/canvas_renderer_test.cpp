@@ -47,7 +47,7 @@ class CanvasRendererTest : public ::testing::Test {
   }
 
   CRenderBuffer Render(const PixelRect& clip) const {
-    return CCanvasRenderer::Render(grid, font, palette, clip);
+    return CCanvasRenderer::Render(grid, font, palette, RenderStyle{}, clip);
   }
 
   CRowCellGrid grid;  // 40 x 48 picture pixels
@@ -171,27 +171,34 @@ TEST(CanvasRendererFastPathTest, FastFillsMatchThePerPixelRuleOnRandomPictures) 
     CRowCellGrid grid(pick(1, 40), pick(1, 12));
     for (int y = 0; y < grid.height; ++y)
       for (int x = 0; x < grid.width; ++x) grid.SetCell(x, y, static_cast<cell>(pick(0, 0xFFFF)));
-    const PixelRect picture = CCanvasRenderer::PictureArea(grid, font);
+    // Every display option and zoom, the fast zooms and one beyond them.
+    RenderStyle style;
+    style.zoom = pick(1, 5);
+    style.iceColours = pick(0, 1) == 1;
+    style.blinkShown = pick(0, 1) == 1;
+    style.ninePixelColumns = pick(0, 1) == 1;
+    style.legacyAspect = pick(0, 1) == 1;
+    const PixelRect picture = CCanvasRenderer::PictureArea(grid, font, style);
 
     for (int r = 0; r < 20; ++r) {
       const int left = pick(-10, picture.right + 5), top = pick(-10, picture.bottom + 5);
       const PixelRect clip{left, top, left + pick(0, picture.right + 10), top + pick(0, 40)};
       SCOPED_TRACE(::testing::Message() << "round " << round << " clip " << clip.left << ","
                                         << clip.top << " - " << clip.right << "," << clip.bottom);
-      const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, clip);
+      const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, style, clip);
       const PixelRect shown = clip.Intersected(picture);
       ASSERT_EQ(fast.IsEmpty(), shown.IsEmpty());
       if (fast.IsEmpty()) continue;
       ASSERT_EQ(fast.Area(), shown);
       CRenderBuffer plain(fast.Area());
-      CCanvasRenderer::FillPerPixel(grid, font, palette, plain);
+      CCanvasRenderer::FillPerPixel(grid, font, palette, style, plain);
       for (int j = 0; j < fast.Height(); ++j)
         ASSERT_EQ(std::memcmp(fast.Line(j), plain.Line(j), 3 * static_cast<std::size_t>(fast.Width())), 0)
             << "line " << j;
 
       const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(fast.Width()) + 8;
       std::vector<std::uint8_t> bits(bytesPerLine * fast.Height(), 0xA5);
-      CCanvasRenderer::Fill32(grid, font, palette, fast.Area(), bits.data(), bytesPerLine);
+      CCanvasRenderer::Fill32(grid, font, palette, style, fast.Area(), bits.data(), bytesPerLine);
       for (int j = 0; j < fast.Height(); ++j) {
         for (int k = 0; k < fast.Width(); ++k) {
           std::uint32_t value;
@@ -217,11 +224,11 @@ TEST(CanvasRendererFastPathTest, FontsOfOtherWidthsFollowThePerPixelRule) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 9; ++x) grid.SetCell(x, y, static_cast<cell>(x * 7919 + y * 104729));
   const PixelRect clip{3, 2, 44, 27};
-  const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, clip);
+  const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, RenderStyle{}, clip);
   CRenderBuffer plain(clip);
-  CCanvasRenderer::FillPerPixel(grid, font, palette, plain);
+  CCanvasRenderer::FillPerPixel(grid, font, palette, RenderStyle{}, plain);
   std::vector<std::uint32_t> wide(static_cast<std::size_t>(clip.Width() * clip.Height()));
-  CCanvasRenderer::Fill32(grid, font, palette, clip, reinterpret_cast<std::uint8_t*>(wide.data()),
+  CCanvasRenderer::Fill32(grid, font, palette, RenderStyle{}, clip, reinterpret_cast<std::uint8_t*>(wide.data()),
                           4 * static_cast<std::size_t>(clip.Width()));
   for (int y = clip.top; y < clip.bottom; ++y)
     for (int x = clip.left; x < clip.right; ++x) {
@@ -290,14 +297,14 @@ TEST(CanvasRendererFastPathTest, TableOfColoursAndEdgesMatchesThePerPixelRule) {
     };
     for (const FastPathClip& c : kFastPathClips) {
       SCOPED_TRACE(::testing::Message() << picture.name << ", " << c.name);
-      const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, c.clip);
+      const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, RenderStyle{}, c.clip);
       const PixelRect shown = c.clip.Intersected(PixelRect{0, 0, 128, 256});
       ASSERT_EQ(fast.Area(), shown);
       CRenderBuffer plain(shown);
-      CCanvasRenderer::FillPerPixel(grid, font, palette, plain);
+      CCanvasRenderer::FillPerPixel(grid, font, palette, RenderStyle{}, plain);
       const std::size_t stride = 4 * static_cast<std::size_t>(shown.Width());
       std::vector<std::uint8_t> bits(stride * shown.Height());
-      CCanvasRenderer::Fill32(grid, font, palette, shown, bits.data(), stride);
+      CCanvasRenderer::Fill32(grid, font, palette, RenderStyle{}, shown, bits.data(), stride);
       for (int y = shown.top; y < shown.bottom; ++y)
         for (int x = shown.left; x < shown.right; ++x) {
           const std::uint32_t want = expected(x, y);

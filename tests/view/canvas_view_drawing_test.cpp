@@ -41,7 +41,7 @@ class CanvasDrawingTest : public CanvasViewTest {
   static constexpr QPoint kNoCursor{-1, -1};
   CRenderBuffer Expected(const PixelRect& area, QPoint cursor) const {
     CPicture& p = *m_pDoc->GetPicture();
-    CRenderBuffer b = CCanvasRenderer::Render(*p.grid, *p.font, *p.palette, area);
+    CRenderBuffer b = CCanvasRenderer::Render(*p.grid, *p.font, *p.palette, RenderStyle{}, area);
     if (cursor != kNoCursor) b.InvertRect({cursor.x() * 8, cursor.y() * 16, cursor.x() * 8 + 8, cursor.y() * 16 + 16});
     return b;
   }

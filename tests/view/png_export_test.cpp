@@ -136,6 +136,28 @@ TEST_F(PngExportTest, ATwoByOnePictureIsItsPixelsExactly) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, PixelOf(d, x, y)) << x << "," << y;
 }
 
+// The image is the picture as its display options show it, unzoomed and with blinking
+// characters shown: 9-pixel, taller cells, bit 7 a dark background.
+TEST_F(PngExportTest, TheImageFollowsThePicturesDisplayOptions) {
+  picture.iceColours = false;
+  picture.ninePixelColumns = true;
+  picture.legacyAspect = true;
+  Decoded d;
+  ASSERT_TRUE(Decode(CPngExport::Encode(picture), d));
+  ASSERT_EQ(d.width, 2 * 9);
+  ASSERT_EQ(d.height, 22);
+  EXPECT_EQ(CPngExport::ImageArea(picture), (PixelRect{0, 0, 18, 22}));
+  const RenderStyle style = RenderStyle::Of(picture);
+  const CRenderBuffer want = CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette, style,
+                                                     CCanvasRenderer::PictureArea(*picture.grid, *picture.font, style));
+  for (int y = 0; y < d.height; ++y)
+    for (int x = 0; x < d.width; ++x) ASSERT_EQ(PixelOf(d, x, y), want.PixelAt(x, y)) << "at " << x << "," << y;
+  // Cell 1's background, bright red in iCE colours, is its dark half in blink mode; the
+  // 9th column of a letter is blank.
+  EXPECT_EQ(PixelOf(d, 9 + 7, 0), picture.palette->GetPixelValue(4));
+  EXPECT_EQ(PixelOf(d, 8, 0), 0x0000AAu);
+}
+
 // A picture taller than one band: drawn in pieces, it is still the renderer's image
 // of the whole, in one stream.
 TEST(PngExportBandsTest, ALargePictureIsDrawnInBandsThatJoinExactly) {
@@ -150,8 +172,8 @@ TEST(PngExportBandsTest, ALargePictureIsDrawnInBandsThatJoinExactly) {
   ASSERT_TRUE(Decode(png, d));
   ASSERT_EQ(d.width, 8000);
   ASSERT_EQ(d.height, 23 * 16);
-  const CRenderBuffer whole = CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette,
-                                                      CCanvasRenderer::PictureArea(*picture.grid, *picture.font));
+  const CRenderBuffer whole = CCanvasRenderer::Render(*picture.grid, *picture.font, *picture.palette, RenderStyle{},
+                                                      CCanvasRenderer::PictureArea(*picture.grid, *picture.font, RenderStyle{}));
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) ASSERT_EQ(PixelOf(d, x, y), whole.PixelAt(x, y)) << "at " << x << "," << y;
 }
