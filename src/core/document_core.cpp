@@ -75,6 +75,50 @@ void CDocumentCore::PutCellsAs(const CellRect& rect, const cell* cells, Origin o
   if (m_pHost != nullptr) m_pHost->RepaintCells(onGrid);
 }
 
+void CDocumentCore::ApplyRuns(const std::vector<CCellRun>& runs) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return;
+  CCellGrid& grid = *picture->grid;
+  const bool sends = Sends(Origin::kTyped);
+  std::vector<std::uint8_t> bytes;
+  std::vector<cell> now;
+  CellRect touched;
+  bool changed = false;
+  m_history.BeginGroup();
+  for (const CCellRun& run : runs) {
+    if (run.y < 0 || run.y >= grid.height) continue;
+    const int from = std::max(run.x, 0);
+    const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t{run.x} + static_cast<std::int64_t>(run.cells.size()), grid.width));
+    if (to <= from) continue;
+    now.resize(static_cast<std::size_t>(to - from));
+    grid.GetRow(from, run.y, now.data(), to - from);
+    int x = from;
+    while (x < to) {
+      // One stretch of cells that differ from the picture.
+      while (x < to && run.cells[static_cast<std::size_t>(x - run.x)] == now[static_cast<std::size_t>(x - from)]) ++x;
+      const int left = x;
+      while (x < to && run.cells[static_cast<std::size_t>(x - run.x)] != now[static_cast<std::size_t>(x - from)]) ++x;
+      if (x == left) break;
+      const CellRect stretch{left, run.y, x, run.y + 1};
+      m_history.BeginCells(grid, stretch);
+      grid.PutRow(left, run.y, run.cells.data() + (left - run.x), x - left);
+      m_history.CommitCells(grid, false);
+      if (sends) CRecordEncoder::AppendCellRows(
+          bytes, stretch, [&grid](int cx, int cy, cell* cells, int count) { grid.GetRow(cx, cy, cells, count); },
+          [&grid](int cx, int cy) { return grid.GetCell(cx, cy); });
+      touched = changed ? CellRect{std::min(touched.left, left), std::min(touched.top, run.y),
+                                   std::max(touched.right, x), std::max(touched.bottom, run.y + 1)}
+                        : stretch;
+      changed = true;
+    }
+  }
+  m_history.EndGroup();
+  if (!changed) return;
+  MarkModified(Origin::kTyped);
+  if (!bytes.empty()) Send(bytes);
+  if (m_pHost != nullptr) m_pHost->RepaintCells(touched);
+}
+
 void CDocumentCore::StoreArrivingCell(int x, int y, cell value) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return;
@@ -304,7 +348,16 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
     case Kind::kCells:
       // A row taken back comes here too, as the cells from that row down: the protocol
       // has no record that deletes a row.
-      if (sends) Send(EncodeCells(outcome.rect));
+      if (sends && outcome.runs.empty()) Send(EncodeCells(outcome.rect));
+      if (sends && !outcome.runs.empty()) {
+        // Only the cells undo or redo wrote: the others may hold a peer's newer change.
+        std::vector<std::uint8_t> bytes;
+        for (const CellRect& run : outcome.runs) {
+          const std::vector<std::uint8_t> one = EncodeCells(run);
+          bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        Send(bytes);
+      }
       m_pHost->RepaintCells(outcome.rect);
       break;
     case Kind::kRowInserted:

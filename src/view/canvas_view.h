@@ -5,13 +5,17 @@
 // every operation fetches the document's picture afresh.
 //
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
-// pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits).
+// pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits),
+// canvas_view_selection.cpp (block, clipboard, undo) and canvas_view_tools.cpp (the mouse
+// mapped to cells for the editor's tools, and the tools' commands).
 
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "editor/editor.h"
 #include "framework/scroll_view.h"
 #include "model/cell.h"
 #include "view/cell_block.h"
@@ -77,10 +81,8 @@ class CCanvasView : public CScrollView {
   // --- Editing --------------------------------------------------------------------
   // A key's character; Escape with a block selected drops the block instead.
   void OnChar(unsigned ch, unsigned repeat, unsigned flags) override;
-  void OnTypeB0();  // F1, F6 .. F12: light shade
-  void OnTypeB1();  // F2: medium shade
-  void OnTypeB2();  // F3: dark shade
-  void OnTypeDB();  // F4, F5: full block
+  // F1 .. F12 (key 0 .. 11): the character of the key in the current set.
+  void OnTypeFunctionKey(int key);
   void OnBackspace();
   void OnDeleteChar();
   void OnNewLine();
@@ -92,14 +94,12 @@ class CCanvasView : public CScrollView {
   void OnLoadPicture();
 
   // --- Selection, clipboard, undo (canvas_view_selection.cpp) -----------------------
-  bool HasSelection() const { return m_bSelection; }
+  bool HasSelection() const { return m_editor.selection.active; }
   // The block, right and bottom exclusive; meaningless without a selection.
   CellRect GetSelection() const;
   void SetSelection(int anchorCol, int anchorRow, int endCol, int endRow);
   void ClearSelection();
-  // Dragging with the left button held selects from the cell first pressed.
-  void OnMouseMove(unsigned flags, QPoint point) override;
-  void OnLButtonUp(unsigned flags, QPoint point) override;
+  void OnEditPasteTransparent();
   void OnEditUndo();
   void OnEditRedo();
   void OnEditCut();
@@ -107,6 +107,15 @@ class CCanvasView : public CScrollView {
   void OnEditPaste();
   void OnEditClear();
   void OnSelectAll();
+  // --- Tools (canvas_view_tools.cpp) ----------------------------------------------
+  // The cell under a window point and which half of it, clamped to the picture: the one
+  // mapping from the mouse to the picture.
+  CToolPoint CellAt(QPoint point) const;
+  // The button goes down, moves and comes up: the current tool's gesture (Alt+click
+  // takes the cell's character and colours with any tool).
+  void OnMouseMove(unsigned flags, QPoint point) override;
+  void OnLButtonUp(unsigned flags, QPoint point) override;
+  CEditor& Editor();
   // Sets the foreground or background of the typed colour (the colour panel).
   void SetCurrentColour(bool background, int index);
   // A character typed at the cursor (the character panel, the function keys), whatever
@@ -134,11 +143,17 @@ class CCanvasView : public CScrollView {
   void DrawSelection(CDC* pDC) const;
   CCellBlock ReadBlock(const CellRect& rect) const;
   void BlankSelection();
+  // The clipboard's block at the cursor, opaque or transparent.
+  void Paste(bool transparent);
 
-  bool m_bSelection = false;
-  std::int32_t m_nAnchorCol = 0, m_nAnchorRow = 0;  // where the block started
-  std::int32_t m_nEndCol = 0, m_nEndRow = 0;        // its opposite corner
-  bool m_bDragging = false;
+  void RegisterToolCommands();
+  // Repaints what a gesture or block operation changed in the view: the block's frame
+  // and the preview (the picture's own cells are the core's to repaint).
+  void RepaintAfter(bool hadSelection, const CellRect& oldSelection, const CellRect& oldPreview);
+  // Runs a block operation of the editor and repaints the block's change.
+  void OnBlock(const std::function<void()>& operation);
+  static int ToolModifiers(unsigned flags);
+  CEditor m_editor;
   // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
   // between paints (grown when a paint needs more) so no paint allocates.
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
@@ -165,5 +180,4 @@ class CCanvasView : public CScrollView {
   // Closes the gap left at column to by moving the cells from column from to the end
   // of row so that they start at column to; the row's last cell becomes blank.
   void CloseRowGap(int row, int from, int to);
-  void StepColour(int shift, int step);
 };

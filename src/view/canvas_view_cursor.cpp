@@ -136,17 +136,3 @@ void CCanvasView::OnPageUp() {
     JumpTo(m_nCursorCol, 0);
   }
 }
-
-void CCanvasView::OnLButtonDown(unsigned, QPoint point) {
-  if (!FollowPicture()) return;
-  // A click drops the block; holding the button and dragging starts a new one.
-  ClearSelection();
-  GetCore()->EndTyping();
-  m_bDragging = true;
-  const CCellGrid& grid = *GetGrid();
-  const QPoint s = GetScrollPosition();
-  // A click beyond the picture's last column or row lands on the nearest cell.
-  const int col = (point.x() + s.x()) / m_nCellWidth;
-  const int row = (point.y() + s.y()) / m_nCellHeight;
-  JumpTo(std::clamp(col, 0, grid.width - 1), std::clamp(row, 0, grid.height - 1));
-}

@@ -53,9 +53,11 @@ TEST_F(UndoPeerTest, UndoKeepsTheOthersLaterChangeAndSendsWhatItRestored) {
   EXPECT_EQ(Grid().GetCell(11, 3), z);
   EXPECT_EQ(Grid().GetCell(12, 3), kBlankCell);
 
-  // One REC_CELLS of the restored rectangle, which carries the peer's cell as it stands.
+  // A REC_CELLS for each stretch of restored cells; the peer's cell is not sent back.
   Bytes restored;
-  CRecordEncoder::AppendCells(restored, CellRect{10, 3, 13, 4}, [&](int x, int y) { return Grid().GetCell(x, y); });
+  const auto cells = [&](int x, int y) { return Grid().GetCell(x, y); };
+  CRecordEncoder::AppendCells(restored, CellRect{10, 3, 11, 4}, cells);
+  CRecordEncoder::AppendCells(restored, CellRect{12, 3, 13, 4}, cells);
   ASSERT_TRUE(m_peer.WaitForReceived(typed + restored.size()));
   PumpBriefly();
   const Bytes& got = m_peer.Received();
