@@ -164,8 +164,7 @@ void CEditor::PaintPixel(int col, int py, int colour) {
     if (p.col < 0 || p.row < 0 || p.col >= grid->width || p.row >= 2 * grid->height) continue;
     const int row = p.row / 2;
     m_pending.Set(p.col, row,
-                  CHalfBlockPixels::Write(CellAt(p.col, row), p.row % 2 != 0, colour, picture->iceColours,
-                                          picture->palette.get()));
+                  CHalfBlockPixels::Write(CellAt(p.col, row), p.row % 2 != 0, colour, picture->iceColours));
   }
 }
 
@@ -178,8 +177,7 @@ void CEditor::Fill(int col, int row) {
   const int height = pixels ? 2 * grid->height : grid->height;
   for (const Mirrored& p : MirrorPoints(col, row, grid->width, height)) {
     if (pixels)
-      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours,
-                                   picture->palette.get()));
+      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours));
     else
       ApplyRuns(CFloodFill::Cells(*grid, p.col, p.row, coloursOnly, MakeCell(Attribute(), m_nCharacter)));
   }

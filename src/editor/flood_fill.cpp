@@ -93,8 +93,7 @@ std::vector<CCellRun> CFloodFill::Cells(const CCellGrid& grid, int x, int y, boo
   return runs;
 }
 
-std::vector<CCellRun> CFloodFill::Pixels(const CCellGrid& grid, int x, int py, int colour, bool iceColours,
-                                         const CTextPalette* palette) {
+std::vector<CCellRun> CFloodFill::Pixels(const CCellGrid& grid, int x, int py, int colour, bool iceColours) {
   std::vector<CCellRun> runs;
   const std::int64_t pixelRows = 2LL * grid.height;
   if (x < 0 || py < 0 || x >= grid.width || py >= pixelRows) return runs;
@@ -118,7 +117,7 @@ std::vector<CCellRun> CFloodFill::Pixels(const CCellGrid& grid, int x, int py, i
     }
     for (int px = s.left; px < s.right; ++px) {
       cell& c = it->second[static_cast<std::size_t>(px)];
-      c = CHalfBlockPixels::Write(c, s.y % 2 != 0, colour, iceColours, palette);
+      c = CHalfBlockPixels::Write(c, s.y % 2 != 0, colour, iceColours);
     }
   }
   for (auto& [cy, cells] : rows) runs.push_back(CCellRun{0, cy, std::move(cells)});

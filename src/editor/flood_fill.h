@@ -9,7 +9,6 @@
 #include "model/cell.h"
 
 class CCellGrid;
-class CTextPalette;
 
 class CFloodFill {
  public:
@@ -18,8 +17,7 @@ class CFloodFill {
   static std::vector<CCellRun> Cells(const CCellGrid& grid, int x, int y, bool coloursOnly, cell paint);
   // The half-block pixels of (x, py) alike in colour (py counts half cells; a cell that
   // is no pixel pair stops the fill), painted in colour.
-  static std::vector<CCellRun> Pixels(const CCellGrid& grid, int x, int py, int colour, bool iceColours,
-                                      const CTextPalette* palette);
+  static std::vector<CCellRun> Pixels(const CCellGrid& grid, int x, int py, int colour, bool iceColours);
 
   // One row's stretch from left to right (exclusive) of the filled area.
   struct Span {

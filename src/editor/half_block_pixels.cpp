@@ -1,16 +1,10 @@
 #include "editor/half_block_pixels.h"
 
-#include <climits>
-
-#include "model/text_palette.h"
-
 namespace {
 
 constexpr int kDarkColours = 8;
 
 bool ShowsBackgroundOnly(int ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
-
-int Channel(std::uint32_t ref, int shift) { return static_cast<int>((ref >> shift) & 0xFF); }
 
 }  // namespace
 
@@ -34,26 +28,7 @@ CHalfBlockPixels::Colours CHalfBlockPixels::Read(cell value) {
   }
 }
 
-int CHalfBlockPixels::NearestBackground(int colour, const CTextPalette* palette) {
-  if (palette == nullptr) return colour & 7;
-  const std::uint32_t want = palette->GetColorRef(colour);
-  int best = 0, bestDistance = INT_MAX;
-  for (int c = 0; c < kDarkColours; ++c) {
-    const std::uint32_t have = palette->GetColorRef(c);
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-      const int d = Channel(want, shift) - Channel(have, shift);
-      distance += d * d;
-    }
-    if (distance < bestDistance) {
-      best = c;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-cell CHalfBlockPixels::Write(cell old, bool lower, int colour, bool iceColours, const CTextPalette* palette) {
+cell CHalfBlockPixels::Write(cell old, bool lower, int colour, bool iceColours) {
   colour &= 0x0F;
   const int maxBackground = iceColours ? 15 : kDarkColours - 1;
   const Colours now = Read(old);
@@ -61,7 +36,7 @@ cell CHalfBlockPixels::Write(cell old, bool lower, int colour, bool iceColours, 
   if (other == colour) {
     // Both halves alike: a full block, over the background the cell had.
     int bg = CellAttribute(old) >> 4;
-    if (bg > maxBackground) bg = NearestBackground(bg, palette);
+    if (bg > maxBackground) bg = NearestBackground(bg);
     return MakeCell((bg << 4) | colour, kFullBlock);
   }
   // The half that carries the foreground is drawn by the character.
@@ -69,5 +44,5 @@ cell CHalfBlockPixels::Write(cell old, bool lower, int colour, bool iceColours, 
   const int otherHalf = lower ? kUpperHalf : kLowerHalf;
   if (other <= maxBackground) return MakeCell((other << 4) | colour, newHalf);
   if (colour <= maxBackground) return MakeCell((colour << 4) | other, otherHalf);
-  return MakeCell((NearestBackground(other, palette) << 4) | colour, newHalf);
+  return MakeCell((NearestBackground(other) << 4) | colour, newHalf);
 }

@@ -5,8 +5,6 @@
 
 #include "model/cell.h"
 
-class CTextPalette;
-
 class CHalfBlockPixels {
  public:
   static constexpr int kUpperHalf = 0xDF;
@@ -25,7 +23,8 @@ class CHalfBlockPixels {
   // old with its lower (or upper) half in colour. Without iCE colours a background can
   // only be one of the first 8: where the two halves then cannot both be shown, the new
   // colour wins and the other half takes the nearest colour a background may have.
-  static cell Write(cell old, bool lower, int colour, bool iceColours, const CTextPalette* palette);
-  // The colour among 0-7 that looks most like colour in palette (colour AND 7 without one).
-  static int NearestBackground(int colour, const CTextPalette* palette);
+  static cell Write(cell old, bool lower, int colour, bool iceColours);
+  // The background nearest to colour: a bright colour's dark twin (light blue to blue,
+  // white to light grey), as the hardware's intensity bit pairs them.
+  static int NearestBackground(int colour) { return colour & 7; }
 };
