@@ -38,9 +38,9 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/listening_socket.h"
-#include "net/record_decoder.h"
-#include "net/record_encoder.h"
+#include "server/listening_socket.h"
+#include "records/record_decoder.h"
+#include "records/record_encoder.h"
 
 namespace {
 

@@ -120,7 +120,7 @@ class CDocumentCore {
   // each stretch within a row is recorded, sent as a REC_CELLS record of one row and
   // repainted, so a cell another participant changed meanwhile and this change left as
   // it was is never sent back over theirs. The whole change is one step of undo.
-  void ApplyRuns(const std::vector<CCellRun>& runs);
+  void ApplyRuns(std::vector<CCellRun> runs);
   // Changes between BeginGroup and EndGroup (a freehand stroke as it is drawn) are one
   // step of undo; each still travels as it is made.
   void BeginGroup() { m_history.BeginGroup(); }

@@ -112,15 +112,6 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
   m_pendingBefore.clear();
   if (runs.empty()) return;
 
-  if (!typing && m_groupDepth > 0 && m_groupStep != 0 && !m_undo.empty() && m_undo.back().id == m_groupStep) {
-    Step& group = m_undo.back();
-    m_bytes -= group.Bytes();
-    for (Run& run : runs) group.runs.push_back(std::move(run));
-    m_bytes += group.Bytes();
-    Trim();
-    return;
-  }
-
   const int nextCol = std::min(rect.right, grid.width - 1);
   if (typing && m_redo.empty() && !m_undo.empty()) {
     Step& top = m_undo.back();
@@ -143,6 +134,42 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
       Trim();
       return;
     }
+  }
+  PushCells(std::move(runs), typing, nextCol, now);
+}
+
+void CUndoHistory::RecordCells(int row, int left, const cell* before, const cell* after, int count) {
+  RecordCells(row, left, before, std::vector<cell>(after, after + count));
+}
+
+void CUndoHistory::RecordCells(int row, int left, const cell* before, std::vector<cell> after) {
+  const int count = static_cast<int>(after.size());
+  Run run;
+  run.row = row;
+  run.left = left;
+  run.before.assign(before, before + count);
+  run.after = std::move(after);
+  if (InGroupStep()) {
+    m_bytes += sizeof(Run) + 2 * static_cast<std::size_t>(count) * sizeof(cell);
+    m_undo.back().runs.push_back(std::move(run));
+    Trim();
+    return;
+  }
+  std::vector<Run> runs;
+  runs.push_back(std::move(run));
+  PushCells(std::move(runs), false, 0, 0);
+}
+
+void CUndoHistory::PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now) {
+  if (!typing && InGroupStep()) {
+    Step& group = m_undo.back();
+    // Counted run by run: a fill adds a run a row, and the group may hold many.
+    for (Run& run : runs) {
+      m_bytes += sizeof(Run) + (run.before.size() + run.after.size()) * sizeof(cell);
+      group.runs.push_back(std::move(run));
+    }
+    Trim();
+    return;
   }
   Step step;
   step.kind = Step::Kind::kCells;

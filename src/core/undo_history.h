@@ -55,6 +55,10 @@ class CUndoHistory {
   // which joins the step before it when it continues the same row in time.
   void BeginCells(const CCellGrid& grid, const CellRect& rect);
   void CommitCells(const CCellGrid& grid, bool typing);
+  // count cells of row from column left, changed from before to after (already in the
+  // grid): a change of its own, or a part of the open group.
+  void RecordCells(int row, int left, const cell* before, const cell* after, int count);
+  void RecordCells(int row, int left, const cell* before, std::vector<cell> after);
   // A blank row about to be inserted at row by this copy; grown: the picture has just
   // grown by one row for it, so nothing goes off the bottom.
   void RecordInsertRow(const CCellGrid& grid, int row, bool grown = false);
@@ -113,6 +117,12 @@ class CUndoHistory {
 
   std::uint64_t State() const { return m_undo.empty() ? m_baseState : m_undo.back().id; }
   void Push(Step step);
+  // A group is open and has its step on top, for the next cells to join.
+  bool InGroupStep() const {
+    return m_groupDepth > 0 && m_groupStep != 0 && !m_undo.empty() && m_undo.back().id == m_groupStep;
+  }
+  // Runs of cells as a new step, or into the open group's step.
+  void PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now);
   void Trim();
   static void ShiftForArrivedRow(Step& step, int row, int height);
   // Writes to when the cell holds from; grows rect over what was written and lists the

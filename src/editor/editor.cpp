@@ -184,15 +184,15 @@ void CEditor::Fill(int col, int row) {
   m_pCore->EndGroup();
 }
 
-void CEditor::ApplyRuns(const std::vector<CCellRun>& runs) {
-  if (m_pCore != nullptr && !runs.empty()) m_pCore->ApplyRuns(runs);
+void CEditor::ApplyRuns(std::vector<CCellRun> runs) {
+  if (m_pCore != nullptr && !runs.empty()) m_pCore->ApplyRuns(std::move(runs));
 }
 
 void CEditor::ApplyPending() {
   if (m_pending.IsEmpty()) return;
-  const std::vector<CCellRun> runs = m_pending.Runs();
+  std::vector<CCellRun> runs = m_pending.Runs();
   m_pending.Clear();
-  ApplyRuns(runs);
+  ApplyRuns(std::move(runs));
 }
 
 std::vector<CCellRun> CEditor::ReadRect(const CellRect& rect) const {
@@ -222,7 +222,7 @@ void CEditor::FlipSelection(bool horizontal) {
     const std::size_t n = rows.size();
     for (std::size_t i = 0; i < n / 2; ++i) std::swap(rows[i].cells, rows[n - 1 - i].cells);
   }
-  ApplyRuns(rows);
+  ApplyRuns(std::move(rows));
 }
 
 void CEditor::PreviewMove(const CellRect& block, int dx, int dy) {
@@ -259,14 +259,14 @@ void CEditor::FillSelection() {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), MakeCell(Attribute(), m_nCharacter));
-  ApplyRuns(rows);
+  ApplyRuns(std::move(rows));
 }
 
 void CEditor::EraseSelection() {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), kBlankCell);
-  ApplyRuns(rows);
+  ApplyRuns(std::move(rows));
 }
 
 void CEditor::Paste(int col, int row, int width, int height, const std::vector<cell>& cells,

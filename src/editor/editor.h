@@ -118,7 +118,7 @@ class CEditor {
     bool horizontal, vertical;
   };
   std::vector<Mirrored> MirrorPoints(int col, int row, int width, int height) const;
-  void ApplyRuns(const std::vector<CCellRun>& runs);
+  void ApplyRuns(std::vector<CCellRun> runs);
   std::vector<CCellRun> ReadRect(const CellRect& rect) const;
 
   CDocumentCore* m_pCore = nullptr;

@@ -1,6 +1,9 @@
 #include "editor/flood_fill.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "editor/half_block_pixels.h"
@@ -8,38 +11,61 @@
 
 namespace {
 
-using Flags = std::vector<unsigned long long>;
+using Word = unsigned long long;
+constexpr int kBits = 64;
 
-struct Field {
-  Flags& flags;
-  std::int64_t width;
-  bool Get(int x, int y) const {
-    const std::int64_t i = y * width + x;
-    return (flags[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1;
-  }
-  void Clear(int x, int y) {
-    const std::int64_t i = y * width + x;
-    flags[static_cast<std::size_t>(i >> 6)] &= ~(1ULL << (i & 63));
-  }
-};
+bool Test(const Word* row, int x) { return (row[x / kBits] >> (x % kBits)) & 1; }
 
-// One flag a point: set where match(x, y) holds.
-template <class Match>
-Flags MakeFlags(std::int64_t width, std::int64_t height, Match&& match) {
-  Flags flags(static_cast<std::size_t>((width * height + 63) / 64), 0);
-  std::int64_t i = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x, ++i)
-      if (match(x, y)) flags[static_cast<std::size_t>(i >> 6)] |= 1ULL << (i & 63);
-  return flags;
+// The first set flag at x or after, before limit (limit when there is none).
+int NextSet(const Word* row, int x, int limit) {
+  while (x < limit) {
+    const Word w = row[x / kBits] & (~Word{0} << (x % kBits));
+    if (w != 0) return std::min(limit, (x / kBits) * kBits + std::countr_zero(w));
+    x = (x / kBits + 1) * kBits;
+  }
+  return limit;
+}
+
+// The first clear flag after x, or the row's width.
+int RunEnd(const Word* row, int x, int width) {
+  while (x < width) {
+    const Word w = ~row[x / kBits] & (~Word{0} << (x % kBits));
+    if (w != 0) return std::min(width, (x / kBits) * kBits + std::countr_zero(w));
+    x = (x / kBits + 1) * kBits;
+  }
+  return width;
+}
+
+// The first of the set flags that run without a gap up to x.
+int RunStart(const Word* row, int x) {
+  int wi = x / kBits;
+  Word w = ~row[wi] & (x % kBits == kBits - 1 ? ~Word{0} : (Word{2} << (x % kBits)) - 1);
+  while (w == 0) {
+    if (wi == 0) return 0;
+    w = ~row[--wi];
+  }
+  return wi * kBits + (kBits - std::countl_zero(w));
+}
+
+void ClearRange(Word* row, int from, int to) {
+  while (from < to) {
+    const int wi = from / kBits, lo = from % kBits;
+    const int hi = std::min(to - wi * kBits, kBits);
+    const Word mask = (hi == kBits ? ~Word{0} : (Word{1} << hi) - 1) & (~Word{0} << lo);
+    row[wi] &= ~mask;
+    from = wi * kBits + hi;
+  }
 }
 
 }  // namespace
 
-std::vector<CFloodFill::Span> CFloodFill::Spans(Flags& flags, int width, int height, int x, int y) {
+CFloodFill::Field::Field(int w, int h)
+    : width(w), height(h), wordsPerRow(static_cast<std::size_t>((w + kBits - 1) / kBits)),
+      words(wordsPerRow * static_cast<std::size_t>(h), 0) {}
+
+std::vector<CFloodFill::Span> CFloodFill::Spans(Field& field, int x, int y) {
   std::vector<Span> spans;
-  if (x < 0 || y < 0 || x >= width || y >= height) return spans;
-  Field field{flags, width};
+  if (x < 0 || y < 0 || x >= field.width || y >= field.height) return spans;
   struct Seed {
     int x, y;
   };
@@ -47,20 +73,17 @@ std::vector<CFloodFill::Span> CFloodFill::Spans(Flags& flags, int width, int hei
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
-    if (!field.Get(s.x, s.y)) continue;
-    int left = s.x, right = s.x + 1;
-    while (left > 0 && field.Get(left - 1, s.y)) --left;
-    while (right < width && field.Get(right, s.y)) ++right;
-    for (int i = left; i < right; ++i) field.Clear(i, s.y);
+    Word* row = field.Row(s.y);
+    if (!Test(row, s.x)) continue;
+    const int left = RunStart(row, s.x), right = RunEnd(row, s.x, field.width);
+    ClearRange(row, left, right);
     spans.push_back(Span{s.y, left, right});
     // One seed for each stretch of the rows above and below that touches this span.
     for (int ny : {s.y - 1, s.y + 1}) {
-      if (ny < 0 || ny >= height) continue;
-      for (int i = left; i < right; ++i) {
-        if (!field.Get(i, ny)) continue;
+      if (ny < 0 || ny >= field.height) continue;
+      const Word* next = field.Row(ny);
+      for (int i = NextSet(next, left, right); i < right; i = NextSet(next, RunEnd(next, i, right), right))
         stack.push_back(Seed{i, ny});
-        while (i < right && field.Get(i, ny)) ++i;
-      }
     }
   }
   return spans;
@@ -69,21 +92,34 @@ std::vector<CFloodFill::Span> CFloodFill::Spans(Flags& flags, int width, int hei
 std::vector<CCellRun> CFloodFill::Cells(const CCellGrid& grid, int x, int y, bool coloursOnly, cell paint) {
   std::vector<CCellRun> runs;
   if (x < 0 || y < 0 || x >= grid.width || y >= grid.height) return runs;
-  const cell seed = grid.GetCell(x, y);
   const cell mask = coloursOnly ? 0x00FF : 0xFFFF;
+  const cell seed = grid.GetCell(x, y) & mask;
   // Alike with the paint already: there is nothing to fill.
-  if ((seed & mask) == (paint & mask)) return runs;
-  std::vector<cell> row(static_cast<std::size_t>(grid.width));
-  int rowRead = -1;
-  Flags flags = MakeFlags(grid.width, grid.height, [&](int cx, int cy) {
-    if (cy != rowRead) {
-      grid.GetRow(0, cy, row.data(), grid.width);
-      rowRead = cy;
+  if (seed == (paint & mask)) return runs;
+  Field field(grid.width, grid.height);
+  std::vector<cell> row(field.wordsPerRow * kBits, static_cast<cell>(~seed));
+  // Whole words of cells alike with the seed are found by memcmp against these.
+  const std::vector<cell> seeds(kBits, seed);
+  const bool whole = mask == 0xFFFF;
+  for (int cy = 0; cy < grid.height; ++cy) {
+    grid.GetRow(0, cy, row.data(), grid.width);
+    Word* flags = field.Row(cy);
+    for (std::size_t wi = 0; wi < field.wordsPerRow; ++wi) {
+      const cell* cells = row.data() + wi * kBits;
+      // Most words of an area are alike throughout.
+      if (whole && std::memcmp(cells, seeds.data(), kBits * sizeof(cell)) == 0) {
+        flags[wi] = ~Word{0};
+        continue;
+      }
+      Word w = 0;
+      for (int b = 0; b < kBits; ++b) w |= Word{(cells[b] & mask) == seed} << b;
+      flags[wi] = w;
     }
-    return (row[static_cast<std::size_t>(cx)] & mask) == (seed & mask);
-  });
-  for (const Span& s : Spans(flags, grid.width, grid.height, x, y)) {
-    CCellRun run{s.left, s.y, std::vector<cell>(static_cast<std::size_t>(s.right - s.left), paint)};
+  }
+  // Each run is copied from one row of paint.
+  const std::vector<cell> paintRow(static_cast<std::size_t>(grid.width), paint);
+  for (const Span& s : Spans(field, x, y)) {
+    CCellRun run{s.left, s.y, std::vector<cell>(paintRow.begin(), paintRow.begin() + (s.right - s.left))};
     if (coloursOnly) {
       grid.GetRow(s.left, s.y, run.cells.data(), s.right - s.left);
       for (cell& c : run.cells) c = static_cast<cell>((c & 0xFF00) | (paint & 0x00FF));
@@ -105,10 +141,15 @@ std::vector<CCellRun> CFloodFill::Pixels(const CCellGrid& grid, int x, int py, i
   };
   const int seed = pixel(x, py);
   if (seed < 0 || seed == (colour & 0x0F)) return runs;
-  Flags flags = MakeFlags(grid.width, pixelRows, [&](int px, int ppy) { return pixel(px, ppy) == seed; });
+  Field field(grid.width, static_cast<int>(pixelRows));
+  for (int ppy = 0; ppy < pixelRows; ++ppy) {
+    Word* flags = field.Row(ppy);
+    for (int px = 0; px < grid.width; ++px)
+      if (pixel(px, ppy) == seed) flags[px / kBits] |= Word{1} << (px % kBits);
+  }
   // The cells each filled row of pixels falls in, gathered row by row of cells.
   std::map<int, std::vector<cell>> rows;
-  for (const Span& s : Spans(flags, grid.width, static_cast<int>(pixelRows), x, py)) {
+  for (const Span& s : Spans(field, x, py)) {
     const int cy = s.y / 2;
     auto [it, fresh] = rows.try_emplace(cy);
     if (fresh) {

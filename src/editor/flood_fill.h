@@ -3,6 +3,7 @@
 // join the start through neighbours alike, found span by span with a stack of its own so
 // no picture is too large for it. Memory is one bit a cell (or pixel) besides the stack.
 
+#include <cstddef>
 #include <vector>
 
 #include "core/cell_run.h"
@@ -23,7 +24,14 @@ class CFloodFill {
   struct Span {
     int y, left, right;
   };
-  // The spans of the area that joins (x, y) in a width x height field of flags (one bit
-  // each, row after row, 64 to a word), clearing them as it goes.
-  static std::vector<Span> Spans(std::vector<unsigned long long>& flags, int width, int height, int x, int y);
+  // Flags for a width x height field, one bit a point, each row in whole 64-bit words
+  struct Field {
+    int width = 0, height = 0;
+    std::size_t wordsPerRow = 0;
+    std::vector<unsigned long long> words;
+    Field(int w, int h);
+    unsigned long long* Row(int y) { return words.data() + static_cast<std::size_t>(y) * wordsPerRow; }
+  };
+  // The spans of the area that joins (x, y) among the set flags, clearing them as it goes.
+  static std::vector<Span> Spans(Field& field, int x, int y);
 };
