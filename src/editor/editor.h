@@ -1,11 +1,12 @@
 #pragma once
-// What one window edits with, apart from the window: the selected block, the current
+// What one window edits with, apart from the window: the cursor, the selected block, the current
 // tool with its options, the character it draws, the typed colour (which lives in the
 // picture, shared by every window on it, and is changed here alone), mirror mode and the
 // characters of the function keys. Gestures and block operations are carried out
 // through the document core as single changes; the view maps the mouse and the keys to
 // cells and paints the preview.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,9 @@ class CEditor {
   // The tool, its options, mirror mode and the function keys' set, for the status bar.
   std::string StatusText() const;
 
+  // The cell that typing and the editing commands act on (the view moves it) and the block.
+  std::int32_t cursorCol = 0;
+  std::int32_t cursorRow = 0;
   CSelection selection;
 
   // --- Gestures (the view passes the cell under the mouse) ---------------------------

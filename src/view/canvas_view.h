@@ -122,8 +122,15 @@ class CCanvasView : public CScrollView {
   // its code.
   void TypeCode(int code);
 
-  std::int32_t m_nCursorCol = 0;
-  std::int32_t m_nCursorRow = 0;
+
+ private:
+  // Declared before the members that refer into it.
+  CEditor m_editor;
+
+ public:
+  // The cursor is the editor's; the view moves it and keeps it on the picture.
+  std::int32_t& m_nCursorCol = m_editor.cursorCol;
+  std::int32_t& m_nCursorRow = m_editor.cursorRow;
   std::int32_t m_nCellWidth = 0;
   std::int32_t m_nCellHeight = 0;
   // The picture's 16 colours as colour references (0x00BBGGRR), taken at initial update
@@ -153,7 +160,6 @@ class CCanvasView : public CScrollView {
   // Runs a block operation of the editor and repaints the block's change.
   void OnBlock(const std::function<void()>& operation);
   static int ToolModifiers(unsigned flags);
-  CEditor m_editor;
   // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
   // between paints (grown when a paint needs more) so no paint allocates.
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,

@@ -97,6 +97,14 @@ const std::vector<ToolCase>& Cases() {
          e.mirrorHorizontal = true;
        },
        {P(0, 0), P(1, 0)}, 0, {"xx..xx"}},
+      {"mirrored fill fills the mirror image's area too", {".x.x.", ".x.x."}, "Flood Fill",
+       [](CEditor& e) {
+         e.SetCharacter('o');
+         e.mirrorHorizontal = true;
+       },
+       {P(0, 1)}, 0, {"ox.xo", "ox.xo"}},
+      {"mirrored shading", {"1...."}, "Shading Brush", [](CEditor& e) { e.mirrorHorizontal = true; }, {P(0, 0)}, 0,
+       {"2...1"}},
       {"mirrored half-block pixels swap halves top to bottom", {"...", "..."}, "Half-Block Brush",
        [](CEditor& e) { e.mirrorVertical = true; }, {P(0, 0)}, 0, {"^..", "_.."}},
   };
