@@ -140,8 +140,10 @@ void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
           bytes, stretch, [&grid](int cx, int cy, cell* cells, int count) { grid.GetRow(cx, cy, cells, count); },
           [&grid](int cx, int cy) { return grid.GetCell(cx, cy); });
       if (left == run.x && x - left == static_cast<int>(run.cells.size())) {
-        // The whole run changed (as a fill's rows do): the history takes its cells.
-        m_history.RecordCells(run.y, left, now.data() + first, std::move(run.cells));
+        // The whole run changed (as a fill's rows do): the history takes its cells and
+        // what the picture held, without copying either.
+        m_history.RecordCells(run.y, left, std::move(now), std::move(run.cells));
+        now = std::vector<cell>();
         i = n;
       } else {
         m_history.RecordCells(run.y, left, now.data() + first, after, x - left);

@@ -143,11 +143,16 @@ void CUndoHistory::RecordCells(int row, int left, const cell* before, const cell
 }
 
 void CUndoHistory::RecordCells(int row, int left, const cell* before, std::vector<cell> after) {
+  std::vector<cell> was(before, before + after.size());
+  RecordCells(row, left, std::move(was), std::move(after));
+}
+
+void CUndoHistory::RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after) {
   const int count = static_cast<int>(after.size());
   Run run;
   run.row = row;
   run.left = left;
-  run.before.assign(before, before + count);
+  run.before = std::move(before);
   run.after = std::move(after);
   if (InGroupStep()) {
     m_bytes += sizeof(Run) + 2 * static_cast<std::size_t>(count) * sizeof(cell);

@@ -59,6 +59,7 @@ class CUndoHistory {
   // grid): a change of its own, or a part of the open group.
   void RecordCells(int row, int left, const cell* before, const cell* after, int count);
   void RecordCells(int row, int left, const cell* before, std::vector<cell> after);
+  void RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after);
   // A blank row about to be inserted at row by this copy; grown: the picture has just
   // grown by one row for it, so nothing goes off the bottom.
   void RecordInsertRow(const CCellGrid& grid, int row, bool grown = false);
