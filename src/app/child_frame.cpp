@@ -25,6 +25,7 @@ const unsigned kIndicators[] = {
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
+    ID_INDICATOR_TOOL,
 };
 
 }  // namespace
@@ -52,6 +53,8 @@ int CChildFrame::OnCreate(CREATESTRUCT& cs) {
   m_wndStatusBar.SetPaneInfo(2, ID_INDICATOR_INSERT, SBPS_NORMAL, 30);
   // Wide enough for "Serving on port 65535, 99 copies".
   m_wndStatusBar.SetPaneInfo(3, ID_INDICATOR_CONNECTION, SBPS_NORMAL, 200);
+  // Wide enough for "Ellipse: filled, pixels; mirror both  F-keys: Double lines".
+  m_wndStatusBar.SetPaneInfo(7, ID_INDICATOR_TOOL, SBPS_NORMAL, 290);
   if (AfxGetApp()) m_wndStatusBar.SetPaneText(0, AfxGetApp()->GetResources().GetString(AFX_IDS_IDLEMESSAGE));
   return 0;
 }

@@ -1,10 +1,14 @@
 #include "app/main_frame.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFormLayout>
+#include <QVBoxLayout>
 
 #include "app/resource_ids.h"
 #include "doc/quorvel_doc.h"
+#include "editor/function_key_sets.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/mdi_child_wnd.h"
@@ -48,8 +52,21 @@ void CMainFrame::CreatePanels() {
   };
   m_pColourPanel = new CColourPanel;
   m_pCharacterPanel = new CCharacterPanel;
+  // Below the characters, the set that F1 to F12 type.
+  auto* characters = new QWidget;
+  auto* column = new QVBoxLayout(characters);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(m_pCharacterPanel);
+  auto* keys = new QFormLayout;
+  m_pKeySetBox = new QComboBox;
+  m_pKeySetBox->setFocusPolicy(Qt::NoFocus);
+  for (int set = 0; set < CFunctionKeySets::Count(); ++set)
+    m_pKeySetBox->addItem(QString::fromStdString(CFunctionKeySets::Name(set)));
+  keys->addRow(tr("F-keys:"), m_pKeySetBox);
+  column->addLayout(keys);
+  column->addStretch();
   m_pColourDock = dock("Colours", "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
-  m_pCharacterDock = dock("Characters", "CharacterPanel", m_pCharacterPanel, Qt::RightDockWidgetArea);
+  m_pCharacterDock = dock("Characters", "CharacterPanel", characters, Qt::RightDockWidgetArea);
 
   // A pick acts on the active picture as the keys would, and the picture keeps the focus.
   connect(m_pColourPanel, &CColourPanel::ColourPicked, this, [this](bool background, int index) {
@@ -61,6 +78,13 @@ void CMainFrame::CreatePanels() {
   connect(m_pCharacterPanel, &CCharacterPanel::CharacterPicked, this, [this](int code) {
     if (CCanvasView* view = GetActiveCanvas()) {
       view->TypeCode(code);
+      view->setFocus(Qt::OtherFocusReason);
+    }
+  });
+
+  connect(m_pKeySetBox, &QComboBox::activated, this, [this](int set) {
+    if (CCanvasView* view = GetActiveCanvas()) {
+      view->Editor().SetFunctionKeySet(set);
       view->setFocus(Qt::OtherFocusReason);
     }
   });
@@ -97,7 +121,10 @@ void CMainFrame::UpdatePanels() {
   const bool on = picture && picture->grid && picture->palette && picture->font;
   m_pColourPanel->setEnabled(on);
   m_pCharacterPanel->setEnabled(on);
+  m_pKeySetBox->setEnabled(on);
   if (!on) return;
+  if (m_pKeySetBox->currentIndex() != view->Editor().FunctionKeySet())
+    m_pKeySetBox->setCurrentIndex(view->Editor().FunctionKeySet());
   const int attribute = picture->grid->currentAttribute;
   m_pColourPanel->SetColours(*picture->palette);
   m_pColourPanel->SetCurrent(attribute);

@@ -9,6 +9,7 @@
 
 class CCanvasView;
 class CCharacterPanel;
+class QComboBox;
 class CColourPanel;
 class QDockWidget;
 
@@ -33,6 +34,7 @@ class CMainFrame : public CMDIFrameWnd {
   CCanvasView* GetActiveCanvas() const;
   CColourPanel* GetColourPanel() const { return m_pColourPanel; }
   CCharacterPanel* GetCharacterPanel() const { return m_pCharacterPanel; }
+  QComboBox* GetKeySetBox() const { return m_pKeySetBox; }
   QDockWidget* GetColourDock() const { return m_pColourDock; }
   QDockWidget* GetCharacterDock() const { return m_pCharacterDock; }
 
@@ -51,4 +53,5 @@ class CMainFrame : public CMDIFrameWnd {
   QDockWidget* m_pCharacterDock = nullptr;
   CColourPanel* m_pColourPanel = nullptr;
   CCharacterPanel* m_pCharacterPanel = nullptr;
+  QComboBox* m_pKeySetBox = nullptr;  // the set of characters F1 to F12 type
 };

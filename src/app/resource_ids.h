@@ -112,6 +112,27 @@ constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"
 constexpr unsigned ID_HELP_GUIDE = 0x8073;      // Help "User Guide"
 
 // View > Zoom In, Zoom Out and Actual Size: the canvas drawn at 1x to 4x.
-constexpr unsigned ID_VIEW_ZOOM_IN = 0x8090;
-constexpr unsigned ID_VIEW_ZOOM_OUT = 0x8091;
-constexpr unsigned ID_VIEW_ACTUAL_SIZE = 0x8092;
+constexpr unsigned ID_VIEW_ZOOM_IN = 0x80B0;
+constexpr unsigned ID_VIEW_ZOOM_OUT = 0x80B1;
+constexpr unsigned ID_VIEW_ACTUAL_SIZE = 0x80B2;
+
+// Drawing: one command a tool, in the tool list's order, and the tools' options.
+constexpr unsigned ID_TOOL_FIRST = 0x8080;
+constexpr unsigned ID_TOOL_LAST = 0x808F;
+constexpr unsigned ID_TOOL_FILLED = 0x8090;
+constexpr unsigned ID_TOOL_PIXELS = 0x8091;
+constexpr unsigned ID_TOOL_COLOURS_ONLY = 0x8092;
+constexpr unsigned ID_MIRROR_HORIZONTAL = 0x8093;
+constexpr unsigned ID_MIRROR_VERTICAL = 0x8094;
+constexpr unsigned ID_NEXT_FKEY_SET = 0x8095;
+constexpr unsigned ID_INDICATOR_TOOL = 108;  // status-bar pane: the tool, its options, the F-key set
+
+// Block operations on the selection.
+constexpr unsigned ID_BLOCK_FLIP_HORIZONTAL = 0x80A0;
+constexpr unsigned ID_BLOCK_FLIP_VERTICAL = 0x80A1;
+constexpr unsigned ID_BLOCK_FILL = 0x80A2;
+constexpr unsigned ID_EDIT_PASTE_TRANSPARENT = 0x80A3;
+constexpr unsigned ID_BLOCK_MOVE_UP = 0x80A4;  // up, down, left, right in this order
+constexpr unsigned ID_BLOCK_MOVE_DOWN = 0x80A5;
+constexpr unsigned ID_BLOCK_MOVE_LEFT = 0x80A6;
+constexpr unsigned ID_BLOCK_MOVE_RIGHT = 0x80A7;

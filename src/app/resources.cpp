@@ -4,6 +4,7 @@
 
 #include "app/icons.h"
 #include "app/resource_ids.h"
+#include "editor/tool_list.h"
 #include "framework/command_ids.h"
 
 namespace {
@@ -54,7 +55,35 @@ MenuItemDef EditMenu() {
   return Popup("&Edit", {Item("&Undo\tCtrl+Z", ID_EDIT_UNDO), Item("&Redo\tCtrl+Shift+Z", ID_EDIT_REDO),
                          Separator(), Item("Cu&t\tCtrl+X", ID_EDIT_CUT), Item("&Copy\tCtrl+C", ID_EDIT_COPY),
                          Item("&Paste\tCtrl+V", ID_EDIT_PASTE), Item("&Delete\tDel", ID_EDIT_CLEAR),
-                         Separator(), Item("Select &All\tCtrl+Shift+A", ID_EDIT_SELECT_ALL)});
+                         Item("Paste &Transparent\tCtrl+Shift+V", ID_EDIT_PASTE_TRANSPARENT),
+                         Separator(), Item("Select &All\tCtrl+Shift+A", ID_EDIT_SELECT_ALL), Separator(),
+                         Item("Flip &Horizontally\tCtrl+Shift+H", ID_BLOCK_FLIP_HORIZONTAL),
+                         Item("Flip &Vertically\tCtrl+Shift+J", ID_BLOCK_FLIP_VERTICAL),
+                         Item("&Fill Block\tCtrl+Shift+Y", ID_BLOCK_FILL),
+                         Item("Move Block &Up\tAlt+Up", ID_BLOCK_MOVE_UP),
+                         Item("Move Block &Down\tAlt+Down", ID_BLOCK_MOVE_DOWN),
+                         Item("Move Block &Left\tAlt+Left", ID_BLOCK_MOVE_LEFT),
+                         Item("Move Block &Right\tAlt+Right", ID_BLOCK_MOVE_RIGHT)});
+}
+
+std::string ToolKeyText(char key) { return std::string("\tCtrl+Shift+") + key; }
+
+// Made from the tool list: one item a tool, then the options the tools share.
+MenuItemDef ToolsMenu() {
+  std::vector<MenuItemDef> items;
+  const std::vector<CToolDef>& tools = CToolList::Tools();
+  for (std::size_t i = 0; i < tools.size(); ++i)
+    items.push_back(Item((tools[i].name + ToolKeyText(tools[i].key)).c_str(), ID_TOOL_FIRST + static_cast<unsigned>(i)));
+  items.push_back(Separator());
+  items.push_back(Item(("&Filled" + ToolKeyText('G')).c_str(), ID_TOOL_FILLED));
+  items.push_back(Item(("Half-Block &Pixels" + ToolKeyText('X')).c_str(), ID_TOOL_PIXELS));
+  items.push_back(Item(("&Colours Only" + ToolKeyText('K')).c_str(), ID_TOOL_COLOURS_ONLY));
+  items.push_back(Separator());
+  items.push_back(Item("Mirror &Left-Right", ID_MIRROR_HORIZONTAL));
+  items.push_back(Item("Mirror &Top-Bottom", ID_MIRROR_VERTICAL));
+  items.push_back(Separator());
+  items.push_back(Item(("&Next F-Key Set" + ToolKeyText('N')).c_str(), ID_NEXT_FKEY_SET));
+  return Popup("&Tools", std::move(items));
 }
 
 // Menu 132: while a picture is active.
@@ -74,6 +103,7 @@ MenuDef CanvasMenu() {
                         Item("&Connect to Server...", ID_CONNECT_TO_SERVER),
                         Item("&Break Connection", ID_BREAK_CONNECTION)}),
       ViewMenu(true),
+      ToolsMenu(),
       Popup("&Window", {Item("&New Window", ID_WINDOW_NEW), Item("&Cascade", ID_WINDOW_CASCADE),
                         Item("&Tile", ID_WINDOW_TILE_HORZ), Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
       HelpMenu(),
@@ -143,6 +173,25 @@ AcceleratorTableDef CanvasKeys() {
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
   }
+  // The tools and their options: Ctrl+Shift with a letter, which types nothing.
+  const std::vector<CToolDef>& tools = CToolList::Tools();
+  for (std::size_t i = 0; i < tools.size(); ++i)
+    t.push_back({K(kCtrl | kShift, Qt::Key(tools[i].key)), ID_TOOL_FIRST + static_cast<unsigned>(i)});
+  const AcceleratorTableDef more = {
+      {K(kCtrl | kShift, Qt::Key_G), ID_TOOL_FILLED},
+      {K(kCtrl | kShift, Qt::Key_X), ID_TOOL_PIXELS},
+      {K(kCtrl | kShift, Qt::Key_K), ID_TOOL_COLOURS_ONLY},
+      {K(kCtrl | kShift, Qt::Key_N), ID_NEXT_FKEY_SET},
+      {K(kCtrl | kShift, Qt::Key_V), ID_EDIT_PASTE_TRANSPARENT},
+      {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL},
+      {K(kCtrl | kShift, Qt::Key_J), ID_BLOCK_FLIP_VERTICAL},
+      {K(kCtrl | kShift, Qt::Key_Y), ID_BLOCK_FILL},
+      {K(kAlt, Qt::Key_Up), ID_BLOCK_MOVE_UP},
+      {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN},
+      {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT},
+      {K(kAlt, Qt::Key_Right), ID_BLOCK_MOVE_RIGHT},
+  };
+  t.insert(t.end(), more.begin(), more.end());
   for (int i = 0; i < 10; ++i) {
     t.push_back({K(kAlt, Qt::Key(Qt::Key_F1 + i)), ID_ALT_F1 + i});
     t.push_back({K(kCtrl, Qt::Key(Qt::Key_F1 + i)), ID_CTRL_F1 + i});
@@ -151,8 +200,10 @@ AcceleratorTableDef CanvasKeys() {
 }
 
 ToolBarDef MainToolBar() {
-  return {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY,
-          ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT};
+  ToolBarDef bar = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY,
+                    ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT, ID_SEPARATOR};
+  for (std::size_t i = 0; i < CToolList::Tools().size(); ++i) bar.push_back(ID_TOOL_FIRST + static_cast<unsigned>(i));
+  return bar;
 }
 
 struct StringDef {
@@ -206,6 +257,21 @@ const StringDef kStrings[] = {
     {ID_VIEW_ZOOM_OUT, "Draw the picture smaller, down to its actual size\nZoom Out"},
     {ID_VIEW_ACTUAL_SIZE, "Draw the picture at its actual size\nActual Size"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_INDICATOR_TOOL, " "},
+    {ID_TOOL_FILLED, "Draw rectangles and ellipses filled or as outlines\nFilled"},
+    {ID_TOOL_PIXELS, "Draw lines, shapes and fills in half-block pixels, two to a cell\nHalf-Block Pixels"},
+    {ID_TOOL_COLOURS_ONLY, "Fill by colours only, keeping the characters\nColours Only"},
+    {ID_MIRROR_HORIZONTAL, "Draw mirrored about the picture's upright centre line\nMirror Left-Right"},
+    {ID_MIRROR_VERTICAL, "Draw mirrored about the picture's level centre line\nMirror Top-Bottom"},
+    {ID_NEXT_FKEY_SET, "Give F1 to F12 the next set of characters\nNext F-Key Set"},
+    {ID_EDIT_PASTE_TRANSPARENT, "Paste the Clipboard's cells, leaving the picture where they are blank\nPaste Transparent"},
+    {ID_BLOCK_FLIP_HORIZONTAL, "Mirror the selection left to right\nFlip Horizontally"},
+    {ID_BLOCK_FLIP_VERTICAL, "Mirror the selection top to bottom\nFlip Vertically"},
+    {ID_BLOCK_FILL, "Fill the selection with the current character and colours\nFill Block"},
+    {ID_BLOCK_MOVE_UP, "Move the selection one row up\nMove Block Up"},
+    {ID_BLOCK_MOVE_DOWN, "Move the selection one row down\nMove Block Down"},
+    {ID_BLOCK_MOVE_LEFT, "Move the selection one column left\nMove Block Left"},
+    {ID_BLOCK_MOVE_RIGHT, "Move the selection one column right\nMove Block Right"},
 };
 
 struct KeyHelpDef {
@@ -279,5 +345,11 @@ void LoadQuorvelResources(CResourceTable& table) {
   }
   for (const IconDef& icon : QuorvelIcons()) {
     table.AddIcon(icon.id, QIcon(QPixmap(icon.xpm)));
+  }
+  const std::vector<CToolDef>& tools = CToolList::Tools();
+  for (std::size_t i = 0; i < tools.size(); ++i) {
+    const unsigned id = ID_TOOL_FIRST + static_cast<unsigned>(i);
+    table.AddIcon(id, QIcon(QPixmap(tools[i].icon)));
+    table.AddString(id, std::string(tools[i].hint) + "\n" + tools[i].name);
   }
 }

@@ -93,6 +93,92 @@ void CDocumentCore::PutCellsAs(const CellRect& rect, const cell* cells, Origin o
   if (m_pHost != nullptr) m_pHost->RepaintCells(onGrid);
 }
 
+namespace {
+
+// How many of the first count cells of a and b are alike, or differ, from the start on:
+// four at a time while they can (a fill compares every cell of its area).
+constexpr std::uint64_t kLaneLow = 0x0001000100010001ULL, kLaneHigh = 0x8000800080008000ULL;
+
+std::uint64_t Four(const cell* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+int CountAlike(const cell* a, const cell* b, int count) {
+  int i = 0;
+  while (i + 4 <= count && Four(a + i) == Four(b + i)) i += 4;
+  while (i < count && a[i] == b[i]) ++i;
+  return i;
+}
+
+int CountDifferent(const cell* a, const cell* b, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const std::uint64_t x = Four(a + i) ^ Four(b + i);
+    if (((x - kLaneLow) & ~x & kLaneHigh) != 0) break;  // some pair of cells is alike
+  }
+  while (i < count && a[i] != b[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return;
+  CCellGrid& grid = *picture->grid;
+  const bool sends = Sends(Origin::kTyped);
+  std::vector<std::uint8_t> bytes;
+  std::vector<cell> now;
+  CellRect touched;
+  bool changed = false;
+  m_history.BeginGroup();
+  for (CCellRun& run : runs) {
+    if (run.y < 0 || run.y >= grid.height) continue;
+    const int from = std::max(run.x, 0);
+    const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t{run.x} + static_cast<std::int64_t>(run.cells.size()), grid.width));
+    if (to <= from) continue;
+    now.resize(static_cast<std::size_t>(to - from));
+    grid.GetRow(from, run.y, now.data(), to - from);
+    const cell* want = run.cells.data() + (from - run.x);
+    const int n = to - from;
+    int i = 0;
+    while (i < n) {
+      // One stretch of cells that differ from the picture.
+      i += CountAlike(want + i, now.data() + i, n - i);
+      const int first = i;
+      i += CountDifferent(want + i, now.data() + i, n - i);
+      if (i == first) break;
+      const int left = from + first, x = from + i;
+      const CellRect stretch{left, run.y, x, run.y + 1};
+      const cell* after = want + first;
+      grid.PutRow(left, run.y, after, x - left);
+      if (sends) CRecordEncoder::AppendCellRows(
+          bytes, stretch, [&grid](int cx, int cy, cell* cells, int count) { grid.GetRow(cx, cy, cells, count); },
+          [&grid](int cx, int cy) { return grid.GetCell(cx, cy); });
+      if (left == run.x && x - left == static_cast<int>(run.cells.size())) {
+        // The whole run changed (as a fill's rows do): the history takes its cells and
+        // what the picture held, without copying either.
+        m_history.RecordCells(run.y, left, std::move(now), std::move(run.cells));
+        now = std::vector<cell>();
+        i = n;
+      } else {
+        m_history.RecordCells(run.y, left, now.data() + first, after, x - left);
+      }
+      touched = changed ? CellRect{std::min(touched.left, left), std::min(touched.top, run.y),
+                                   std::max(touched.right, x), std::max(touched.bottom, run.y + 1)}
+                        : stretch;
+      changed = true;
+    }
+  }
+  m_history.EndGroup();
+  if (!changed) return;
+  MarkModified(Origin::kTyped);
+  if (!bytes.empty()) Send(bytes);
+  if (m_pHost != nullptr) m_pHost->RepaintCells(touched);
+}
+
 void CDocumentCore::StoreArrivingCell(int x, int y, cell value) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return;
@@ -324,7 +410,16 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
     case Kind::kCells:
       // A row taken back comes here too, as the cells from that row down: the protocol
       // has no record that deletes a row.
-      if (sends) Send(EncodeCells(outcome.rect));
+      if (sends && outcome.runs.empty()) Send(EncodeCells(outcome.rect));
+      if (sends && !outcome.runs.empty()) {
+        // Only the cells undo or redo wrote: the others may hold a peer's newer change.
+        std::vector<std::uint8_t> bytes;
+        for (const CellRect& run : outcome.runs) {
+          const std::vector<std::uint8_t> one = EncodeCells(run);
+          bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        Send(bytes);
+      }
       m_pHost->RepaintCells(outcome.rect);
       break;
     case Kind::kRowInserted:

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_run.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
@@ -120,6 +121,16 @@ class CDocumentCore {
   // records carry cells only, and each copy shows the picture as it chooses. False, with
   // nothing done, when they are the picture's already or there is no picture.
   bool SetDisplayOptions(bool iceColours, bool ninePixelColumns, bool legacyAspect);
+  // A drawing or block change of this copy: each run's cells go into the picture (cut to
+  // it), but only the cells that differ from what the picture holds count. Of those,
+  // each stretch within a row is recorded, sent as a REC_CELLS record of one row and
+  // repainted, so a cell another participant changed meanwhile and this change left as
+  // it was is never sent back over theirs. The whole change is one step of undo.
+  void ApplyRuns(std::vector<CCellRun> runs);
+  // Changes between BeginGroup and EndGroup (a freehand stroke as it is drawn) are one
+  // step of undo; each still travels as it is made.
+  void BeginGroup() { m_history.BeginGroup(); }
+  void EndGroup() { m_history.EndGroup(); }
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 

@@ -135,6 +135,47 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
       return;
     }
   }
+  PushCells(std::move(runs), typing, nextCol, now);
+}
+
+void CUndoHistory::RecordCells(int row, int left, const cell* before, const cell* after, int count) {
+  RecordCells(row, left, before, std::vector<cell>(after, after + count));
+}
+
+void CUndoHistory::RecordCells(int row, int left, const cell* before, std::vector<cell> after) {
+  std::vector<cell> was(before, before + after.size());
+  RecordCells(row, left, std::move(was), std::move(after));
+}
+
+void CUndoHistory::RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after) {
+  const int count = static_cast<int>(after.size());
+  Run run;
+  run.row = row;
+  run.left = left;
+  run.before = std::move(before);
+  run.after = std::move(after);
+  if (InGroupStep()) {
+    m_bytes += sizeof(Run) + 2 * static_cast<std::size_t>(count) * sizeof(cell);
+    m_undo.back().runs.push_back(std::move(run));
+    Trim();
+    return;
+  }
+  std::vector<Run> runs;
+  runs.push_back(std::move(run));
+  PushCells(std::move(runs), false, 0, 0);
+}
+
+void CUndoHistory::PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now) {
+  if (!typing && InGroupStep()) {
+    Step& group = m_undo.back();
+    // Counted run by run: a fill adds a run a row, and the group may hold many.
+    for (Run& run : runs) {
+      m_bytes += sizeof(Run) + (run.before.size() + run.after.size()) * sizeof(cell);
+      group.runs.push_back(std::move(run));
+    }
+    Trim();
+    return;
+  }
   Step step;
   step.kind = Step::Kind::kCells;
   step.runs = std::move(runs);
@@ -142,6 +183,14 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
   step.nextCol = nextCol;
   step.lastMs = now;
   Push(std::move(step));
+  if (!typing && m_groupDepth > 0) m_groupStep = m_undo.back().id;
+}
+
+void CUndoHistory::EndGroup() {
+  if (m_groupDepth == 0) return;
+  if (--m_groupDepth > 0) return;
+  if (!m_undo.empty() && m_undo.back().id == m_groupStep) m_undo.back().sealed = true;
+  m_groupStep = 0;
 }
 
 void CUndoHistory::RecordInsertRow(const CCellGrid& grid, int row, bool grown) {
@@ -211,21 +260,32 @@ void CUndoHistory::OnRowArrived(int row, int height) {
   if (!m_undo.empty()) m_undo.back().sealed = true;
 }
 
-bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, CellRect& rect) {
-  for (const Run& run : step.runs) {
+bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, Outcome& out) {
+  const std::size_t n = step.runs.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const Run& run = step.runs[undo ? n - 1 - k : k];
     if (run.row < 0 || run.row >= grid.height) continue;
     const std::vector<cell>& from = undo ? run.after : run.before;
     const std::vector<cell>& to = undo ? run.before : run.after;
+    int spanLeft = -1;
+    const auto closeSpan = [&](int x) {
+      if (spanLeft >= 0) out.runs.push_back(CellRect{spanLeft, run.row, x, run.row + 1});
+      spanLeft = -1;
+    };
     for (std::size_t i = 0; i < from.size(); ++i) {
       const int x = run.left + static_cast<int>(i);
-      if (x < 0 || x >= grid.width || from[i] == to[i]) continue;
       // Someone else's later change of this cell is theirs to keep.
-      if (grid.GetCell(x, run.row) != from[i]) continue;
+      if (x < 0 || x >= grid.width || from[i] == to[i] || grid.GetCell(x, run.row) != from[i]) {
+        closeSpan(x);
+        continue;
+      }
       grid.SetCell(x, run.row, to[i]);
-      Grow(rect, x, run.row);
+      Grow(out.rect, x, run.row);
+      if (spanLeft < 0) spanLeft = x;
     }
+    closeSpan(run.left + static_cast<int>(from.size()));
   }
-  return rect.right > rect.left;
+  return out.rect.right > out.rect.left;
 }
 
 CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
@@ -236,7 +296,7 @@ CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
   m_bytes -= step.Bytes();
   switch (step.kind) {
     case Step::Kind::kCells:
-      if (Swap(grid, step, true, out.rect)) out.kind = Outcome::Kind::kCells;
+      if (Swap(grid, step, true, out)) out.kind = Outcome::Kind::kCells;
       break;
     case Step::Kind::kInsertRow: {
       // The row goes again only while it is as blank as we left it.
@@ -279,7 +339,7 @@ CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid, bool resizable) {
   m_bytes -= step.Bytes();
   switch (step.kind) {
     case Step::Kind::kCells:
-      if (Swap(grid, step, false, out.rect)) out.kind = Outcome::Kind::kCells;
+      if (Swap(grid, step, false, out)) out.kind = Outcome::Kind::kCells;
       break;
     case Step::Kind::kInsertRow: {
       // A row that grew the picture may have been the one below its last.

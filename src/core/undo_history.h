@@ -39,13 +39,27 @@ class CUndoHistory {
     enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced, kResized };
     Kind kind = Kind::kNothing;
     CellRect rect;  // kCells: the cells restored (bounding); kRowInserted: the row in top
+    // kCells from cell steps: each run of restored cells within a row (one-row
+    // rectangles), which is all that travels; empty where rect itself is what changed.
+    std::vector<CellRect> runs;
   };
+
+  // Every cell change committed between BeginGroup and the matching EndGroup is one step
+  // of undo (a stroke, a shape, a fill, a paste), however many cells it touched. Groups
+  // nest; the outermost one counts.
+  void BeginGroup() { ++m_groupDepth; }
+  void EndGroup();
 
   // A change of rect about to be made: read what the cells hold now. Call Commit after
   // the change with the same grid. typing: the cells came from one typed character,
   // which joins the step before it when it continues the same row in time.
   void BeginCells(const CCellGrid& grid, const CellRect& rect);
   void CommitCells(const CCellGrid& grid, bool typing);
+  // count cells of row from column left, changed from before to after (already in the
+  // grid): a change of its own, or a part of the open group.
+  void RecordCells(int row, int left, const cell* before, const cell* after, int count);
+  void RecordCells(int row, int left, const cell* before, std::vector<cell> after);
+  void RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after);
   // A blank row about to be inserted at row by this copy; grown: the picture has just
   // grown by one row for it, so nothing goes off the bottom.
   void RecordInsertRow(const CCellGrid& grid, int row, bool grown = false);
@@ -104,10 +118,18 @@ class CUndoHistory {
 
   std::uint64_t State() const { return m_undo.empty() ? m_baseState : m_undo.back().id; }
   void Push(Step step);
+  // A group is open and has its step on top, for the next cells to join.
+  bool InGroupStep() const {
+    return m_groupDepth > 0 && m_groupStep != 0 && !m_undo.empty() && m_undo.back().id == m_groupStep;
+  }
+  // Runs of cells as a new step, or into the open group's step.
+  void PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now);
   void Trim();
   static void ShiftForArrivedRow(Step& step, int row, int height);
-  // Writes to when the cell holds from; grows rect over what was written.
-  static bool Swap(CCellGrid& grid, Step& step, bool undo, CellRect& rect);
+  // Writes to when the cell holds from; grows rect over what was written and lists the
+  // runs of written cells. Undo walks the runs backwards, so a cell a group changed twice
+  // ends as it was before the first change.
+  static bool Swap(CCellGrid& grid, Step& step, bool undo, Outcome& out);
 
   Clock m_clock;
   std::size_t m_limit = kDefaultLimitBytes;
@@ -117,6 +139,8 @@ class CUndoHistory {
   std::uint64_t m_baseState = 0;  // the state with no step to undo
   std::deque<Step> m_undo;  // oldest first
   std::vector<Step> m_redo; // next to redo last
+  int m_groupDepth = 0;
+  std::uint64_t m_groupStep = 0;  // the step the open group adds to; 0 before its first
   // Between Begin and Commit.
   CellRect m_pendingRect;
   std::vector<cell> m_pendingBefore;

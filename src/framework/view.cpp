@@ -22,12 +22,6 @@
 
 namespace {
 
-// Mouse-message flags as the handlers expect them.
-constexpr unsigned MK_LBUTTON = 0x0001;
-constexpr unsigned MK_RBUTTON = 0x0002;
-constexpr unsigned MK_SHIFT = 0x0004;
-constexpr unsigned MK_CONTROL = 0x0008;
-
 // Page images larger than this are drawn at a lower resolution and scaled up.
 constexpr qint64 kMaxPagePixels = 40'000'000;
 
@@ -253,6 +247,7 @@ void CView::mousePressEvent(QMouseEvent* e) {
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  if (e->modifiers() & Qt::AltModifier) flags |= MK_ALT;
   OnLButtonDown(flags, e->position().toPoint());
 }
 
@@ -262,6 +257,7 @@ void CView::mouseMoveEvent(QMouseEvent* e) {
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  if (e->modifiers() & Qt::AltModifier) flags |= MK_ALT;
   OnMouseMove(flags, e->position().toPoint());
 }
 
@@ -273,6 +269,7 @@ void CView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  if (e->modifiers() & Qt::AltModifier) flags |= MK_ALT;
   OnLButtonUp(flags, e->position().toPoint());
 }
 

@@ -19,6 +19,13 @@ class CFrameWnd;
 class CPrintInfo;
 class QPrinter;
 
+// Mouse-message flags as the handlers receive them.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+constexpr unsigned MK_ALT = 0x0020;
+
 class CView : public QAbstractScrollArea, public CCmdTarget {
   Q_OBJECT
 

@@ -18,6 +18,7 @@
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/text_palette.h"
+#include "editor/preview_grid.h"
 #include "view/canvas_renderer.h"
 
 namespace {
@@ -53,12 +54,7 @@ void CCanvasView::RegisterCommands() {
   OnCommand(ID_BACKSPACE, [this] { OnBackspace(); });
   // With a block selected, Delete blanks it.
   OnCommand(ID_DELETE_CHAR, [this] { HasSelection() ? OnEditClear() : OnDeleteChar(); });
-  OnCommand(ID_TYPE_F1, [this] { OnTypeB0(); });
-  OnCommand(ID_TYPE_F2, [this] { OnTypeB1(); });
-  OnCommand(ID_TYPE_F3, [this] { OnTypeB2(); });
-  OnCommand(ID_TYPE_F4, [this] { OnTypeDB(); });
-  OnCommand(ID_TYPE_F5, [this] { OnTypeDB(); });
-  OnCommandRange(ID_TYPE_F6, ID_TYPE_F12, [this](unsigned) { OnTypeB0(); });
+  OnCommandRange(ID_TYPE_F1, ID_TYPE_F12, [this](unsigned id) { OnTypeFunctionKey(static_cast<int>(id - ID_TYPE_F1)); });
   OnCommand(ID_LOAD_PICTURE, [this] { OnLoadPicture(); });
   OnCommand(ID_NEW_LINE, [this] { OnNewLine(); });
   OnCommand(ID_TOGGLE_INSERT, [this] { OnToggleInsert(); });
@@ -73,6 +69,7 @@ void CCanvasView::RegisterCommands() {
   OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
   RegisterEditCommands();
   RegisterZoomCommands();
+  RegisterToolCommands();
 }
 
 CQuorvelDoc* CCanvasView::GetDocument() const {
@@ -166,8 +163,15 @@ void CCanvasView::OnDraw(CDC* pDC) {
     const RenderStyle style = ScreenStyle();
     const QSize total = GetTotalSize();
     const PixelRect shown{0, 0, total.width(), total.height()};
-    PaintScreenPixels(pDC, grid, *picture, style,
-                      clip.Intersected(shown).Intersected(CCanvasRenderer::PictureArea(grid, *picture->font, style)));
+    const PixelRect area =
+        clip.Intersected(shown).Intersected(CCanvasRenderer::PictureArea(grid, *picture->font, style));
+    if (m_editor.Preview().IsEmpty()) {
+      PaintScreenPixels(pDC, grid, *picture, style, area);
+    } else {
+      // A gesture's change is shown over the picture until it is made.
+      const CPreviewGrid preview(grid, m_editor.Preview());
+      PaintScreenPixels(pDC, preview, *picture, style, area);
+    }
   }
 
   DrawSelection(pDC);

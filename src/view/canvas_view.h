@@ -6,15 +6,18 @@
 //
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
 // pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits),
-// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink,
-// the cell under the mouse).
+// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink)
+// and canvas_view_tools.cpp (the mouse mapped to cells for the editor's tools, and the
+// tools' commands).
 
 #include <QImage>
 #include <QRect>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "editor/editor.h"
 #include "framework/scroll_view.h"
 #include "model/cell.h"
 #include "view/cell_block.h"
@@ -55,10 +58,11 @@ class CCanvasView : public CScrollView {
   // WM_DOREALIZE (wParam: the active view) goes to OnRealizePalette; the rest to the base.
   long OnMessage(unsigned message, quintptr wParam, qintptr lParam) override;
 
-  // The cell under a point of the window (window pixels), at the zoom and cell size of
-  // the moment; a point beyond the picture's last column or row gives the nearest cell.
-  // Every mouse position becomes a cell through it. (0, 0) without a picture.
-  QPoint CellAt(QPoint point) const;
+  // The cell under a point of the window (window pixels) and which half of it, at the
+  // zoom and cell size of the moment; a point beyond the picture's last column or row
+  // gives the nearest cell. The one mapping from the mouse to the picture: every mouse
+  // position becomes a cell through it. (0, 0) without a picture.
+  CToolPoint CellAt(QPoint point) const;
 
   // --- Zoom and display options ----------------------------------------------------
   // Each picture pixel drawn as zoom x zoom pixels, RenderStyle::kMinZoom to kMaxZoom;
@@ -108,10 +112,8 @@ class CCanvasView : public CScrollView {
   // --- Editing --------------------------------------------------------------------
   // A key's character; Escape with a block selected drops the block instead.
   void OnChar(unsigned ch, unsigned repeat, unsigned flags) override;
-  void OnTypeB0();  // F1, F6 .. F12: light shade
-  void OnTypeB1();  // F2: medium shade
-  void OnTypeB2();  // F3: dark shade
-  void OnTypeDB();  // F4, F5: full block
+  // F1 .. F12 (key 0 .. 11): the character of the key in the current set.
+  void OnTypeFunctionKey(int key);
   void OnBackspace();
   void OnDeleteChar();
   void OnNewLine();
@@ -123,14 +125,12 @@ class CCanvasView : public CScrollView {
   void OnLoadPicture();
 
   // --- Selection, clipboard, undo (canvas_view_selection.cpp) -----------------------
-  bool HasSelection() const { return m_bSelection; }
+  bool HasSelection() const { return m_editor.selection.active; }
   // The block, right and bottom exclusive; meaningless without a selection.
   CellRect GetSelection() const;
   void SetSelection(int anchorCol, int anchorRow, int endCol, int endRow);
   void ClearSelection();
-  // Dragging with the left button held selects from the cell first pressed.
-  void OnMouseMove(unsigned flags, QPoint point) override;
-  void OnLButtonUp(unsigned flags, QPoint point) override;
+  void OnEditPasteTransparent();
   void OnEditUndo();
   void OnEditRedo();
   void OnEditCut();
@@ -138,14 +138,27 @@ class CCanvasView : public CScrollView {
   void OnEditPaste();
   void OnEditClear();
   void OnSelectAll();
+  // --- Tools (canvas_view_tools.cpp) ----------------------------------------------
+  // The button goes down, moves and comes up: the current tool's gesture (Alt+click
+  // takes the cell's character and colours with any tool).
+  void OnMouseMove(unsigned flags, QPoint point) override;
+  void OnLButtonUp(unsigned flags, QPoint point) override;
+  CEditor& Editor();
   // Sets the foreground or background of the typed colour (the colour panel).
   void SetCurrentColour(bool background, int index);
   // A character typed at the cursor (the character panel, the function keys), whatever
   // its code.
   void TypeCode(int code);
 
-  std::int32_t m_nCursorCol = 0;
-  std::int32_t m_nCursorRow = 0;
+
+ private:
+  // Declared before the members that refer into it.
+  CEditor m_editor;
+
+ public:
+  // The cursor is the editor's; the view moves it and keeps it on the picture.
+  std::int32_t& m_nCursorCol = m_editor.cursorCol;
+  std::int32_t& m_nCursorRow = m_editor.cursorRow;
   std::int32_t m_nCellWidth = 0;
   std::int32_t m_nCellHeight = 0;
   // The picture's 16 colours as colour references (0x00BBGGRR), taken at initial update
@@ -168,11 +181,16 @@ class CCanvasView : public CScrollView {
   void DrawSelection(CDC* pDC) const;
   CCellBlock ReadBlock(const CellRect& rect) const;
   void BlankSelection();
+  // The clipboard's block at the cursor, opaque or transparent.
+  void Paste(bool transparent);
 
-  bool m_bSelection = false;
-  std::int32_t m_nAnchorCol = 0, m_nAnchorRow = 0;  // where the block started
-  std::int32_t m_nEndCol = 0, m_nEndRow = 0;        // its opposite corner
-  bool m_bDragging = false;
+  void RegisterToolCommands();
+  // Repaints what a gesture or block operation changed in the view: the block's frame
+  // and the preview (the picture's own cells are the core's to repaint).
+  void RepaintAfter(bool hadSelection, const CellRect& oldSelection, const CellRect& oldPreview);
+  // Runs a block operation of the editor and repaints the block's change.
+  void OnBlock(const std::function<void()>& operation);
+  static int ToolModifiers(unsigned flags);
   // Paints the picture pixels of area on screen in the 32-bit form, through an image kept
   // between paints (grown when a paint needs more) so no paint allocates.
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
@@ -205,5 +223,4 @@ class CCanvasView : public CScrollView {
   // Closes the gap left at column to by moving the cells from column from to the end
   // of row so that they start at column to; the row's last cell becomes blank.
   void CloseRowGap(int row, int from, int to);
-  void StepColour(int shift, int step);
 };

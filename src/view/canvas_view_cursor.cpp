@@ -36,9 +36,10 @@ void CCanvasView::EnsureCursorVisible() {
 }
 
 int CCanvasView::GetPageRows() const {
-  // In the cells as drawn now, zoomed and in their aspect.
-  if (m_nCellHeight <= 0) return 1;
-  return GetClientRect().height() / m_nCellHeight + 1;
+  CPicture* picture = GetPicture();
+  const int glyphHeight = picture && picture->font ? picture->font->glyphHeight : m_nCellHeight;
+  if (glyphHeight <= 0) return 1;
+  return GetClientRect().height() / glyphHeight + 1;
 }
 
 void CCanvasView::OnCursorUp() {
@@ -134,15 +135,4 @@ void CCanvasView::OnPageUp() {
   } else {
     JumpTo(m_nCursorCol, 0);
   }
-}
-
-void CCanvasView::OnLButtonDown(unsigned, QPoint point) {
-  if (!FollowPicture()) return;
-  // A click drops the block; holding the button and dragging starts a new one.
-  ClearSelection();
-  GetCore()->EndTyping();
-  m_bDragging = true;
-  // A click beyond the picture's last column or row lands on the nearest cell.
-  const QPoint at = CellAt(point);
-  JumpTo(at.x(), at.y());
 }

@@ -20,14 +20,8 @@
 
 namespace {
 
-constexpr int kLightShade = 0xB0;
-constexpr int kMediumShade = 0xB1;
-constexpr int kDarkShade = 0xB2;
-constexpr int kFullBlock = 0xDB;
 constexpr unsigned kEscape = 27;
 
-constexpr int kForegroundShift = 0;
-constexpr int kBackgroundShift = 4;
 
 }  // namespace
 
@@ -60,10 +54,7 @@ void CCanvasView::TypeCode(int ch) {
   }
 }
 
-void CCanvasView::OnTypeB0() { TypeCode(kLightShade); }
-void CCanvasView::OnTypeB1() { TypeCode(kMediumShade); }
-void CCanvasView::OnTypeB2() { TypeCode(kDarkShade); }
-void CCanvasView::OnTypeDB() { TypeCode(kFullBlock); }
+void CCanvasView::OnTypeFunctionKey(int key) { TypeCode(Editor().FunctionKeyCharacter(key)); }
 
 void CCanvasView::CloseRowGap(int row, int from, int to) {
   // The cells from column from to the end of the row, moved to start at column to, with
@@ -124,19 +115,10 @@ void CCanvasView::OnToggleInsert() {
   if (FollowPicture()) RepaintCell(m_nCursorCol, m_nCursorRow, true);
 }
 
-void CCanvasView::StepColour(int shift, int step) {
-  CCellGrid* grid = GetGrid();
-  if (!grid) return;
-  const int attr = grid->currentAttribute;
-  const int nibble = ((attr >> shift) + step) & 0x0F;
-  grid->currentAttribute =
-      static_cast<std::uint16_t>(((attr & ~(0x0F << shift)) | (nibble << shift)) & 0xFF);
-}
-
-void CCanvasView::OnNextBackground() { StepColour(kBackgroundShift, 1); }
-void CCanvasView::OnPrevBackground() { StepColour(kBackgroundShift, 15); }
-void CCanvasView::OnNextForeground() { StepColour(kForegroundShift, 1); }
-void CCanvasView::OnPrevForeground() { StepColour(kForegroundShift, 15); }
+void CCanvasView::OnNextBackground() { Editor().StepColour(true, 1); }
+void CCanvasView::OnPrevBackground() { Editor().StepColour(true, -1); }
+void CCanvasView::OnNextForeground() { Editor().StepColour(false, 1); }
+void CCanvasView::OnPrevForeground() { Editor().StepColour(false, -1); }
 
 void CCanvasView::OnLoadPicture() {
   CQuorvelDoc* doc = GetDocument();

@@ -49,6 +49,7 @@ void CCanvasView::RegisterEditCommands() {
   OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
   OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
   OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+  OnCommand(ID_EDIT_PASTE_TRANSPARENT, [this] { OnEditPasteTransparent(); });
   OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); });
   OnCommand(ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
 
@@ -56,9 +57,8 @@ void CCanvasView::RegisterEditCommands() {
   OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(GetCore() && GetCore()->CanRedo()); });
   for (unsigned id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR})
     OnUpdateCommand(id, [this](CCmdUI* ui) { ui->Enable(HasSelection()); });
-  OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI* ui) {
-    ui->Enable(GetGrid() != nullptr && CellClipboard::CanPaste(Clipboard()));
-  });
+  for (unsigned id : {ID_EDIT_PASTE, ID_EDIT_PASTE_TRANSPARENT})
+    OnUpdateCommand(id, [this](CCmdUI* ui) { ui->Enable(GetGrid() != nullptr && CellClipboard::CanPaste(Clipboard())); });
   OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI* ui) { ui->Enable(GetGrid() != nullptr); });
   OnUpdateCommand(ID_INDICATOR_INSERT, [this](CCmdUI* ui) {
     ui->Enable();
@@ -67,8 +67,7 @@ void CCanvasView::RegisterEditCommands() {
 }
 
 CellRect CCanvasView::GetSelection() const {
-  CellRect r{std::min(m_nAnchorCol, m_nEndCol), std::min(m_nAnchorRow, m_nEndRow),
-             std::max(m_nAnchorCol, m_nEndCol) + 1, std::max(m_nAnchorRow, m_nEndRow) + 1};
+  CellRect r = m_editor.selection.Rect();
   // A picture that shrank under the block cuts it to what is left.
   if (const CCellGrid* grid = GetGrid()) {
     r.right = std::min(r.right, grid->width);
@@ -90,26 +89,22 @@ void CCanvasView::RepaintSelectionChange(bool hadOld, const CellRect& oldRect) {
   const CellRect now = GetSelection();
   // The tint changes where only one block lies; a frame also crosses cells both blocks
   // hold, as when a drag comes back inside the block it made.
-  const QRegion changed = (region(hadOld, oldRect) ^ region(m_bSelection, now)) + edge(hadOld, oldRect) +
-                          edge(m_bSelection, now);
+  const QRegion changed = (region(hadOld, oldRect) ^ region(HasSelection(), now)) + edge(hadOld, oldRect) +
+                          edge(HasSelection(), now);
   for (const QRect& r : changed) RepaintCells(r.left(), r.top(), r.right(), r.bottom(), false);
 }
 
 void CCanvasView::SetSelection(int anchorCol, int anchorRow, int endCol, int endRow) {
-  const bool had = m_bSelection;
+  const bool had = HasSelection();
   const CellRect old = GetSelection();
-  m_bSelection = true;
-  m_nAnchorCol = anchorCol;
-  m_nAnchorRow = anchorRow;
-  m_nEndCol = endCol;
-  m_nEndRow = endRow;
+  m_editor.selection = CSelection{true, anchorCol, anchorRow, endCol, endRow};
   RepaintSelectionChange(had, old);
 }
 
 void CCanvasView::ClearSelection() {
-  if (!m_bSelection) return;
+  if (!HasSelection()) return;
   const CellRect old = GetSelection();
-  m_bSelection = false;
+  m_editor.selection.active = false;
   RepaintSelectionChange(true, old);
 }
 
@@ -122,27 +117,14 @@ void CCanvasView::Plain(void (CCanvasView::*move)()) {
 void CCanvasView::Extend(void (CCanvasView::*move)()) {
   if (!FollowPicture()) return;
   GetCore()->EndTyping();
-  const int anchorCol = m_bSelection ? m_nAnchorCol : m_nCursorCol;
-  const int anchorRow = m_bSelection ? m_nAnchorRow : m_nCursorRow;
+  const int anchorCol = HasSelection() ? m_editor.selection.anchorCol : m_nCursorCol;
+  const int anchorRow = HasSelection() ? m_editor.selection.anchorRow : m_nCursorRow;
   (this->*move)();
   SetSelection(anchorCol, anchorRow, m_nCursorCol, m_nCursorRow);
 }
 
-void CCanvasView::OnLButtonUp(unsigned, QPoint) { m_bDragging = false; }
-
-void CCanvasView::OnMouseMove(unsigned, QPoint point) {
-  if (!m_bDragging || !FollowPicture()) return;
-  const QPoint at = CellAt(point);
-  const int col = at.x(), row = at.y();
-  if (col == m_nCursorCol && row == m_nCursorRow) return;
-  const int anchorCol = m_bSelection ? m_nAnchorCol : m_nCursorCol;
-  const int anchorRow = m_bSelection ? m_nAnchorRow : m_nCursorRow;
-  JumpTo(col, row);
-  SetSelection(anchorCol, anchorRow, col, row);
-}
-
 void CCanvasView::DrawSelection(CDC* pDC) const {
-  if (!m_bSelection || pDC->IsPrinting()) return;
+  if (!HasSelection() || pDC->IsPrinting()) return;
   const CellRect r = GetSelection();
   const QRect px(r.left * m_nCellWidth, r.top * m_nCellHeight, (r.right - r.left) * m_nCellWidth,
                  (r.bottom - r.top) * m_nCellHeight);
@@ -175,45 +157,34 @@ CCellBlock CCanvasView::ReadBlock(const CellRect& rect) const {
 }
 
 void CCanvasView::OnEditCopy() {
-  if (!m_bSelection || !FollowPicture()) return;
+  if (!HasSelection() || !FollowPicture()) return;
   const CellRect r = GetSelection();
   if (r.right <= r.left || r.bottom <= r.top) return;
   CellClipboard::Put(Clipboard(), ReadBlock(r));
 }
 
-void CCanvasView::BlankSelection() {
-  const CellRect r = GetSelection();
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  const std::vector<cell> blanks(static_cast<std::size_t>(r.right - r.left) * (r.bottom - r.top), kBlankCell);
-  GetCore()->PutCells(r, blanks.data(), CDocumentCore::Origin::kTyped);
-}
+void CCanvasView::BlankSelection() { Editor().EraseSelection(); }
 
 void CCanvasView::OnEditCut() {
-  if (!m_bSelection || !FollowPicture()) return;
+  if (!HasSelection() || !FollowPicture()) return;
   OnEditCopy();
   BlankSelection();
 }
 
 void CCanvasView::OnEditClear() {
-  if (!m_bSelection || !FollowPicture()) return;
+  if (!HasSelection() || !FollowPicture()) return;
   BlankSelection();
 }
 
-void CCanvasView::OnEditPaste() {
+void CCanvasView::OnEditPaste() { Paste(false); }
+
+void CCanvasView::OnEditPasteTransparent() { Paste(true); }
+
+void CCanvasView::Paste(bool transparent) {
   if (!FollowPicture()) return;
-  const CCellGrid& grid = *GetGrid();
-  CCellBlock block = CellClipboard::Get(Clipboard(), grid.currentAttribute);
+  const CCellBlock block = CellClipboard::Get(Clipboard(), GetGrid()->currentAttribute);
   if (block.IsEmpty()) return;
-  // Clipped at the picture's edges: no wrap, nothing beyond the last row.
-  const int w = std::min(block.width, grid.width - m_nCursorCol);
-  const int h = std::min(block.height, grid.height - m_nCursorRow);
-  const CellRect r{m_nCursorCol, m_nCursorRow, m_nCursorCol + w, m_nCursorRow + h};
-  CCellBlock target = ReadBlock(r);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (block.Has(x, y))
-        target.cells[static_cast<std::size_t>(y) * w + x] = block.cells[static_cast<std::size_t>(y) * block.width + x];
-  GetCore()->PutCells(r, target.cells.data(), CDocumentCore::Origin::kTyped);
+  Editor().Paste(m_nCursorCol, m_nCursorRow, block.width, block.height, block.cells, block.present, transparent);
 }
 
 void CCanvasView::OnSelectAll() {
@@ -231,10 +202,4 @@ void CCanvasView::OnEditRedo() {
   FollowPicture();
 }
 
-void CCanvasView::SetCurrentColour(bool background, int index) {
-  CCellGrid* grid = GetGrid();
-  if (!grid) return;
-  const int shift = background ? 4 : 0;
-  grid->currentAttribute =
-      static_cast<std::uint16_t>(((grid->currentAttribute & ~(0x0F << shift)) | ((index & 0x0F) << shift)) & 0xFF);
-}
+void CCanvasView::SetCurrentColour(bool background, int index) { Editor().SetColour(background, index); }

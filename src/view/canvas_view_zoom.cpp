@@ -25,16 +25,6 @@ void CCanvasView::RegisterZoomCommands() {
   OnUpdateCommand(ID_VIEW_ACTUAL_SIZE, [this](CCmdUI* ui) { ui->Enable(m_nZoom != RenderStyle::kMinZoom); });
 }
 
-QPoint CCanvasView::CellAt(QPoint point) const {
-  const CCellGrid* grid = GetGrid();
-  if (!grid || grid->width <= 0 || grid->height <= 0 || m_nCellWidth <= 0 || m_nCellHeight <= 0) return {};
-  const QPoint p = point + GetScrollPosition();
-  // Floor division, so a point left of or above the picture lands on its first cell.
-  const auto cellOf = [](int pixel, int size) { return pixel < 0 ? -1 : pixel / size; };
-  return {std::clamp(cellOf(p.x(), m_nCellWidth), 0, grid->width - 1),
-          std::clamp(cellOf(p.y(), m_nCellHeight), 0, grid->height - 1)};
-}
-
 RenderStyle CCanvasView::ScreenStyle() const {
   const CPicture* picture = GetPicture();
   RenderStyle style = picture ? RenderStyle::Of(*picture) : RenderStyle{};

@@ -35,7 +35,7 @@ std::vector<std::string> ItemTexts(QMenu* menu) {
 TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(MenuTitles(Main()),
-            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Window", "&Help"}));
+            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Tools", "&Window", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
                                       "&Save\tCtrl+S", "Save &As...", "&Export as PNG...", "Propert&ies...",
@@ -44,8 +44,12 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),
             (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X",
-                                      "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel", "-",
-                                      "Select &All\tCtrl+Shift+A"}));
+                                      "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
+                                      "Paste &Transparent\tCtrl+Shift+V", "-", "Select &All\tCtrl+Shift+A", "-",
+                                      "Flip &Horizontally\tCtrl+Shift+H", "Flip &Vertically\tCtrl+Shift+J",
+                                      "&Fill Block\tCtrl+Shift+Y", "Move Block &Up\tAlt+Up",
+                                      "Move Block &Down\tAlt+Down", "Move Block &Left\tAlt+Left",
+                                      "Move Block &Right\tAlt+Right"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
             (std::vector<std::string>{"-", "&Start Server...", "&Connect to Server...", "&Break Connection"}));
   Command(ID_FILE_CLOSE);
@@ -78,8 +82,11 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection)
   CToolBar& bar = Main()->m_wndToolBar;
   std::vector<std::string> tips;
   for (QAction* a : bar.actions()) tips.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
+  // The tools follow, one button each, in the tool list's order.
   EXPECT_EQ(tips, (std::vector<std::string>{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Print",
-                                            "-", "About"}));
+                                            "-", "About", "-", "Select", "Pencil", "Colour Brush",
+                                            "Character Brush", "Half-Block Brush", "Shading Brush", "Line",
+                                            "Rectangle", "Ellipse", "Flood Fill", "Colour Picker"}));
   Idle();
   EXPECT_TRUE(bar.GetButton(ID_FILE_NEW)->isEnabled());
   EXPECT_TRUE(bar.GetButton(ID_FILE_PRINT)->isEnabled());
@@ -109,14 +116,14 @@ TEST_F(AppTest, TheToolbarHasItsButtonsInOrderAndCutCopyPasteFollowTheSelection)
   EXPECT_EQ(Main()->GetStatusBar(), nullptr);  // the main window has none
 }
 
-TEST_F(AppTest, EachPictureWindowHasSevenPanesAndShowsItsOwnCursorAndMode) {
+TEST_F(AppTest, EachPictureWindowHasEightPanesAndShowsItsOwnCursorModeAndTool) {
   CFrameWnd::SetKeyStateProbe([](unsigned id) { return id == ID_INDICATOR_NUM; });
   ASSERT_TRUE(Start());
   CStatusBar& bar = Active()->m_wndStatusBar;
-  ASSERT_EQ(bar.GetCount(), 7);
+  ASSERT_EQ(bar.GetCount(), 8);
   const unsigned ids[] = {ID_SEPARATOR,      103,         ID_INDICATOR_INSERT, ID_INDICATOR_CONNECTION,
-                          ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
+                          ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL, ID_INDICATOR_TOOL};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(bar.GetItemID(i), ids[i]);
   EXPECT_EQ(bar.GetPaneWidth(1), 100);
   EXPECT_EQ(bar.GetPaneText(0), "Ready");
   Idle();
@@ -126,6 +133,13 @@ TEST_F(AppTest, EachPictureWindowHasSevenPanesAndShowsItsOwnCursorAndMode) {
   EXPECT_EQ(bar.GetPaneText(4), "");
   EXPECT_EQ(bar.GetPaneText(5), "NUM");
   EXPECT_EQ(bar.GetPaneText(6), "");
+  EXPECT_EQ(bar.GetPaneText(7), "Select  F-keys: Shades");
+  Command(ID_TOOL_FIRST + 7);  // the rectangle
+  Command(ID_TOOL_FILLED);
+  Command(ID_MIRROR_HORIZONTAL);
+  Command(ID_NEXT_FKEY_SET);
+  Idle();
+  EXPECT_EQ(bar.GetPaneText(7), "Rectangle: filled; mirror left-right  F-keys: Blocks");
   static_cast<CCanvasView*>(Active()->GetActiveView())->OnToggleInsert();
   Idle();
   EXPECT_EQ(bar.GetPaneText(2), "INS");
@@ -171,7 +185,7 @@ TEST_F(AppTest, TheWindowMenuListsTheOpenWindows) {
   CChildFrame* first = Active();
   Command(ID_FILE_NEW);
   QTest::keyClick(View(), 'x');
-  QMenu* window = Main()->menuBar()->actions()[4]->menu();
+  QMenu* window = Main()->menuBar()->actions()[5]->menu();
   emit window->aboutToShow();
   EXPECT_EQ(ItemTexts(window), (std::vector<std::string>{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
                                                           "&1 Ansi1", "&2 Ansi2*"}));

@@ -55,8 +55,11 @@ TEST_F(AppTest, KeyboardShortcutsListEveryKeyOfBothTablesWithWhatItDoes) {
     EXPECT_NE(search, nullptr);
     if (!search) return IDCANCEL;
     const int all = list.topLevelItemCount();
+    const int withColour =
+        static_cast<int>(Column(list, 1).filter("colour", Qt::CaseInsensitive).size());
+    EXPECT_GE(withColour, 5);  // at least Ctrl with the four arrows, and typing
     QTest::keyClicks(search, "COLOUR");
-    EXPECT_EQ(list.topLevelItemCount(), 5);  // Ctrl with the four arrows, and typing
+    EXPECT_EQ(list.topLevelItemCount(), withColour);
     for (const QString& action : Column(list, 1)) EXPECT_TRUE(action.contains("colour")) << action.toStdString();
     search->setText("ctrl+shift+z");
     EXPECT_EQ(Column(list, 0), QStringList{"Ctrl+Shift+Z"});

@@ -90,6 +90,25 @@ std::vector<KeyCase> ExpectedKeys() {
     v.push_back({K(kAlt, Qt::Key(Qt::Key_F1 + i)), 0x801Du + i, 0});
     v.push_back({K(kCtrl, Qt::Key(Qt::Key_F1 + i)), 0x8027u + i, 0});
   }
+  // The tools in the tool list's order, their options and the block operations.
+  const char toolKeys[] = "MPCTBDLREFI";
+  for (int i = 0; toolKeys[i] != 0; ++i)
+    v.push_back({K(kCtrl | kShift, Qt::Key(toolKeys[i])), ID_TOOL_FIRST + i, 0});
+  const std::vector<KeyCase> more = {
+      {K(kCtrl | kShift, Qt::Key_G), ID_TOOL_FILLED, 0},
+      {K(kCtrl | kShift, Qt::Key_X), ID_TOOL_PIXELS, 0},
+      {K(kCtrl | kShift, Qt::Key_K), ID_TOOL_COLOURS_ONLY, 0},
+      {K(kCtrl | kShift, Qt::Key_N), ID_NEXT_FKEY_SET, 0},
+      {K(kCtrl | kShift, Qt::Key_V), ID_EDIT_PASTE_TRANSPARENT, 0},
+      {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL, 0},
+      {K(kCtrl | kShift, Qt::Key_J), ID_BLOCK_FLIP_VERTICAL, 0},
+      {K(kCtrl | kShift, Qt::Key_Y), ID_BLOCK_FILL, 0},
+      {K(kAlt, Qt::Key_Up), ID_BLOCK_MOVE_UP, 0},
+      {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN, 0},
+      {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT, 0},
+      {K(kAlt, Qt::Key_Right), ID_BLOCK_MOVE_RIGHT, 0},
+  };
+  v.insert(v.end(), more.begin(), more.end());
   return v;
 }
 

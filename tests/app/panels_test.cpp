@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QMenuBar>
@@ -96,6 +97,24 @@ TEST_F(PanelsTest, AClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
   const QRect block = chars->CharacterRect(0xDB), space = chars->CharacterRect(' ');
   EXPECT_NE(shot.pixel(block.center()), shot.pixel(space.center()));
   EXPECT_EQ(shot.pixel(block.center()), shot.pixel(block.topLeft() + QPoint(2, 2)));
+}
+
+TEST_F(PanelsTest, TheCharactersPanelChoosesTheSetTheFunctionKeysType) {
+  ASSERT_TRUE(Start());
+  QComboBox* sets = Main()->GetKeySetBox();
+  ASSERT_NE(sets, nullptr);
+  EXPECT_EQ(sets->itemText(0), "Shades");
+  Idle();
+  EXPECT_EQ(sets->currentIndex(), 0);
+  emit sets->activated(2);
+  View()->m_nCursorCol = 0;
+  View()->m_nCursorRow = 0;
+  Command(ID_TYPE_F1);
+  EXPECT_EQ(CellCharacter(Doc()->GetPicture()->grid->GetCell(0, 0)), 0xDA);  // the single-line set
+  // The key steps the set on, and the panel shows it.
+  Command(ID_NEXT_FKEY_SET);
+  Idle();
+  EXPECT_EQ(sets->currentIndex(), 3);
 }
 
 TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {

@@ -177,9 +177,12 @@ TEST_F(UndoTest, UndoIsPersonalAndKeepsWhatArrivedSince) {
   EXPECT_EQ(Text()[0], ".Z......");
   // Only the arrived change is left: undo takes back nothing of it.
   EXPECT_FALSE(core.CanUndo());
-  // One record of the rectangle around the restored cells, as the picture now holds it.
+  // The restored cells alone, a record for each stretch: the arrived Z between them
+  // is not sent back.
   Bytes expected;
-  CRecordEncoder::AppendCells(expected, CellRect{0, 0, 3, 1}, [this](int x, int y) { return Grid().GetCell(x, y); });
+  const auto cells = [this](int x, int y) { return Grid().GetCell(x, y); };
+  CRecordEncoder::AppendCells(expected, CellRect{0, 0, 1, 1}, cells);
+  CRecordEncoder::AppendCells(expected, CellRect{2, 0, 3, 1}, cells);
   ASSERT_EQ(host.sent.size(), 1u);
   EXPECT_EQ(host.sent[0], expected);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"
@@ -53,9 +54,11 @@ TEST_F(UndoPeerTest, UndoKeepsTheOthersLaterChangeAndSendsWhatItRestored) {
   EXPECT_EQ(Grid().GetCell(11, 3), z);
   EXPECT_EQ(Grid().GetCell(12, 3), kBlankCell);
 
-  // One REC_CELLS of the restored rectangle, which carries the peer's cell as it stands.
+  // A REC_CELLS for each stretch of restored cells; the peer's cell is not sent back.
   Bytes restored;
-  CRecordEncoder::AppendCells(restored, CellRect{10, 3, 13, 4}, [&](int x, int y) { return Grid().GetCell(x, y); });
+  const auto cells = [&](int x, int y) { return Grid().GetCell(x, y); };
+  CRecordEncoder::AppendCells(restored, CellRect{10, 3, 11, 4}, cells);
+  CRecordEncoder::AppendCells(restored, CellRect{12, 3, 13, 4}, cells);
   ASSERT_TRUE(m_peer.WaitForReceived(typed + restored.size()));
   PumpBriefly();
   const Bytes& got = m_peer.Received();
@@ -164,3 +167,32 @@ TEST_F(TwoCopiesTest, ABlockCopiedInOneCopyIsPastedUndoneAndRedoneInTheOther) {
 }
 
 }  // namespace
+
+// Both copies draw at once across the same rectangle without touching a cell of the
+// other's: each sends only its own cells, so neither blanks the other's and the copies
+// end alike.
+TEST_F(TwoCopiesTest, CrossingStrokesFromBothCopiesEndAlikeInEach) {
+  const auto at = [](int col, int row) { return QPoint(col * 8 + 3, row * 16 + 5); };
+  Run(ID_TOOL_FIRST + 1, m_pView);       // the pencil
+  Run(ID_TOOL_FIRST + 6, m_pOtherView);  // the line
+  m_pView->Editor().SetCharacter('a');
+  m_pOtherView->Editor().SetCharacter('b');
+  m_pView->OnLButtonDown(MK_LBUTTON, at(10, 3));
+  m_pOtherView->OnLButtonDown(MK_LBUTTON, at(13, 3));
+  m_pView->OnMouseMove(MK_LBUTTON, at(13, 6));
+  m_pOtherView->OnMouseMove(MK_LBUTTON, at(10, 6));
+  m_pView->OnLButtonUp(0, at(13, 6));
+  m_pOtherView->OnLButtonUp(0, at(10, 6));
+  const auto same = [&] {
+    Relay();
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (Grid().GetCell(x, y) != m_pOtherDoc->GetPicture()->grid->GetCell(x, y)) return false;
+    return true;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return same() && CellCharacter(Grid().GetCell(10, 6)) == 'b'; }));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(CellCharacter(Grid().GetCell(10 + i, 3 + i)), 'a') << i;
+    EXPECT_EQ(CellCharacter(Grid().GetCell(13 - i, 3 + i)), 'b') << i;
+  }
+}

@@ -107,10 +107,14 @@ TEST_F(CanvasZoomTest, MousePositionsBecomeCellsAtEveryZoom) {
       {{-500, -500}, {0, 0}},                     // off the picture: the nearest cell
       {{100000, 100000}, {79, 199}},
   };
-  for (const auto& c : cases) EXPECT_EQ(m_pView->CellAt(c.point), c.cell) << c.point.x() << "," << c.point.y();
+  const auto cellAt = [this](QPoint point) {
+    const CToolPoint at = m_pView->CellAt(point);
+    return QPoint(at.col, at.row);
+  };
+  for (const auto& c : cases) EXPECT_EQ(cellAt(c.point), c.cell) << c.point.x() << "," << c.point.y();
   // A click and a drag go through the same mapping.
   QTest::mouseClick(m_pView->viewport(), Qt::LeftButton, {}, QPoint(24 * 2 + 1, 48 * 3 + 1));
-  EXPECT_EQ(Cursor(), m_pView->CellAt(QPoint(24 * 2 + 1, 48 * 3 + 1)));
+  EXPECT_EQ(Cursor(), cellAt(QPoint(24 * 2 + 1, 48 * 3 + 1)));
 }
 
 TEST_F(CanvasZoomTest, TheCellSizeFollowsTheDisplayOptionsAtEveryZoom) {

@@ -1,0 +1,285 @@
+#include "editor/editor.h"
+
+#include <algorithm>
+
+#include "core/document_core.h"
+#include "editor/flood_fill.h"
+#include "editor/function_key_sets.h"
+#include "editor/half_block_pixels.h"
+#include "editor/mirror_characters.h"
+#include "editor/tool_list.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
+
+namespace {
+
+// A cell that shows nothing: what a transparent paste leaves out.
+bool IsBlank(cell value) {
+  const int ch = CellCharacter(value);
+  return (ch == 0 || ch == ' ' || ch == 0xFF) && (CellAttribute(value) & 0xF0) == 0;
+}
+
+}  // namespace
+
+CellRect CSelection::Rect() const {
+  return CellRect{std::min(anchorCol, endCol), std::min(anchorRow, endRow), std::max(anchorCol, endCol) + 1,
+                  std::max(anchorRow, endRow) + 1};
+}
+
+bool CSelection::Contains(int col, int row) const {
+  const CellRect r = Rect();
+  return active && col >= r.left && col < r.right && row >= r.top && row < r.bottom;
+}
+
+CEditor::CEditor() {
+  for (const CToolDef& def : CToolList::Tools()) m_tools.push_back(def.make());
+}
+
+CEditor::~CEditor() = default;
+
+CPicture* CEditor::Picture() const { return m_pCore != nullptr ? m_pCore->GetPicture() : nullptr; }
+
+CCellGrid* CEditor::Grid() const {
+  CPicture* picture = Picture();
+  return picture != nullptr ? picture->grid.get() : nullptr;
+}
+
+int CEditor::Attribute() const {
+  const CCellGrid* grid = Grid();
+  return grid != nullptr ? grid->currentAttribute & 0xFF : kBlankAttribute;
+}
+
+void CEditor::SetAttribute(int attribute) {
+  if (CCellGrid* grid = Grid()) grid->currentAttribute = static_cast<std::uint16_t>(attribute & 0xFF);
+}
+
+void CEditor::SetColour(bool background, int index) {
+  const int shift = background ? 4 : 0;
+  SetAttribute((Attribute() & ~(0x0F << shift)) | ((index & 0x0F) << shift));
+}
+
+void CEditor::StepColour(bool background, int step) {
+  const int shift = background ? 4 : 0;
+  SetColour(background, ((Attribute() >> shift) + step) & 0x0F);
+}
+
+void CEditor::PickAt(int col, int row) {
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr || col < 0 || row < 0 || col >= grid->width || row >= grid->height) return;
+  const cell value = grid->GetCell(col, row);
+  SetAttribute(CellAttribute(value));
+  SetCharacter(CellCharacter(value));
+}
+
+const CToolDef& CEditor::Tool() const { return CToolList::Tools()[static_cast<std::size_t>(m_nTool)]; }
+
+void CEditor::SelectTool(int index) {
+  if (index < 0 || index >= static_cast<int>(m_tools.size()) || m_bPressed) return;
+  m_nTool = index;
+}
+
+void CEditor::SetFunctionKeySet(int set) {
+  if (set >= 0 && set < CFunctionKeySets::Count()) m_nKeySet = set;
+}
+
+void CEditor::NextFunctionKeySet() { m_nKeySet = (m_nKeySet + 1) % CFunctionKeySets::Count(); }
+
+int CEditor::FunctionKeyCharacter(int key) const { return CFunctionKeySets::Character(m_nKeySet, key); }
+
+std::string CEditor::StatusText() const {
+  const CToolDef& tool = Tool();
+  std::vector<std::string> options;
+  if ((tool.uses & CToolDef::kFilled) != 0) options.push_back(filled ? "filled" : "outline");
+  if ((tool.uses & CToolDef::kPixels) != 0 && pixels) options.push_back("pixels");
+  if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly) options.push_back("colours only");
+  std::string text = tool.name;
+  for (std::size_t i = 0; i < options.size(); ++i) text += (i == 0 ? ": " : ", ") + options[i];
+  if (mirrorHorizontal || mirrorVertical)
+    text += std::string("; mirror ") +
+            (mirrorHorizontal && mirrorVertical ? "both" : mirrorHorizontal ? "left-right" : "top-bottom");
+  return text + "  F-keys: " + CFunctionKeySets::Name(m_nKeySet);
+}
+
+void CEditor::Press(const CToolPoint& at, int modifiers) {
+  if (Grid() == nullptr || m_bPressed) return;
+  m_bPressed = true;
+  m_pending.Clear();
+  m_tools[static_cast<std::size_t>(m_nTool)]->Press(*this, at, modifiers);
+}
+
+void CEditor::Move(const CToolPoint& at, int modifiers) {
+  if (!m_bPressed || Grid() == nullptr) return;
+  m_tools[static_cast<std::size_t>(m_nTool)]->Move(*this, at, modifiers);
+}
+
+void CEditor::Release(const CToolPoint& at, int modifiers) {
+  if (!m_bPressed) return;
+  m_bPressed = false;
+  if (Grid() != nullptr) m_tools[static_cast<std::size_t>(m_nTool)]->Release(*this, at, modifiers);
+  m_pending.Clear();
+}
+
+cell CEditor::CellAt(int col, int row) const {
+  const cell* pending = m_pending.Find(col, row);
+  if (pending != nullptr) return *pending;
+  const CCellGrid* grid = Grid();
+  return grid != nullptr ? grid->GetCell(col, row) : kBlankCell;
+}
+
+std::vector<CEditor::Mirrored> CEditor::MirrorPoints(int col, int row, int width, int height) const {
+  std::vector<Mirrored> points{{col, row, false, false}};
+  if (mirrorHorizontal) points.push_back({width - 1 - col, row, true, false});
+  if (mirrorVertical) points.push_back({col, height - 1 - row, false, true});
+  if (mirrorHorizontal && mirrorVertical) points.push_back({width - 1 - col, height - 1 - row, true, true});
+  // The centre line is its own mirror image: drawn once.
+  std::vector<Mirrored> once;
+  for (const Mirrored& p : points)
+    if (std::none_of(once.begin(), once.end(), [&p](const Mirrored& q) { return q.col == p.col && q.row == p.row; }))
+      once.push_back(p);
+  return once;
+}
+
+void CEditor::Paint(int col, int row, const std::function<cell(cell)>& paint) {
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return;
+  for (const Mirrored& p : MirrorPoints(col, row, grid->width, grid->height)) {
+    if (p.col < 0 || p.row < 0 || p.col >= grid->width || p.row >= grid->height) continue;
+    const cell old = CellAt(p.col, p.row);
+    cell value = paint(old);
+    if (CellCharacter(value) != CellCharacter(old)) {
+      int ch = CellCharacter(value);
+      if (p.horizontal) ch = CMirrorCharacters::Horizontal(ch);
+      if (p.vertical) ch = CMirrorCharacters::Vertical(ch);
+      value = MakeCell(CellAttribute(value), ch);
+    }
+    m_pending.Set(p.col, p.row, value);
+  }
+}
+
+void CEditor::PaintPixel(int col, int py, int colour) {
+  const CPicture* picture = Picture();
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return;
+  for (const Mirrored& p : MirrorPoints(col, py, grid->width, 2 * grid->height)) {
+    if (p.col < 0 || p.row < 0 || p.col >= grid->width || p.row >= 2 * grid->height) continue;
+    const int row = p.row / 2;
+    m_pending.Set(p.col, row,
+                  CHalfBlockPixels::Write(CellAt(p.col, row), p.row % 2 != 0, colour, picture->iceColours));
+  }
+}
+
+void CEditor::Fill(int col, int row) {
+  const CPicture* picture = Picture();
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return;
+  // Each mirror image fills what the fills before it left.
+  m_pCore->BeginGroup();
+  const int height = pixels ? 2 * grid->height : grid->height;
+  for (const Mirrored& p : MirrorPoints(col, row, grid->width, height)) {
+    if (pixels)
+      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours));
+    else
+      ApplyRuns(CFloodFill::Cells(*grid, p.col, p.row, coloursOnly, MakeCell(Attribute(), m_nCharacter)));
+  }
+  m_pCore->EndGroup();
+}
+
+void CEditor::ApplyRuns(std::vector<CCellRun> runs) {
+  if (m_pCore != nullptr && !runs.empty()) m_pCore->ApplyRuns(std::move(runs));
+}
+
+void CEditor::ApplyPending() {
+  if (m_pending.IsEmpty()) return;
+  std::vector<CCellRun> runs = m_pending.Runs();
+  m_pending.Clear();
+  ApplyRuns(std::move(runs));
+}
+
+std::vector<CCellRun> CEditor::ReadRect(const CellRect& rect) const {
+  std::vector<CCellRun> runs;
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return runs;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    CCellRun run{rect.left, y, std::vector<cell>(static_cast<std::size_t>(rect.right - rect.left))};
+    grid->GetRow(rect.left, y, run.cells.data(), rect.right - rect.left);
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
+void CEditor::FlipSelection(bool horizontal) {
+  if (!selection.active) return;
+  std::vector<CCellRun> rows = ReadRect(selection.Rect());
+  for (CCellRun& run : rows) {
+    for (cell& c : run.cells) {
+      const int ch = horizontal ? CMirrorCharacters::Horizontal(CellCharacter(c)) : CMirrorCharacters::Vertical(CellCharacter(c));
+      c = MakeCell(CellAttribute(c), ch);
+    }
+    if (horizontal) std::reverse(run.cells.begin(), run.cells.end());
+  }
+  if (!horizontal) {
+    // The rows change places; each keeps its cells.
+    const std::size_t n = rows.size();
+    for (std::size_t i = 0; i < n / 2; ++i) std::swap(rows[i].cells, rows[n - 1 - i].cells);
+  }
+  ApplyRuns(std::move(rows));
+}
+
+void CEditor::PreviewMove(const CellRect& block, int dx, int dy) {
+  m_pending.Clear();
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return;
+  const std::vector<CCellRun> lifted = ReadRect(block);
+  for (int y = block.top; y < block.bottom; ++y)
+    for (int x = block.left; x < block.right; ++x) m_pending.Set(x, y, kBlankCell);
+  for (const CCellRun& run : lifted)
+    for (std::size_t i = 0; i < run.cells.size(); ++i) {
+      const int x = run.x + static_cast<int>(i) + dx, y = run.y + dy;
+      if (x >= 0 && y >= 0 && x < grid->width && y < grid->height) m_pending.Set(x, y, run.cells[i]);
+    }
+}
+
+void CEditor::MoveSelection(int dx, int dy) {
+  const CCellGrid* grid = Grid();
+  if (!selection.active || grid == nullptr) return;
+  // The block stays whole on the picture.
+  const CellRect r = selection.Rect();
+  dx = std::clamp(dx, -r.left, grid->width - r.right);
+  dy = std::clamp(dy, -r.top, grid->height - r.bottom);
+  if (dx == 0 && dy == 0) return;
+  PreviewMove(r, dx, dy);
+  ApplyPending();
+  selection.anchorCol += dx;
+  selection.endCol += dx;
+  selection.anchorRow += dy;
+  selection.endRow += dy;
+}
+
+void CEditor::FillSelection() {
+  if (!selection.active) return;
+  std::vector<CCellRun> rows = ReadRect(selection.Rect());
+  for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), MakeCell(Attribute(), m_nCharacter));
+  ApplyRuns(std::move(rows));
+}
+
+void CEditor::EraseSelection() {
+  if (!selection.active) return;
+  std::vector<CCellRun> rows = ReadRect(selection.Rect());
+  for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), kBlankCell);
+  ApplyRuns(std::move(rows));
+}
+
+void CEditor::Paste(int col, int row, int width, int height, const std::vector<cell>& cells,
+                    const std::vector<unsigned char>& present, bool transparent) {
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr || width <= 0 || height <= 0) return;
+  CCellChange change;
+  for (int y = 0; y < height && row + y < grid->height; ++y)
+    for (int x = 0; x < width && col + x < grid->width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      if (!present.empty() && present[i] == 0) continue;
+      if (transparent && IsBlank(cells[i])) continue;
+      change.Set(col + x, row + y, cells[i]);
+    }
+  ApplyRuns(change.Runs());
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The ellipse, outline or filled, in the box of the two corners dragged.
+
+#include "editor/shape_tool.h"
+
+class CEllipseTool : public CShapeTool {
+ public:
+  static const char* const* Icon();
+
+ protected:
+  void Shape(int x0, int y0, int x1, int y1, bool filled, const CShapeGeometry::Plot& plot) const override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Every tool, registered once: its name, image, key and the hint the status bar gives.
+// The toolbar, the Tools menu and the key table are made from this list, in its order.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDrawTool;
+
+struct CToolDef {
+  // The options that change what the tool draws, named in the status bar with it.
+  enum Uses { kFilled = 1, kPixels = 2, kColoursOnly = 4 };
+  const char* name;
+  const char* const* icon;  // XPM
+  char key;                 // with Ctrl+Shift
+  const char* hint;
+  int uses;
+  std::function<std::unique_ptr<CDrawTool>()> make;
+};
+
+class CToolList {
+ public:
+  static const std::vector<CToolDef>& Tools();
+};
