@@ -20,6 +20,7 @@ constexpr int IDC_WIDTH_SPIN = 1009;
 constexpr int IDC_ALIAS = 1010;
 constexpr int IDC_PORT = 1011;
 constexpr int IDC_PORT_SPIN = 1012;
+constexpr int IDC_RECORD_FILE = 1030;
 constexpr int IDC_ADDRESS = 1013;
 constexpr int IDC_SAUCE_TITLE = 1014;
 constexpr int IDC_SAUCE_AUTHOR = 1015;

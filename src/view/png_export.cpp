@@ -40,9 +40,11 @@ bool PutChunk(const CPngExport::Sink& sink, const char type[4], const std::uint8
 }
 
 // The compressed image data, sent on as IDAT chunks whenever a chunk's worth is ready.
+// With a sequence counter the chunks are an animation frame's fdAT, each numbered.
 class CIdatStream {
  public:
-  explicit CIdatStream(const CPngExport::Sink& sink) : m_sink(sink), m_out(kChunkBytes) {
+  CIdatStream(const CPngExport::Sink& sink, std::uint32_t* sequence)
+      : m_sink(sink), m_pSequence(sequence), m_out(kChunkBytes + 4) {
     m_ok = deflateInit(&m_z, Z_DEFAULT_COMPRESSION) == Z_OK;
     m_initialised = m_ok;
   }
@@ -64,12 +66,12 @@ class CIdatStream {
     m_z.next_in = const_cast<Bytef*>(bytes);
     m_z.avail_in = static_cast<uInt>(size);
     for (;;) {
-      m_z.next_out = m_out.data() + m_used;
-      m_z.avail_out = static_cast<uInt>(m_out.size() - m_used);
+      m_z.next_out = m_out.data() + kRoom + m_used;
+      m_z.avail_out = static_cast<uInt>(kChunkBytes - m_used);
       const int result = deflate(&m_z, flush);
       if (result == Z_STREAM_ERROR) return m_ok = false;
-      m_used = m_out.size() - m_z.avail_out;
-      if (m_used == m_out.size() && !Flush()) return false;
+      m_used = kChunkBytes - m_z.avail_out;
+      if (m_used == kChunkBytes && !Flush()) return false;
       if (flush == Z_FINISH) {
         if (result == Z_STREAM_END) return m_used == 0 || Flush();
       } else if (m_z.avail_in == 0 && m_z.avail_out != 0) {
@@ -79,7 +81,15 @@ class CIdatStream {
   }
 
   bool Flush() {
-    if (!PutChunk(m_sink, "IDAT", m_out.data(), m_used)) {
+    bool put;
+    if (m_pSequence) {
+      const std::uint32_t n = (*m_pSequence)++;
+      for (int i = 0; i < 4; ++i) m_out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
+      put = PutChunk(m_sink, "fdAT", m_out.data(), m_used + 4);
+    } else {
+      put = PutChunk(m_sink, "IDAT", m_out.data() + 4, m_used);
+    }
+    if (!put) {
       m_sinkFailed = true;
       return m_ok = false;
     }
@@ -87,7 +97,9 @@ class CIdatStream {
     return true;
   }
 
+  static constexpr std::size_t kRoom = 4;  // for the sequence number of an fdAT
   const CPngExport::Sink& m_sink;
+  std::uint32_t* m_pSequence;
   z_stream m_z{};
   std::vector<std::uint8_t> m_out;
   std::size_t m_used = 0;
@@ -98,31 +110,19 @@ class CIdatStream {
 
 }  // namespace
 
-bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
-                       const Sink& sink, std::string& error) {
-  error.clear();
+namespace {
+
+const char kWriteFailed[] = "The image could not be written.";
+const char kCompressFailed[] = "The image could not be compressed.";
+
+// The pixels of grid, compressed into IDAT chunks, or fdAT chunks numbered from *sequence.
+bool PutImageData(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+                  const CPngExport::Sink& sink, std::uint32_t* sequence, std::string& error) {
   const PixelRect area = CCanvasRenderer::PictureArea(grid, font);
-  if (area.IsEmpty()) {
-    error = "The picture has no pixels to export.";
-    return false;
-  }
   const int width = area.Width();
-  const int height = area.Height();
-
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
-  const std::string writeFailed = "The image could not be written.";
-  if (!sink(kSignature, sizeof kSignature) || !PutChunk(sink, "IHDR", header.data(), header.size())) {
-    error = writeFailed;
-    return false;
-  }
-
-  CIdatStream idat(sink);
+  CIdatStream idat(sink, sequence);
   if (!idat.Ok()) {
-    error = "The image could not be compressed.";
+    error = kCompressFailed;
     return false;
   }
   // Whole rows of cells at a time, each pixel line a filter byte (0: none) and red,
@@ -145,17 +145,90 @@ bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTex
         line[3 + 3 * x] = in[3 * x];
       }
       if (!idat.Add(line.data(), line.size())) {
-        error = idat.SinkFailed() ? writeFailed : "The image could not be compressed.";
+        error = idat.SinkFailed() ? kWriteFailed : kCompressFailed;
         return false;
       }
     }
   }
   if (!idat.Finish()) {
-    error = idat.SinkFailed() ? writeFailed : "The image could not be compressed.";
+    error = idat.SinkFailed() ? kWriteFailed : kCompressFailed;
     return false;
   }
+  return true;
+}
+
+void PutBigEndian16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+}  // namespace
+
+bool CPngExport::Write(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+                       const Sink& sink, std::string& error) {
+  return WriteAnimated(1, [&grid](std::size_t, std::uint32_t&) -> const CCellGrid* { return &grid; }, font, palette,
+                       sink, error);
+}
+
+bool CPngExport::WriteAnimated(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
+                               const CTextPalette& palette, const Sink& sink, std::string& error) {
+  error.clear();
+  std::uint32_t delayMs = 0;
+  const CCellGrid* first = frames > 0 ? frame(0, delayMs) : nullptr;
+  const PixelRect area = first ? CCanvasRenderer::PictureArea(*first, font) : PixelRect{};
+  if (area.IsEmpty()) {
+    error = "The picture has no pixels to export.";
+    return false;
+  }
+  const int width = area.Width();
+  const int height = area.Height();
+  const bool animated = frames > 1;
+
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
+  if (!sink(kSignature, sizeof kSignature) || !PutChunk(sink, "IHDR", header.data(), header.size())) {
+    error = kWriteFailed;
+    return false;
+  }
+  std::uint32_t sequence = 0;
+  if (animated) {
+    std::vector<std::uint8_t> control;
+    PutBigEndian(control, static_cast<std::uint32_t>(frames));
+    PutBigEndian(control, 0);  // plays for ever
+    if (!PutChunk(sink, "acTL", control.data(), control.size())) {
+      error = kWriteFailed;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < frames; ++i) {
+    const CCellGrid* grid = i == 0 ? first : frame(i, delayMs);
+    if (grid == nullptr || grid->width != first->width || grid->height != first->height) {
+      error = "The frames of an animation must all be the same size.";
+      return false;
+    }
+    if (animated) {
+      // The whole image each time, shown for its delay in thousandths of a second.
+      std::vector<std::uint8_t> control;
+      PutBigEndian(control, sequence++);
+      PutBigEndian(control, static_cast<std::uint32_t>(width));
+      PutBigEndian(control, static_cast<std::uint32_t>(height));
+      PutBigEndian(control, 0);
+      PutBigEndian(control, 0);
+      PutBigEndian16(control, static_cast<std::uint16_t>(std::min<std::uint32_t>(delayMs, 65535)));
+      PutBigEndian16(control, 1000);
+      control.insert(control.end(), {0, 0});  // no disposal, the frame replaces what was there
+      if (!PutChunk(sink, "fcTL", control.data(), control.size())) {
+        error = kWriteFailed;
+        return false;
+      }
+    }
+    if (!PutImageData(*grid, font, palette, sink, i == 0 ? nullptr : &sequence, error)) return false;
+  }
   if (!PutChunk(sink, "IEND", nullptr, 0)) {
-    error = writeFailed;
+    error = kWriteFailed;
     return false;
   }
   return true;
@@ -182,6 +255,21 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
     error = "The picture has no pixels to export.";
     return false;
   }
+  return ToFile(
+      path, [&](const Sink& sink, std::string& failed) { return Write(*picture.grid, *picture.font, *picture.palette, sink, failed); },
+      error);
+}
+
+bool CPngExport::WriteAnimatedFile(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
+                                   const CTextPalette& palette, const std::string& path, std::string& error) {
+  error.clear();
+  return ToFile(
+      path, [&](const Sink& sink, std::string& failed) { return WriteAnimated(frames, frame, font, palette, sink, failed); },
+      error);
+}
+
+bool CPngExport::ToFile(const std::string& path, const std::function<bool(const Sink&, std::string&)>& write,
+                        std::string& error) {
   // The previous image stays until the new one is whole, as a saved picture does.
   CFileSaver saver(path);
   CFileException openError;
@@ -204,8 +292,7 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
     }
   };
   std::string writeError;
-  bool ok = Write(
-      *picture.grid, *picture.font, *picture.palette,
+  bool ok = write(
       [&](const std::uint8_t* bytes, std::size_t count) {
         pending.insert(pending.end(), bytes, bytes + count);
         return pending.size() < kChunkBytes || flush();
