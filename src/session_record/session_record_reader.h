@@ -31,6 +31,8 @@ class CSessionRecordReader {
   bool ReadFile(const std::string& path);
 
   const std::vector<Entry>& Entries() const { return m_entries; }
+  // The bytes taken, which the entries point into.
+  const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
   // Why the bytes were refused.
   const std::string& Error() const { return m_strError; }
   // What was left out of bytes that were taken (an entry cut off at the end); or empty.
