@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/file.h"
 #include "base/file_saver.h"
@@ -115,11 +116,24 @@ namespace {
 const char kWriteFailed[] = "The image could not be written.";
 const char kCompressFailed[] = "The image could not be compressed.";
 
-// The pixels of grid, compressed into IDAT chunks, or fdAT chunks numbered from *sequence.
-bool PutImageData(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& palette,
+// The cells of grid that differ from those of before (a grid of the same size), as the
+// smallest rectangle that holds them; the first cell when none differs.
+PixelRect ChangedCells(const CCellGrid& grid, const CCellGrid& before) {
+  PixelRect cells{grid.width, grid.height, 0, 0};
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
+      if (grid.GetCell(x, y) == before.GetCell(x, y)) continue;
+      cells = {std::min(cells.left, x), std::min(cells.top, y), std::max(cells.right, x + 1),
+               std::max(cells.bottom, y + 1)};
+    }
+  return cells.IsEmpty() ? PixelRect{0, 0, 1, 1} : cells;
+}
+
+// The pixels of the cells of grid in cells, compressed into IDAT chunks, or fdAT chunks
+// numbered from *sequence.
+bool PutImageData(const CCellGrid& grid, const PixelRect& cells, const CGlyphFont& font, const CTextPalette& palette,
                   const CPngExport::Sink& sink, std::uint32_t* sequence, std::string& error) {
-  const PixelRect area = CCanvasRenderer::PictureArea(grid, font);
-  const int width = area.Width();
+  const int width = cells.Width() * font.glyphWidth;
   CIdatStream idat(sink, sequence);
   if (!idat.Ok()) {
     error = kCompressFailed;
@@ -128,13 +142,14 @@ bool PutImageData(const CCellGrid& grid, const CGlyphFont& font, const CTextPale
   // Whole rows of cells at a time, each pixel line a filter byte (0: none) and red,
   // green, blue for every pixel.
   const std::size_t lineBytes = 1 + 3 * static_cast<std::size_t>(width);
-  const int cellRows = grid.height;
+  const int cellRows = cells.Height();
   const int bandRows = static_cast<int>(
       std::clamp<std::size_t>(kBandBytes / (lineBytes * static_cast<std::size_t>(font.glyphHeight)), 1, cellRows));
   std::vector<std::uint8_t> line(lineBytes);
-  for (int row = 0; row < cellRows; row += bandRows) {
-    const int last = std::min(cellRows, row + bandRows);
-    const PixelRect band{0, row * font.glyphHeight, width, last * font.glyphHeight};
+  for (int row = cells.top; row < cells.bottom; row += bandRows) {
+    const int last = std::min(cells.bottom, row + bandRows);
+    const PixelRect band{cells.left * font.glyphWidth, row * font.glyphHeight, cells.right * font.glyphWidth,
+                         last * font.glyphHeight};
     const CRenderBuffer pixels = CCanvasRenderer::Render(grid, font, palette, band);
     for (int j = 0; j < pixels.Height(); ++j) {
       const std::uint8_t* in = pixels.Line(j);
@@ -203,29 +218,34 @@ bool CPngExport::WriteAnimated(std::size_t frames, const FrameSource& frame, con
       return false;
     }
   }
+  // Each frame after the first holds only the cells that changed since the one before,
+  // drawn over it.
+  std::unique_ptr<CCellGrid> before = animated ? first->CreateGrid(first->width, first->height) : nullptr;
   for (std::size_t i = 0; i < frames; ++i) {
     const CCellGrid* grid = i == 0 ? first : frame(i, delayMs);
     if (grid == nullptr || grid->width != first->width || grid->height != first->height) {
       error = "The frames of an animation must all be the same size.";
       return false;
     }
+    const PixelRect cells = i == 0 ? PixelRect{0, 0, grid->width, grid->height} : ChangedCells(*grid, *before);
     if (animated) {
-      // The whole image each time, shown for its delay in thousandths of a second.
+      // Shown for its delay in thousandths of a second.
       std::vector<std::uint8_t> control;
       PutBigEndian(control, sequence++);
-      PutBigEndian(control, static_cast<std::uint32_t>(width));
-      PutBigEndian(control, static_cast<std::uint32_t>(height));
-      PutBigEndian(control, 0);
-      PutBigEndian(control, 0);
+      PutBigEndian(control, static_cast<std::uint32_t>(cells.Width() * font.glyphWidth));
+      PutBigEndian(control, static_cast<std::uint32_t>(cells.Height() * font.glyphHeight));
+      PutBigEndian(control, static_cast<std::uint32_t>(cells.left * font.glyphWidth));
+      PutBigEndian(control, static_cast<std::uint32_t>(cells.top * font.glyphHeight));
       PutBigEndian16(control, static_cast<std::uint16_t>(std::min<std::uint32_t>(delayMs, 65535)));
       PutBigEndian16(control, 1000);
-      control.insert(control.end(), {0, 0});  // no disposal, the frame replaces what was there
+      control.insert(control.end(), {0, 0});  // no disposal; its pixels replace those under it
       if (!PutChunk(sink, "fcTL", control.data(), control.size())) {
         error = kWriteFailed;
         return false;
       }
     }
-    if (!PutImageData(*grid, font, palette, sink, i == 0 ? nullptr : &sequence, error)) return false;
+    if (!PutImageData(*grid, cells, font, palette, sink, i == 0 ? nullptr : &sequence, error)) return false;
+    if (before) before->CopyFrom(*grid);
   }
   if (!PutChunk(sink, "IEND", nullptr, 0)) {
     error = kWriteFailed;

@@ -29,9 +29,9 @@ class CPngExport {
                     const Sink& sink, std::string& error);
   // The grid of frame index, and how long it shows (thousandths of a second, at most 65535).
   using FrameSource = std::function<const CCellGrid*(std::size_t index, std::uint32_t& delayMs)>;
-  // An animated PNG of frames grids of one size, asked for in order (the first may be
-  // asked twice); a viewer without animation shows the first. A single frame is a plain
-  // PNG. false, with error set, as Write.
+  // An animated PNG of frames grids of one size, asked for in order; each frame after the
+  // first holds only the cells that changed. A viewer without animation shows the first;
+  // a single frame is a plain PNG. false, with error set, as Write.
   static bool WriteAnimated(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
                             const CTextPalette& palette, const Sink& sink, std::string& error);
   // The same, written to path as WriteFile writes.

@@ -243,31 +243,48 @@ TEST(SessionRecord, TheAnimationsLastFrameIsTheServersFinalPicture) {
       },
       error))
       << error;
-  // acTL, then per frame an fcTL with its data (IDAT for the first, numbered fdAT after).
-  Bytes lastFrame;
-  std::size_t controls = 0;
+  // acTL, then per frame an fcTL with its data (IDAT for the first, numbered fdAT after),
+  // each drawn over what the frames before left.
+  struct Frame {
+    std::uint32_t width, height, x, y;
+    Bytes data;
+  };
+  std::vector<Frame> shown;
   std::uint32_t expectSequence = 0;
   std::uint32_t frameCount = 0;
+  std::uint32_t imageWidth = 0;
   for (const auto& [type, data] : Chunks(apng)) {
+    if (type == "IHDR") imageWidth = BigEndian(data.data());
     if (type == "acTL") frameCount = BigEndian(data.data());
     if (type == "fcTL") {
       EXPECT_EQ(BigEndian(data.data()), expectSequence++);
-      ++controls;
-      lastFrame.clear();
+      shown.push_back({BigEndian(&data[4]), BigEndian(&data[8]), BigEndian(&data[12]), BigEndian(&data[16]), {}});
     }
+    if (type == "IDAT" && !shown.empty()) shown.back().data.insert(shown.back().data.end(), data.begin(), data.end());
     if (type == "fdAT") {
       EXPECT_EQ(BigEndian(data.data()), expectSequence++);
-      lastFrame.insert(lastFrame.end(), data.begin() + 4, data.end());
+      shown.back().data.insert(shown.back().data.end(), data.begin() + 4, data.end());
     }
   }
+  ASSERT_GT(frames.size(), 1u);
   EXPECT_EQ(frameCount, frames.size());
-  EXPECT_EQ(controls, frames.size());
+  ASSERT_EQ(shown.size(), frames.size());
+  EXPECT_LT(shown.back().width, imageWidth);  // a later frame holds only what changed
   picture.grid->CopyFrom(*session.after.back());
   Bytes still;
   for (const auto& [type, data] : Chunks(CPngExport::Encode(picture)))
     if (type == "IDAT") still.insert(still.end(), data.begin(), data.end());
-  ASSERT_GT(frames.size(), 1u);
-  EXPECT_EQ(Inflate(lastFrame), Inflate(still));
+  const Bytes want = Inflate(still);  // lines of a filter byte and RGB pixels
+  const std::size_t line = 1 + 3 * std::size_t{imageWidth};
+  Bytes canvas(want.size(), 0);
+  for (const Frame& f : shown) {
+    const Bytes pixels = Inflate(f.data);
+    const std::size_t frameLine = 1 + 3 * std::size_t{f.width};
+    ASSERT_EQ(pixels.size(), frameLine * f.height);
+    for (std::uint32_t j = 0; j < f.height; ++j)
+      std::memcpy(&canvas[(f.y + j) * line + 1 + 3 * f.x], &pixels[j * frameLine + 1], 3 * std::size_t{f.width});
+  }
+  EXPECT_EQ(canvas, want);
 }
 
 }  // namespace
