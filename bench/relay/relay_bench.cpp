@@ -12,7 +12,9 @@
 // newcomers that join one after another and stay, as participants do, then as many that
 // each leave before the next one joins.
 //
-//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100]
+// With --record FILE (a new file) the server keeps the session on record meanwhile.
+//
+//   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100] [--record FILE]
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -353,6 +356,13 @@ int main(int argc, char** argv) {
   const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 100));
   CRowCellGrid picture(80, 200);
   CListeningSocket server(picture);
+  std::string recordError;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--record") == 0 && !server.Record(argv[i + 1], recordError)) {
+      std::fprintf(stderr, "bench_relay: %s\n", recordError.c_str());
+      return 1;
+    }
+  }
   if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
     std::fprintf(stderr, "bench_relay: cannot listen on 127.0.0.1\n");
     return 1;
