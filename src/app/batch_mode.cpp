@@ -47,18 +47,23 @@ int RunBatchMode(const CCommandLine& line, std::FILE* err) {
   if (!read.note.empty()) std::fprintf(err, "quorvel: note: %s: %s\n", input.c_str(), read.note.c_str());
 
   const bool png = line.Mode().id == CommandModeId::exportPng || CFormatRegistry::ExtensionOf(output) == "png";
+  return WritePictureOutput(*read.picture, read.sauce, output, png, err);
+}
+
+int WritePictureOutput(CPicture& picture, const CSauceRecord& sauce, const std::string& output, bool png,
+                       std::FILE* err) {
   if (png) {
     CGlyphFont probe(8, 16, 256);
     if (probe.LoadFromFirstOf(CGlyphFont::FileCandidates(CGlyphFont::ProgramDirectory())) < 0)
       std::fprintf(err, "quorvel: note: the font file font.fnt was not found; characters are drawn as blank cells\n");
     std::string error;
-    if (!CPngExport::WriteFile(*read.picture, output, error)) {
+    if (!CPngExport::WriteFile(picture, output, error)) {
       std::fprintf(err, "quorvel: %s\n", error.c_str());
       return 1;
     }
     return 0;
   }
-  const CFileResult written = WritePictureFile(output, *read.picture, read.sauce, screenMode);
+  const CFileResult written = WritePictureFile(output, picture, sauce, TheScreenMode());
   if (!written.Ok()) {
     std::fprintf(err, "quorvel: %s\n", written.Message().c_str());
     return 1;

@@ -47,6 +47,29 @@ std::string Fold(const std::string& text, std::size_t indent, std::size_t width 
   return out;
 }
 
+// A synopsis after indent spaces, folded between its bracketed parts; the lines after the
+// first stand further in (kSynopsisIndent), so that they read as one.
+constexpr std::size_t kSynopsisIndent = 8;
+std::string FoldSynopsis(const std::string& synopsis, std::size_t indent, std::size_t width = 79) {
+  std::string out(indent, ' ');
+  std::size_t column = indent;
+  std::size_t start = 0;
+  while (start < synopsis.size()) {
+    std::size_t end = synopsis.find(" [", start + 1);
+    if (end == std::string::npos) end = synopsis.size();
+    const std::string part = synopsis.substr(start, end - start);  // " [--x N]", the first without a space
+    if (start > 0 && column + part.size() > width) {
+      out += "\n" + std::string(kSynopsisIndent, ' ') + part.substr(1);
+      column = kSynopsisIndent + part.size() - 1;
+    } else {
+      out += part;
+      column += part.size();
+    }
+    start = end;
+  }
+  return out + "\n";
+}
+
 }  // namespace
 
 CCommandLine::Outcome CCommandLine::Parse(const std::vector<std::string>& args) {
@@ -153,13 +176,13 @@ long CCommandLine::Number(const std::string& option, long fallback) const {
 
 std::string CCommandLine::HelpText() {
   std::string text = "Usage:\n";
-  for (const CommandModeDef& mode : CommandModes()) text += "  " + CommandSynopsis(mode) + "\n";
+  for (const CommandModeDef& mode : CommandModes()) text += FoldSynopsis(CommandSynopsis(mode), 2);
   text += Fold("Edit text-mode pictures: cells of code-page-437 characters in 16 colours, "
                "alone or shared live over the network.",
                0) +
           "\nModes:\n";
   for (const CommandModeDef& mode : CommandModes()) {
-    text += "  " + CommandSynopsis(mode) + "\n" + Fold(mode.description, 6);
+    text += FoldSynopsis(CommandSynopsis(mode), 2) + Fold(mode.description, 6);
   }
   text += "\nOptions:\n";
   for (const CommandOptionDef& option : CommandOptions()) {

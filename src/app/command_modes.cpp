@@ -10,12 +10,18 @@ const std::vector<CommandModeDef>& CommandModes() {
        "writes the picture INPUT to OUTPUT in the format of OUTPUT's extension (the picture "
        "files below; .png exports)",
        true},
-      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every"},
+      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every", "record"},
        "serves FILE, read as Open reads it (or a new 80 x 200 picture), with no window on PORT "
        "of every local IPv4 address (0: the system picks one), prints 'listening on port N', "
        "writes the picture back to FILE in its own format every 30 seconds when it changed, and "
        "on Ctrl+C, SIGTERM or SIGHUP ends every connection, saves and exits; a FILE it could not "
        "hold or save is refused at once",
+       true},
+      {CommandModeId::replay, "replay", "[OUT]", 0, 1, {"export-apng", "speed", "max-frames", "at"},
+       "plays the session record FILE (made by --record): with --export-apng, writes it as the "
+       "animated PNG OUT.png, one frame per moment of change, sped up, long pauses shortened; "
+       "with --at, writes the picture as it stood SECONDS after the record began to OUT, in the "
+       "format of OUT's extension",
        true},
   };
   return modes;
@@ -26,10 +32,18 @@ const std::vector<CommandOptionDef>& CommandOptions() {
       {"export-png", nullptr, 0, 0, nullptr},
       {"convert", nullptr, 0, 0, nullptr},
       {"serve", "PORT", 0, 65535, nullptr},
+      {"replay", "FILE", 0, 0, nullptr},
       {"width", "N", 1, 65535,
        "the width of a picture in binary cells without a SAUCE record (80 when not given)"},
       {"bind", "ADDRESS", 0, 0, "listen on this one address only"},
       {"save-every", "S", 1, 86400, "write the picture back every S seconds instead of 30"},
+      {"record", "FILE", 0, 0,
+       "append every change the server applies, with its time, to the session record FILE (a new "
+       "or empty file), the picture first"},
+      {"export-apng", "OUT.png", 0, 0, "write the record as an animated PNG"},
+      {"speed", "N", 1, 10000, "play N times as fast as the session went (10 when not given)"},
+      {"max-frames", "N", 2, 100000, "at most N frames, changes close together shown as one (1000 when not given)"},
+      {"at", "SECONDS", 0, 999999999, "the picture as it stood SECONDS after the record began"},
   };
   return options;
 }

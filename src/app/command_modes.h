@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandModeId { editor, convert, exportPng, serve };
+enum class CommandModeId { editor, convert, exportPng, serve, replay };
 
 // An option: --name, or --name VALUE when valueName is set. A mode's selector is one
 // too, described by its mode.

@@ -8,6 +8,7 @@
 #include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/quorvel_app.h"
+#include "app/replay_mode.h"
 #include "serve/headless_server.h"
 
 #ifndef QUORVEL_VERSION
@@ -43,6 +44,7 @@ int RunServer(char** argv, const CCommandLine& line) {
   options.port = static_cast<unsigned>(line.Number("serve", 0));
   if (!line.Files().empty()) options.file = line.Files().front();
   options.address = line.Value("bind");
+  options.record = line.Value("record");
   options.width = static_cast<int>(line.Number("width", options.width));
   options.saveEveryMs = static_cast<int>(line.Number("save-every", options.saveEveryMs / 1000) * 1000);
   // The server's arguments are its own, not Qt's.
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   switch (mode.id) {
     case CommandModeId::serve:
       return RunServer(argv, line);
+    case CommandModeId::replay:
+      return RunReplayMode(line);
     case CommandModeId::convert:
     case CommandModeId::exportPng:
       return RunBatchMode(line);

@@ -6,6 +6,7 @@
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/play_session_dialog.h"
 #include "app/resource_ids.h"
 #include "app/resources.h"
 #include "core/format_registry.h"
@@ -19,6 +20,7 @@
 #include "framework/modal_service.h"
 #include "model/code_page_437.h"
 #include "model/glyph_font.h"
+#include "session_record/session_record_reader.h"
 #include "view/canvas_view.h"
 
 CQuorvelApp::CQuorvelApp() {
@@ -28,6 +30,7 @@ CQuorvelApp::CQuorvelApp() {
   OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
   OnCommand(ID_HELP_SHORTCUTS, [this] { OnHelpShortcuts(); });
   OnCommand(ID_HELP_GUIDE, [this] { OnHelpGuide(); });
+  OnCommand(ID_FILE_PLAY_SESSION, [this] { OnFilePlaySession(); });
 }
 
 CQuorvelApp::~CQuorvelApp() {
@@ -115,4 +118,19 @@ void CQuorvelApp::OnHelpGuide() {
   }
   CUserGuideDialog dlg(text);
   dlg.DoModal();
+}
+
+void CQuorvelApp::OnFilePlaySession() {
+  CFileDialog dlg(true, "qrec", {}, OFN_ENABLESIZING | OFN_FILEMUSTEXIST,
+                  "Session Records (*.qrec)|*.qrec|All Files (*.*)|*.*||");
+  if (dlg.DoModal() != IDOK) return;
+  CSessionRecordReader reader;
+  if (!reader.ReadFile(dlg.GetPathName())) {
+    AfxMessageBox(reader.Error(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!reader.Note().empty()) AfxMessageBox(reader.Note(), MB_OK | MB_ICONINFORMATION);
+  const std::string path = dlg.GetPathName();
+  CPlaySessionDialog player(reader, path.substr(path.find_last_of('/') + 1));
+  player.DoModal();
 }

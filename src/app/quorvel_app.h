@@ -22,6 +22,7 @@ class CQuorvelApp : public CWinApp {
   void OnHelpShortcuts();
   // Without the guide file the user is told where it was looked for.
   void OnHelpGuide();
+  void OnFilePlaySession();
 
  protected:
   // The socket layer's start (AfxSocketInit); tests stand in a failing one.

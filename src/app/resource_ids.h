@@ -13,6 +13,7 @@ constexpr unsigned IDD_CLIENT_OPTIONS = 134;
 constexpr unsigned IDD_PROPERTIES = 135;  // File > Properties...
 constexpr unsigned IDD_SHORTCUTS = 136;   // Help > Keyboard Shortcuts
 constexpr unsigned IDD_USER_GUIDE = 137;  // Help > User Guide
+constexpr unsigned IDD_PLAY_SESSION = 138;  // File > Play Session...
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -20,6 +21,11 @@ constexpr int IDC_WIDTH_SPIN = 1009;
 constexpr int IDC_ALIAS = 1010;
 constexpr int IDC_PORT = 1011;
 constexpr int IDC_PORT_SPIN = 1012;
+constexpr int IDC_RECORD_FILE = 1030;
+constexpr int IDC_SESSION_PICTURE = 1031;
+constexpr int IDC_SESSION_PLAY = 1032;
+constexpr int IDC_SESSION_SLIDER = 1033;
+constexpr int IDC_SESSION_TIME = 1034;
 constexpr int IDC_ADDRESS = 1013;
 constexpr int IDC_SAUCE_TITLE = 1014;
 constexpr int IDC_SAUCE_AUTHOR = 1015;
@@ -110,6 +116,7 @@ constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
 // Help.
 constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"
 constexpr unsigned ID_HELP_GUIDE = 0x8073;      // Help "User Guide"
+constexpr unsigned ID_FILE_PLAY_SESSION = 0x8074;  // File "Play Session..."
 
 // View > Zoom In, Zoom Out and Actual Size: the canvas drawn at 1x to 4x.
 constexpr unsigned ID_VIEW_ZOOM_IN = 0x80B0;

@@ -41,7 +41,8 @@ MenuItemDef HelpMenu() {
 MenuDef MainMenu() {
   return {
       Popup("&File", {Item("&New\tCtrl+N", ID_FILE_NEW), Item("&Open...\tCtrl+O", ID_FILE_OPEN),
-                      Separator(), Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
+                      Item("Play Sess&ion...", ID_FILE_PLAY_SESSION), Separator(),
+                      Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
                       Item("Recent File", ID_FILE_MRU_FILE1), Separator(),
                       Item("E&xit", ID_APP_EXIT)}),
       ViewMenu(false),
@@ -94,6 +95,7 @@ MenuDef CanvasMenu() {
              Item("&Open...\tCtrl+O", ID_FILE_OPEN), Item("&Close", ID_FILE_CLOSE),
              Item("&Save\tCtrl+S", ID_FILE_SAVE), Item("Save &As...", ID_FILE_SAVE_AS),
              Item("&Export as PNG...", ID_FILE_EXPORT_PNG), Item("Propert&ies...", ID_FILE_PROPERTIES),
+             Item("Play Sess&ion...", ID_FILE_PLAY_SESSION),
              Separator(), Item("&Print...\tCtrl+P", ID_FILE_PRINT), Item("Print Pre&view", ID_FILE_PRINT_PREVIEW),
              Item("P&rint Setup...", ID_FILE_PRINT_SETUP), Separator(),
              Item("Sen&d...", ID_FILE_SEND_MAIL), Separator(), Item("Recent File", ID_FILE_MRU_FILE1),
@@ -246,6 +248,7 @@ const StringDef kStrings[] = {
     {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_HELP_GUIDE, "Read how to use the program\nUser Guide"},
+    {ID_FILE_PLAY_SESSION, "Play a recorded session back\nPlay Session"},
     {ID_HELP_SHORTCUTS, "List every key and what it does\nKeyboard Shortcuts"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},

@@ -53,7 +53,9 @@ void CQuorvelDoc::OnStartServer() {
   // The server's own copy of the picture starts as this picture; the window keeps its
   // file, which is the picture shared.
   m_pListeningSocket = new CListeningSocket(*picture->grid);
-  if (!m_pListeningSocket->Create(dlg.m_nPort, s_strServerBindAddress)) {
+  if (!dlg.m_strRecordFile.empty() && !m_pListeningSocket->Record(dlg.m_strRecordFile, failure)) {
+    failure = "Cannot record the session!\n" + failure;
+  } else if (!m_pListeningSocket->Create(dlg.m_nPort, s_strServerBindAddress)) {
     failure = "Unable to create listening socket!\n" + m_pListeningSocket->ErrorText();
   } else if (!m_pListeningSocket->Listen(kBacklog)) {
     failure = "Cannot start listening socket!\n" + m_pListeningSocket->ErrorText();

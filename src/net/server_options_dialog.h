@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialog of Start Server: alias and port. The caller sets the alias, runs
-// DoModal and reads alias and port back after IDOK.
+// The modal dialog of Start Server: alias, port and the file the session is recorded to
+// (none when empty). The caller sets the alias, runs DoModal and reads them back after
+// IDOK.
 
 #include <string>
 
@@ -22,6 +23,7 @@ class CServerOptionsDialog : public CDialog {
   CSpinButtonCtrl* m_spinPort = nullptr;  // bound to IDC_PORT_SPIN
   unsigned m_nPort = 700;                 // IDC_PORT
   std::string m_strAlias;                 // IDC_ALIAS
+  std::string m_strRecordFile;            // IDC_RECORD_FILE
 
  protected:
   void CreateControls() override;

@@ -87,6 +87,11 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
                  options.address.empty() ? "every address" : options.address.c_str(), options.port);
     return 1;
   }
+  std::string recordError;
+  if (!options.record.empty() && !server.Record(options.record, recordError)) {
+    std::fprintf(stderr, "quorvel: %s\n", recordError.c_str());
+    return 1;
+  }
   // Made for crowds: the system drops connection attempts past the backlog, and they
   // come back only after its retry delays of a second and more.
   if (!server.Listen(128)) {
@@ -130,5 +135,10 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   // the saved picture holds every change that was relayed.
   server.Stop();
   save();
+  const std::string recordFailed = server.RecordError();
+  if (!recordFailed.empty()) {
+    std::fprintf(stderr, "quorvel: %s\n", recordFailed.c_str());
+    return 1;
+  }
   return saveFailed ? 1 : status;
 }

@@ -13,6 +13,7 @@ struct HeadlessOptions {
   std::string address;  // empty: every local IPv4 address
   int width = 80;       // columns of a binary file without SAUCE, or of a new picture
   int saveEveryMs = 30000;
+  std::string record;   // empty: the session is not recorded
 };
 
 // Runs the server until a signal stops it; answers the process's exit status. argc and

@@ -49,6 +49,7 @@ void CRelayHub::Relay(const void* sender, std::vector<std::uint8_t> records) {
     const std::uint64_t seq = ++m_nChanges;
     // Whole records that fit the picture: the decoder always ends between records.
     m_decoder.Feed(block->data(), block->size());
+    if (m_pObserver) m_pObserver->OnApplied(block, m_copy);
     for (CRelayTarget* group : m_groups) {
       if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
       ++m_nFlushes;
@@ -59,6 +60,13 @@ void CRelayHub::Relay(const void* sender, std::vector<std::uint8_t> records) {
   }
   for (std::size_t i = 0; i < wakes; ++i) toWake[i]->Wake();
   for (CRelayTarget* group : moreToWake) group->Wake();
+}
+
+void CRelayHub::SetObserver(CRelayObserver* observer) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_pObserver) m_pObserver->OnStop(m_copy);
+  m_pObserver = observer;
+  if (observer) observer->OnStart(m_copy);
 }
 
 void CRelayHub::StopAll() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "records/record_decoder.h"
+#include "server/relay_observer.h"
 #include "server/relay_target.h"
 #include "server/shared_picture.h"
 
@@ -56,6 +57,9 @@ class CRelayHub {
   // The whole records of one burst from sender, a member of a group: applied to the copy
   // and posted to every group with members. An empty burst costs nothing.
   void Relay(const void* sender, std::vector<std::uint8_t> records);
+  // observer sees the copy now and every burst applied from now on; null: none. It
+  // outlives the hub's use of it: set null before destroying it.
+  void SetObserver(CRelayObserver* observer);
   // Later joins are refused.
   void StopAll();
 
@@ -81,6 +85,7 @@ class CRelayHub {
   CRecordDecoder m_decoder;
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
+  CRelayObserver* m_pObserver = nullptr;
   std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};

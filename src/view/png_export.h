@@ -33,9 +33,26 @@ class CPngExport {
                     const RenderStyle& style, const Sink& sink, std::string& error);
   // The pixels the image of picture covers (its size); empty without cells or font.
   static PixelRect ImageArea(const CPicture& picture);
+  // The grid of frame index, and how long it shows (thousandths of a second, at most 65535).
+  using FrameSource = std::function<const CCellGrid*(std::size_t index, std::uint32_t& delayMs)>;
+  // An animated PNG of frames grids of one size, asked for in order, in style; each frame
+  // after the first holds only the cells that changed. A viewer without animation shows
+  // the first; a single frame is a plain PNG. false, with error set, as Write.
+  static bool WriteAnimated(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
+                            const CTextPalette& palette, const RenderStyle& style, const Sink& sink,
+                            std::string& error);
+  // The same, written to path as WriteFile writes.
+  static bool WriteAnimatedFile(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
+                                const CTextPalette& palette, const RenderStyle& style, const std::string& path,
+                                std::string& error);
   // The image in memory (for tests and small pictures); empty when Write fails.
   static std::vector<std::uint8_t> Encode(const CPicture& picture);
   // Writes the image to path (created or replaced). false, with error set to a message
   // for the user that names path, when the file cannot be written.
   static bool WriteFile(const CPicture& picture, const std::string& path, std::string& error);
+
+ private:
+  // What write hands its sink goes to path, replacing an old file only once it is whole.
+  static bool ToFile(const std::string& path, const std::function<bool(const Sink&, std::string&)>& write,
+                     std::string& error);
 };

@@ -109,8 +109,11 @@ TEST(CommandLine, KeepsTheBytesOfAFileName) {
 
 TEST(CommandLine, HelpShowsEveryModeAndEveryOption) {
   const std::string help = CCommandLine::HelpText();
+  // A long synopsis goes on over lines that stand further in than any description.
+  std::string unfolded = help;
+  for (std::size_t at; (at = unfolded.find("\n        ")) != std::string::npos;) unfolded.replace(at, 9, " ");
   for (const std::string& synopsis : Synopses()) {
-    EXPECT_NE(help.find("  " + synopsis + "\n"), std::string::npos) << synopsis;
+    EXPECT_NE(unfolded.find("  " + synopsis + "\n"), std::string::npos) << synopsis;
   }
   for (const CommandOptionDef& option : CommandOptions()) {
     EXPECT_NE(help.find("--" + std::string(option.name)), std::string::npos) << option.name;

@@ -39,7 +39,7 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
                                       "&Save\tCtrl+S", "Save &As...", "&Export as PNG...", "Propert&ies...",
-                                      "-", "&Print...\tCtrl+P",
+                                      "Play Sess&ion...", "-", "&Print...\tCtrl+P",
                                       "Print Pre&view", "P&rint Setup...", "-", "Sen&d...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[1]->menu()),
@@ -55,7 +55,7 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
-            (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-",
+            (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "Play Sess&ion...", "-", "P&rint Setup...", "-",
                                       "Recent File", "-", "E&xit"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
             (std::vector<std::string>{"&User Guide", "&Keyboard Shortcuts", "-", "&About Quorvel..."}));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "support/connection_answers.h"
 #include "support/loopback_peer.h"
 #include "support/scripted_modal_service.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -136,6 +138,42 @@ TEST_F(ConnectionCommands, CancelChangesNothingNotEvenTheRememberedValues) {
   EXPECT_EQ(CQuorvelDoc::s_strClientAlias, "");
   EXPECT_EQ(CQuorvelDoc::g_nServerPort, 701u);
   EXPECT_TRUE(modal.MessageTexts().empty());
+}
+
+// Record to: the session's record starts with the picture served; a file that holds
+// something already is never written over, and the server does not start.
+TEST_F(ConnectionCommands, StartServerRecordsTheSessionToTheFileNamed) {
+  CTempDir dir;
+  const std::string path = dir.Path("session.qrec");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CQuorvelDoc& doc = NewDoc();
+    const unsigned port = FreePort();
+    modal.QueueDialog([&](CDialog& d) {
+      DialogEdit(d, IDC_PORT)->setText(QString::number(port));
+      DialogEdit(d, IDC_RECORD_FILE)->setText(QString::fromStdString(path));
+      if (const QByteArray shots = qgetenv("QUORVEL_SCREENSHOT_DIR"); !shots.isEmpty() && attempt == 0) {
+        EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(shots) + "/server_options.png", "PNG"));
+      }
+      d.ClickButton(IDOK);
+      return d.GetResult();
+    });
+    doc.OnCmdMsg(ID_START_SERVER, nullptr);
+    EXPECT_EQ(Alone(doc), attempt == 1);
+    doc.OnBreakConnection();
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<unsigned char> bytes(64 * 1024);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  // The header, then the whole 80 x 200 picture at time 0 as its greeting travels.
+  ASSERT_EQ(bytes.size(), 12u + 13u + 32032u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "QREC");
+  EXPECT_EQ(bytes[12 + 8], 0);  // a picture
+  const std::vector<std::string> texts = modal.MessageTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "Cannot record the session!\nthe session could not be recorded to " + path +
+                              ": the file already holds something");
 }
 
 TEST_F(ConnectionCommands, FailuresSayWhyAndLeaveTheDocumentAlone) {
