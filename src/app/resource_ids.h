@@ -13,6 +13,7 @@ constexpr unsigned IDD_CLIENT_OPTIONS = 134;
 constexpr unsigned IDD_PROPERTIES = 135;  // File > Properties...
 constexpr unsigned IDD_SHORTCUTS = 136;   // Help > Keyboard Shortcuts
 constexpr unsigned IDD_USER_GUIDE = 137;  // Help > User Guide
+constexpr unsigned IDD_CANVAS_SIZE = 138; // Canvas > Size...
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -30,6 +31,8 @@ constexpr int IDC_SAUCE_SIZE = 1019;
 constexpr int IDC_SHORTCUT_SEARCH = 1020;
 constexpr int IDC_SHORTCUT_LIST = 1021;
 constexpr int IDC_GUIDE_TEXT = 1022;
+constexpr int IDC_CANVAS_WIDTH = 1023;
+constexpr int IDC_CANVAS_HEIGHT = 1024;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -86,6 +89,10 @@ constexpr unsigned ID_PREV_FOREGROUND = 0x8037;
 constexpr unsigned ID_FILE_EXPORT_PNG = 0x8038;  // File "Export as PNG..."
 constexpr unsigned ID_FILE_PROPERTIES = 0x8039;  // File "Properties..."
 
+// The picture's size.
+constexpr unsigned ID_CANVAS_SIZE = 0x803A;  // Canvas "Size..."
+constexpr unsigned ID_CANVAS_CROP = 0x803B;  // Canvas "Crop to Content"
+
 // Selection: Shift with a movement key extends the block (same order as the moves).
 constexpr unsigned ID_EXTEND_UP = 0x8060;
 constexpr unsigned ID_EXTEND_DOWN = 0x8061;
@@ -103,6 +110,8 @@ constexpr unsigned ID_EXTEND_LAST_CELL = 0x806B;
 // The dockable panels of the main window, shown and hidden from the View menu.
 constexpr unsigned ID_VIEW_COLOURS = 0x8070;
 constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
+constexpr unsigned ID_VIEW_PARTICIPANTS = 0x8074;
+constexpr unsigned ID_VIEW_CHAT = 0x8075;
 
 // Help.
 constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"

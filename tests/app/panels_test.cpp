@@ -104,8 +104,11 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
   QApplication::processEvents();
   QMenu* view = Main()->menuBar()->actions()[3]->menu();
   ASSERT_EQ(view->title(), "&View");
-  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS}) {
-    QDockWidget* dock = id == ID_VIEW_COLOURS ? Main()->GetColourDock() : Main()->GetCharacterDock();
+  const std::pair<unsigned, QDockWidget*> docks[] = {{ID_VIEW_COLOURS, Main()->GetColourDock()},
+                                                     {ID_VIEW_CHARACTERS, Main()->GetCharacterDock()},
+                                                     {ID_VIEW_PARTICIPANTS, Main()->GetParticipantsDock()},
+                                                     {ID_VIEW_CHAT, Main()->GetChatDock()}};
+  for (auto [id, dock] : docks) {
     SCOPED_TRACE(dock->windowTitle().toStdString());
     QAction* item = Main()->FindMenuAction(id);
     ASSERT_NE(item, nullptr);
