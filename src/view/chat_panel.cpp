@@ -1,6 +1,7 @@
 #include "view/chat_panel.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,4 +61,11 @@ void CChatPanel::ShowRefusal(const QString& reason) {
 void CChatPanel::Sent() {
   m_pInput->clear();
   m_pRefusal->hide();
+}
+
+void CChatPanel::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    e->ignore();
+  else
+    e->accept();
 }

@@ -38,6 +38,12 @@ class CChatPanel : public QWidget {
  signals:
   void LineEntered(const std::string& utf8);
 
+ protected:
+  // Keys the input line leaves (Enter after it took the line, the arrows, the function
+  // keys) stop here rather than reach the picture; with Ctrl or Alt they go on to the
+  // main window's keys.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   QPlainTextEdit* m_pHistory;
   QLineEdit* m_pInput;

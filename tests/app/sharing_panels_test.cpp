@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <string>
 #include <utility>
@@ -90,6 +91,17 @@ TEST_F(SharingPanelsTest, TheChatShowsAliasAndTimeAndKeepsALineThatMayNotGo) {
       {QString(501, 'a'), "at most 500"},
       {"hi there", "needs a connection"},  // alone: there is no server to take it
   };
+  // Typing in the input line stays there: the picture gets none of it, not even Enter.
+  Main()->show();
+  chat->Input()->setFocus();
+  QTest::keyClicks(chat->Input(), "ab");
+  QTest::keyClick(chat->Input(), Qt::Key_Down);
+  QTest::keyClick(chat->Input(), Qt::Key_Return);
+  EXPECT_EQ(chat->Input()->text(), "ab");
+  EXPECT_EQ(View()->m_nCursorRow, 0);
+  EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(0, 0), kBlankCell);
+  EXPECT_FALSE(chat->Refusal()->isHidden()) << "Enter tried to send it";
+
   for (const Case& c : cases) {
     chat->Input()->setText(c.typed);
     chat->Submit();
