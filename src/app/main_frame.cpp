@@ -59,6 +59,10 @@ void CMainFrame::CreatePanels() {
   // The chat takes the keys while its input line is used.
   m_pChatDock->setFocusPolicy(Qt::ClickFocus);
   connect(m_pChatPanel, &CChatPanel::LineEntered, this, &CMainFrame::SendChatLine);
+  // Alone they would only take room from the picture: they come up with the first
+  // participant (UpdateSharingPanels), or from the View menu.
+  m_pParticipantsDock->hide();
+  m_pChatDock->hide();
 
   // A pick acts on the active picture as the keys would, and the picture keeps the focus.
   connect(m_pColourPanel, &CColourPanel::ColourPicked, this, [this](bool background, int index) {
@@ -108,6 +112,11 @@ void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
     m_pParticipantsPanel->Show(doc ? &doc->Core().Presence() : nullptr,
                                picture ? picture->palette.get() : nullptr);
   if (!sameDoc || chat != m_nShownChat) m_pChatPanel->Show(doc ? &doc->Core().Presence() : nullptr);
+  if (!m_bSharingPanelsOffered && doc != nullptr && !doc->Core().Presence().Participants().empty()) {
+    m_bSharingPanelsOffered = true;
+    m_pParticipantsDock->show();
+    m_pChatDock->show();
+  }
   m_pSharedDoc = doc;
   m_nShownPresence = presence;
   m_nShownChat = chat;

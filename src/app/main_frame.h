@@ -69,4 +69,6 @@ class CMainFrame : public CMDIFrameWnd {
   // What the sharing panels show: whose, and at which revisions.
   const CQuorvelDoc* m_pSharedDoc = nullptr;
   unsigned m_nShownPresence = 0, m_nShownChat = 0;
+  // The sharing panels have come up by themselves once; from then on the user decides.
+  bool m_bSharingPanelsOffered = false;
 };

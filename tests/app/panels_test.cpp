@@ -108,6 +108,14 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
                                                      {ID_VIEW_CHARACTERS, Main()->GetCharacterDock()},
                                                      {ID_VIEW_PARTICIPANTS, Main()->GetParticipantsDock()},
                                                      {ID_VIEW_CHAT, Main()->GetChatDock()}};
+  // The sharing panels wait for someone to share with.
+  EXPECT_FALSE(Main()->GetParticipantsDock()->isVisible());
+  EXPECT_FALSE(Main()->GetChatDock()->isVisible());
+  CPresence::Participant ann;
+  ann.alias = "ann";
+  Doc()->Core().Presence().Join(ann);
+  Doc()->PresenceChanged();
+  Idle();
   for (auto [id, dock] : docks) {
     SCOPED_TRACE(dock->windowTitle().toStdString());
     QAction* item = Main()->FindMenuAction(id);
@@ -122,6 +130,13 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
     Command(id);
     EXPECT_TRUE(dock->isVisible());
   }
+  // Hidden by the user, they stay hidden when the next participant comes.
+  Command(ID_VIEW_CHAT);
+  ann.id = 2;
+  Doc()->Core().Presence().Join(ann);
+  Doc()->PresenceChanged();
+  Idle();
+  EXPECT_FALSE(Main()->GetChatDock()->isVisible());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,6 +94,8 @@ TEST_F(SharingPanelsTest, TheChatShowsAliasAndTimeAndKeepsALineThatMayNotGo) {
   };
   // Typing in the input line stays there: the picture gets none of it, not even Enter.
   Main()->show();
+  Command(ID_VIEW_CHAT);
+  ASSERT_TRUE(Main()->GetChatDock()->isVisible());
   chat->Input()->setFocus();
   QTest::keyClicks(chat->Input(), "ab");
   QTest::keyClick(chat->Input(), Qt::Key_Down);
