@@ -138,10 +138,14 @@ void CChildFrame::OnCanvasSize() {
   dlg.width = grid.width;
   dlg.height = grid.height;
   if (dlg.DoModal() != IDOK) return;
-  if (!doc->Core().ResizeKeeping(dlg.width, dlg.height))
+  if (doc->Core().ResizeKeeping(dlg.width, dlg.height)) {
+    if (doc->m_pClientSocket != nullptr)
+      SetMessageText("Asked the server to make the shared picture " + SizeText(dlg.width, dlg.height) + " cells.");
+  } else {
     AfxMessageBox("The picture cannot be made " + SizeText(dlg.width, dlg.height) +
                       " cells: a picture holds at most 64 Mi cells, and the memory must be there.",
                   MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void CChildFrame::OnCanvasCrop() {

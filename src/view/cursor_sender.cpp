@@ -18,7 +18,12 @@ void CCursorSender::Note(const State& state) {
 }
 
 void CCursorSender::SendPending() {
-  if (!m_send(m_pending)) return;  // stays pending: the next note tries again
+  if (!m_send(m_pending)) {
+    // Nobody to tell (alone, or not yet joined): the next connection must hear the
+    // state whatever the last one heard, so the next note tries again.
+    m_sent = State{};
+    return;
+  }
   m_sent = m_pending;
   m_bPending = false;
   m_timer.start();

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the others where this copy's cursor and selection are: at once when they change
 // after a quiet spell, then at most once every kIntervalMs with the latest state, and
-// never the same state twice.
+// never the same state twice to the same connection.
 
 #include <QObject>
 #include <QTimer>

@@ -115,7 +115,9 @@ TEST_F(PresenceViewTest, NeitherThePrintoutNorThePngExportShowsTheOthers) {
 TEST(CursorSenderTest, SendsAChangeAtOnceThenTheLatestAtMostEveryIntervalAndNeverTwice) {
   std::vector<int> sent;
   bool reachable = false;
+  int tries = 0;
   CCursorSender sender([&](const CCursorSender::State& s) {
+    ++tries;
     if (reachable) sent.push_back(s.col);
     return reachable;
   });
@@ -130,6 +132,15 @@ TEST(CursorSenderTest, SendsAChangeAtOnceThenTheLatestAtMostEveryIntervalAndNeve
   EXPECT_EQ(sent, (std::vector<int>{1, 3})) << "only the latest of them";
   sender.Note({3, 0});
   EXPECT_EQ(sent.size(), 2u) << "the same state is not sent again";
+  // Once nobody could be told, the next connection hears the state, unchanged or not.
+  reachable = false;
+  const int before = tries;
+  sender.Note({4, 0});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tries > before; }, 2000));
+  reachable = true;
+  sender.Note({3, 0});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !sender.IsPending(); }, 2000));
+  EXPECT_EQ(sent, (std::vector<int>{1, 3, 3}));
 }
 
 TEST(ChatTextTest, ALineIsUtf8OfAtMostFiveHundredCharacters) {
