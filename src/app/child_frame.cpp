@@ -4,6 +4,7 @@
 
 #include "app/properties_dialog.h"
 #include "app/resource_ids.h"
+#include "app/size_dialog.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -39,6 +40,16 @@ CChildFrame::CChildFrame() {
   };
   OnUpdateCommand(ID_FILE_EXPORT_PNG, hasPicture);
   OnUpdateCommand(ID_FILE_PROPERTIES, hasPicture);
+  OnCommand(ID_CANVAS_SIZE, [this] { OnCanvasSize(); });
+  OnCommand(ID_CANVAS_CROP, [this] { OnCanvasCrop(); });
+  // A shared picture changes its size only through a server that can tell every copy.
+  auto resizable = [this](CCmdUI* ui) {
+    auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+    ui->Enable(doc != nullptr && doc->GetPicture() != nullptr &&
+               (doc->m_pClientSocket == nullptr || doc->Core().SpeaksExtension()));
+  };
+  OnUpdateCommand(ID_CANVAS_SIZE, resizable);
+  OnUpdateCommand(ID_CANVAS_CROP, resizable);
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -116,5 +127,51 @@ void CChildFrame::OnFileProperties() {
   // Filled in by the user: from now on saves carry it, binary ones too; a record is the
   // only place a binary file keeps its display options.
   if (sauce.HasText() || lookChanged) sauce.present = true;
-  if (textChanged) doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
+  if (textChanged) {
+    doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
+    if (doc->m_pClientSocket != nullptr) doc->Core().SendDescription();
+  }
+}
+
+namespace {
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+}  // namespace
+
+void CChildFrame::OnCanvasSize() {
+  auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+  if (doc == nullptr || doc->GetPicture() == nullptr) return;
+  const CCellGrid& grid = *doc->GetPicture()->grid;
+  CSizeDialog dlg(this);
+  dlg.width = grid.width;
+  dlg.height = grid.height;
+  if (dlg.DoModal() != IDOK) return;
+  if (doc->Core().ResizeKeeping(dlg.width, dlg.height)) {
+    if (doc->m_pClientSocket != nullptr)
+      SetMessageText("Asked the server to make the shared picture " + SizeText(dlg.width, dlg.height) + " cells.");
+  } else {
+    AfxMessageBox("The picture cannot be made " + SizeText(dlg.width, dlg.height) +
+                      " cells: a picture holds at most 64 Mi cells, and the memory must be there.",
+                  MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CChildFrame::OnCanvasCrop() {
+  auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
+  if (doc == nullptr || doc->GetPicture() == nullptr) return;
+  const CCellGrid& grid = *doc->GetPicture()->grid;
+  const CDocumentCore::Extent extent = doc->Core().ContentExtent();
+  if (extent.width == grid.width && extent.height == grid.height) {
+    SetMessageText("Nothing to crop: the picture's last row and column show something.");
+    return;
+  }
+  const std::string from = SizeText(grid.width, grid.height);
+  const bool shared = doc->m_pClientSocket != nullptr;
+  if (doc->Core().ResizeKeeping(extent.width, extent.height) && shared)
+    SetMessageText("Asked the server to crop the shared picture to " + SizeText(extent.width, extent.height) + " cells.");
+  else if (!shared)
+    SetMessageText("Cropped from " + from + " to " + SizeText(extent.width, extent.height) + " cells.");
+  else
+    SetMessageText("The picture could not be cropped: there was not the memory for it.");
 }

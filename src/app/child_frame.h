@@ -3,7 +3,7 @@
 // cursor position and block size, insert or overwrite, the connection, Caps, Num and
 // Scroll Lock). It
 // carries out the commands about the picture file as a whole: File > Export as PNG...
-// and File > Properties....
+// and File > Properties..., and Canvas > Size... and Crop to Content.
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"
@@ -26,6 +26,11 @@ class CChildFrame : public CMDIChildWnd {
   // Shows the picture's description in the properties dialog; what OK changes is kept
   // with the document (which it marks modified) and written by the next save.
   void OnFileProperties();
+  // Canvas > Size...: asks the new width and height (the present ones offered) and
+  // gives the picture that size, its cells kept from the top-left.
+  void OnCanvasSize();
+  // Canvas > Crop to Content: drops the blank rows and columns at the right and bottom.
+  void OnCanvasCrop();
 
   CStatusBar m_wndStatusBar;
 };

@@ -16,7 +16,9 @@
 #include "model/picture.h"
 #include "view/canvas_view.h"
 #include "view/character_panel.h"
+#include "view/chat_panel.h"
 #include "view/colour_panel.h"
+#include "view/participants_panel.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -67,6 +69,17 @@ void CMainFrame::CreatePanels() {
   column->addStretch();
   m_pColourDock = dock("Colours", "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
   m_pCharacterDock = dock("Characters", "CharacterPanel", characters, Qt::RightDockWidgetArea);
+  m_pParticipantsPanel = new CParticipantsPanel;
+  m_pChatPanel = new CChatPanel;
+  m_pParticipantsDock = dock("Participants", "ParticipantsPanel", m_pParticipantsPanel, Qt::LeftDockWidgetArea);
+  m_pChatDock = dock("Chat", "ChatPanel", m_pChatPanel, Qt::LeftDockWidgetArea);
+  // The chat takes the keys while its input line is used.
+  m_pChatDock->setFocusPolicy(Qt::ClickFocus);
+  connect(m_pChatPanel, &CChatPanel::LineEntered, this, &CMainFrame::SendChatLine);
+  // Alone they would only take room from the picture: they come up with the first
+  // participant (UpdateSharingPanels), or from the View menu.
+  m_pParticipantsDock->hide();
+  m_pChatDock->hide();
 
   // A pick acts on the active picture as the keys would, and the picture keeps the focus.
   connect(m_pColourPanel, &CColourPanel::ColourPicked, this, [this](bool background, int index) {
@@ -89,7 +102,7 @@ void CMainFrame::CreatePanels() {
     }
   });
 
-  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS}) {
+  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS, ID_VIEW_PARTICIPANTS, ID_VIEW_CHAT}) {
     OnCommand(id, [this, id] {
       QDockWidget* d = DockFor(id);
       d->setVisible(!d->isVisible());
@@ -103,7 +116,49 @@ void CMainFrame::CreatePanels() {
 }
 
 QDockWidget* CMainFrame::DockFor(unsigned commandId) const {
-  return commandId == ID_VIEW_COLOURS ? m_pColourDock : m_pCharacterDock;
+  switch (commandId) {
+    case ID_VIEW_COLOURS:
+      return m_pColourDock;
+    case ID_VIEW_PARTICIPANTS:
+      return m_pParticipantsDock;
+    case ID_VIEW_CHAT:
+      return m_pChatDock;
+    default:
+      return m_pCharacterDock;
+  }
+}
+
+void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
+  const bool sameDoc = doc == m_pSharedDoc;
+  const unsigned presence = doc ? doc->PresenceRevision() : 0, chat = doc ? doc->ChatRevision() : 0;
+  const CPicture* picture = doc ? doc->GetPicture() : nullptr;
+  if (!sameDoc || presence != m_nShownPresence)
+    m_pParticipantsPanel->Show(doc ? &doc->Core().Presence() : nullptr,
+                               picture ? picture->palette.get() : nullptr);
+  if (!sameDoc || chat != m_nShownChat) m_pChatPanel->Show(doc ? &doc->Core().Presence() : nullptr);
+  if (!m_bSharingPanelsOffered && doc != nullptr && !doc->Core().Presence().Participants().empty()) {
+    m_bSharingPanelsOffered = true;
+    m_pParticipantsDock->show();
+    m_pChatDock->show();
+  }
+  m_pSharedDoc = doc;
+  m_nShownPresence = presence;
+  m_nShownChat = chat;
+  m_pChatPanel->setEnabled(picture != nullptr);
+}
+
+void CMainFrame::SendChatLine(const std::string& utf8) {
+  CCanvasView* view = GetActiveCanvas();
+  CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
+  if (doc == nullptr || !doc->Core().SpeaksExtension()) {
+    m_pChatPanel->ShowRefusal(tr("chat needs a connection to a server that offers it."));
+    return;
+  }
+  if (!doc->Core().SendChat(utf8)) {
+    m_pChatPanel->ShowRefusal(tr("the connection did not take the line; try again in a moment."));
+    return;
+  }
+  m_pChatPanel->Sent();
 }
 
 CCanvasView* CMainFrame::GetActiveCanvas() const { return dynamic_cast<CCanvasView*>(GetActiveView()); }
@@ -117,6 +172,7 @@ void CMainFrame::UpdatePanels() {
   if (!m_pColourPanel) return;
   CCanvasView* view = GetActiveCanvas();
   CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
+  UpdateSharingPanels(doc);
   const CPicture* picture = doc ? doc->GetPicture() : nullptr;
   const bool on = picture && picture->grid && picture->palette && picture->font;
   m_pColourPanel->setEnabled(on);

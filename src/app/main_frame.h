@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the menu, the dockable toolbar, the dockable colour and character
-// panels, and the area of the picture windows. It has no status bar of its own; each
+// The main window: the menu, the dockable toolbar, the dockable colour, character,
+// participants and chat panels, and the area of the picture windows. It has no status bar of its own; each
 // picture window carries one.
 
 #include "framework/mdi_frame_wnd.h"
@@ -9,8 +9,11 @@
 
 class CCanvasView;
 class CCharacterPanel;
-class QComboBox;
+class CChatPanel;
 class CColourPanel;
+class CParticipantsPanel;
+class CQuorvelDoc;
+class QComboBox;
 class QDockWidget;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -37,6 +40,10 @@ class CMainFrame : public CMDIFrameWnd {
   QComboBox* GetKeySetBox() const { return m_pKeySetBox; }
   QDockWidget* GetColourDock() const { return m_pColourDock; }
   QDockWidget* GetCharacterDock() const { return m_pCharacterDock; }
+  CParticipantsPanel* GetParticipantsPanel() const { return m_pParticipantsPanel; }
+  CChatPanel* GetChatPanel() const { return m_pChatPanel; }
+  QDockWidget* GetParticipantsDock() const { return m_pParticipantsDock; }
+  QDockWidget* GetChatDock() const { return m_pChatDock; }
 
   CStatusBar m_wndStatusBar;  // never created: the main window shows no status bar
   CToolBar m_wndToolBar;
@@ -47,6 +54,10 @@ class CMainFrame : public CMDIFrameWnd {
  private:
   void CreatePanels();
   void UpdatePanels();
+  // The participants and chat of the active picture, redrawn only when they changed.
+  void UpdateSharingPanels(CQuorvelDoc* doc);
+  // A line from the chat panel goes to the active picture's server.
+  void SendChatLine(const std::string& utf8);
   QDockWidget* DockFor(unsigned commandId) const;
 
   QDockWidget* m_pColourDock = nullptr;
@@ -54,4 +65,13 @@ class CMainFrame : public CMDIFrameWnd {
   CColourPanel* m_pColourPanel = nullptr;
   CCharacterPanel* m_pCharacterPanel = nullptr;
   QComboBox* m_pKeySetBox = nullptr;  // the set of characters F1 to F12 type
+  QDockWidget* m_pParticipantsDock = nullptr;
+  QDockWidget* m_pChatDock = nullptr;
+  CParticipantsPanel* m_pParticipantsPanel = nullptr;
+  CChatPanel* m_pChatPanel = nullptr;
+  // What the sharing panels show: whose, and at which revisions.
+  const CQuorvelDoc* m_pSharedDoc = nullptr;
+  unsigned m_nShownPresence = 0, m_nShownChat = 0;
+  // The sharing panels have come up by themselves once; from then on the user decides.
+  bool m_bSharingPanelsOffered = false;
 };

@@ -14,6 +14,7 @@ constexpr unsigned IDD_PROPERTIES = 135;  // File > Properties...
 constexpr unsigned IDD_SHORTCUTS = 136;   // Help > Keyboard Shortcuts
 constexpr unsigned IDD_USER_GUIDE = 137;  // Help > User Guide
 constexpr unsigned IDD_PLAY_SESSION = 138;  // File > Play Session...
+constexpr unsigned IDD_CANVAS_SIZE = 139; // Canvas > Size...
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -39,6 +40,8 @@ constexpr int IDC_GUIDE_TEXT = 1022;
 constexpr int IDC_ICE_COLOURS = 1023;
 constexpr int IDC_NINE_PIXEL_COLUMNS = 1024;
 constexpr int IDC_LEGACY_ASPECT = 1025;
+constexpr int IDC_CANVAS_WIDTH = 1026;
+constexpr int IDC_CANVAS_HEIGHT = 1027;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"
@@ -95,6 +98,10 @@ constexpr unsigned ID_PREV_FOREGROUND = 0x8037;
 constexpr unsigned ID_FILE_EXPORT_PNG = 0x8038;  // File "Export as PNG..."
 constexpr unsigned ID_FILE_PROPERTIES = 0x8039;  // File "Properties..."
 
+// The picture's size.
+constexpr unsigned ID_CANVAS_SIZE = 0x803A;  // Canvas "Size..."
+constexpr unsigned ID_CANVAS_CROP = 0x803B;  // Canvas "Crop to Content"
+
 // Selection: Shift with a movement key extends the block (same order as the moves).
 constexpr unsigned ID_EXTEND_UP = 0x8060;
 constexpr unsigned ID_EXTEND_DOWN = 0x8061;
@@ -112,11 +119,13 @@ constexpr unsigned ID_EXTEND_LAST_CELL = 0x806B;
 // The dockable panels of the main window, shown and hidden from the View menu.
 constexpr unsigned ID_VIEW_COLOURS = 0x8070;
 constexpr unsigned ID_VIEW_CHARACTERS = 0x8071;
+constexpr unsigned ID_VIEW_PARTICIPANTS = 0x8074;
+constexpr unsigned ID_VIEW_CHAT = 0x8075;
 
 // Help.
 constexpr unsigned ID_HELP_SHORTCUTS = 0x8072;  // Help "Keyboard Shortcuts"
 constexpr unsigned ID_HELP_GUIDE = 0x8073;      // Help "User Guide"
-constexpr unsigned ID_FILE_PLAY_SESSION = 0x8074;  // File "Play Session..."
+constexpr unsigned ID_FILE_PLAY_SESSION = 0x8076;  // File "Play Session..."
 
 // View > Zoom In, Zoom Out and Actual Size: the canvas drawn at 1x to 4x.
 constexpr unsigned ID_VIEW_ZOOM_IN = 0x80B0;

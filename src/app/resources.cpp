@@ -24,7 +24,8 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
 // The canvas's View menu adds the zoom of the active picture.
 MenuItemDef ViewMenu(bool canvas) {
   std::vector<MenuItemDef> items = {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
-                                    Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS)};
+                                    Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS),
+                                    Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT)};
   if (canvas)
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
@@ -101,7 +102,8 @@ MenuDef CanvasMenu() {
              Item("Sen&d...", ID_FILE_SEND_MAIL), Separator(), Item("Recent File", ID_FILE_MRU_FILE1),
              Separator(), Item("E&xit", ID_APP_EXIT)}),
       EditMenu(),
-      Popup("&Canvas", {Separator(), Item("&Start Server...", ID_START_SERVER),
+      Popup("&Canvas", {Item("Si&ze...", ID_CANVAS_SIZE), Item("Crop to Con&tent", ID_CANVAS_CROP),
+                        Separator(), Item("&Start Server...", ID_START_SERVER),
                         Item("&Connect to Server...", ID_CONNECT_TO_SERVER),
                         Item("&Break Connection", ID_BREAK_CONNECTION)}),
       ViewMenu(true),
@@ -275,6 +277,10 @@ const StringDef kStrings[] = {
     {ID_BLOCK_MOVE_DOWN, "Move the selection one row down\nMove Block Down"},
     {ID_BLOCK_MOVE_LEFT, "Move the selection one column left\nMove Block Left"},
     {ID_BLOCK_MOVE_RIGHT, "Move the selection one column right\nMove Block Right"},
+    {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
+    {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
+    {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
+    {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},
 };
 
 struct KeyHelpDef {

@@ -297,6 +297,52 @@ bool CDocumentCore::Resize(int width, int height, Origin origin) {
   return true;
 }
 
+bool CDocumentCore::ResizeKeeping(int width, int height) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid || width < 1 || height < 1 || !IsAcceptablePictureSize(width, height))
+    return false;
+  CCellGrid& grid = *picture->grid;
+  if (width == grid.width && height == grid.height) return true;
+  if (m_pHost != nullptr && m_pHost->IsConnected()) {
+    // Every copy must hold the same size: the server decides and tells everyone.
+    if (!SpeaksExtension()) return false;
+    RequestSize(width, height);
+    return true;
+  }
+  try {
+    std::unique_ptr<CCellGrid> kept = grid.CreateGrid(width, height);
+    kept->CopyBlock(0, 0, grid, 0, 0, std::min(width, grid.width), std::min(height, grid.height));
+    m_history.BeginPicture(grid);
+    const std::uint16_t typed = grid.currentAttribute;
+    grid.CopyFrom(*kept);
+    grid.currentAttribute = typed;
+    m_history.CommitPicture(grid);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  MarkModified(Origin::kTyped);
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+  return true;
+}
+
+CDocumentCore::Extent CDocumentCore::ContentExtent() const {
+  Extent extent;
+  const CPicture* picture = GetPicture();
+  if (picture == nullptr || !picture->grid) return extent;
+  const CCellGrid& grid = *picture->grid;
+  std::vector<cell> cells(static_cast<std::size_t>(grid.width));
+  for (int y = 0; y < grid.height; ++y) {
+    grid.GetRow(0, y, cells.data(), grid.width);
+    for (int x = grid.width - 1; x >= 0; --x) {
+      if (ShowsNothing(cells[static_cast<std::size_t>(x)])) continue;
+      extent.width = std::max(extent.width, x + 1);
+      extent.height = y + 1;
+      break;
+    }
+  }
+  return extent;
+}
+
 void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin) {
   if (!loaded || !loaded->grid) return;
   MarkModified(origin);
@@ -309,8 +355,12 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     CCellGrid& grid = *picture->grid;
     const CCellGrid* source = loaded->grid.get();
     std::unique_ptr<CCellGrid> fitted;
-    if (origin == Origin::kLoaded && m_pHost != nullptr && m_pHost->IsConnected() &&
-        (source->width != grid.width || source->height != grid.height)) {
+    const bool otherSize = source->width != grid.width || source->height != grid.height;
+    // A server that can resize the shared picture is asked to; the file then goes in
+    // whole, as it does alone.
+    if (origin == Origin::kLoaded && otherSize && Sends(origin) && SpeaksExtension())
+      RequestSize(source->width, source->height);
+    else if (origin == Origin::kLoaded && otherSize && m_pHost != nullptr && m_pHost->IsConnected()) {
       m_pHost->ShowNote(SharedSizeNote("The file", source->width, source->height, grid.width, grid.height));
       fitted = source->CreateGrid(grid.width, grid.height);
       fitted->CopyBlock(0, 0, *source, 0, 0, std::min(source->width, grid.width),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cell_run.h"
+#include "core/presence.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
@@ -51,6 +52,11 @@ class CDocumentCore {
     virtual void RepaintAll() = 0;
     // A line for the status bar: something the user should know about a change.
     virtual void ShowNote(const std::string& /*text*/) {}
+    // The participants, the chat or the picture's description changed from the
+    // connection.
+    virtual void PresenceChanged() {}
+    virtual void ChatChanged() {}
+    virtual void DescriptionChanged() {}
   };
 
   explicit CDocumentCore(Host* host = nullptr);
@@ -131,6 +137,18 @@ class CDocumentCore {
   // step of undo; each still travels as it is made.
   void BeginGroup() { m_history.BeginGroup(); }
   void EndGroup() { m_history.EndGroup(); }
+  // The picture becomes width x height, its cells kept from the top-left, as one change
+  // of this copy (an undo step). While connected the server is asked instead, when it
+  // can be (SpeaksExtension), and every copy takes the size it answers with. false
+  // when nothing was done: no picture, a size no picture may have, no memory, or a
+  // server that cannot be asked.
+  bool ResizeKeeping(int width, int height);
+  // The columns and rows up to the last cell that shows something (at least 1 x 1).
+  struct Extent {
+    int width = 1, height = 1;
+  };
+  Extent ContentExtent() const;
+
   // Marks the document modified without changing a cell (Delete at the last column).
   void MarkModified(Origin origin);
 
@@ -151,6 +169,18 @@ class CDocumentCore {
   // The picture as it stands is the one on disk (after open and save).
   void MarkSaved() { m_history.MarkSaved(); }
   CUndoHistory& History() { return m_history; }
+
+  // The others in a shared picture, filled from the connection.
+  CPresence& Presence() { return m_presence; }
+  const CPresence& Presence() const { return m_presence; }
+  // What this copy tells the others beyond its changes; nothing is sent unless the
+  // server speaks the extension.
+  void SendCursor(int /*col*/, int /*row*/, const CellRect& /*selection*/) {}
+  bool SendChat(const std::string& /*utf8*/) { return false; }
+  bool SpeaksExtension() const { return false; }
+  void RequestSize(int /*w*/, int /*h*/) {}
+  void SendDescription() {}
+  void SetAlias(std::string /*alias*/) {}
 
   // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
   std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
@@ -201,6 +231,7 @@ class CDocumentCore {
   std::vector<CPicture*> m_pictures;
   CUndoHistory m_history;
   CSauceRecord m_sauce;
+  CPresence m_presence;
   Greeting m_greeting = Greeting::kNone;
   std::vector<std::uint8_t> m_keptForGreeting;
 };

@@ -145,6 +145,21 @@ void CQuorvelDoc::RepaintCells(const CellRect& rect) {
 
 void CQuorvelDoc::RepaintAll() { UpdateAllViews(nullptr, 0, nullptr); }
 
+void CQuorvelDoc::PresenceChanged() {
+  ++m_nPresenceRevision;
+  const std::vector<std::string> notes = m_presenceNotes.Follow(m_core.Presence());
+  if (!notes.empty()) {
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
+    ShowNote(text + ".");
+  }
+  UpdateAllViews(nullptr, kHintPresence, nullptr);
+}
+
+void CQuorvelDoc::DescriptionChanged() {
+  ShowNote("The picture's description was changed by a participant: File > Properties shows it.");
+}
+
 CClientSocket* CQuorvelDoc::CreateClientSocket() {
   return new CClientSocket(
       &m_core, [this](const std::string& message) { OnConnectionEnded(message); },

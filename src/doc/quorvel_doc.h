@@ -11,6 +11,7 @@
 
 #include "base/file_result.h"
 #include "core/document_core.h"
+#include "doc/presence_notes.h"
 #include "framework/document.h"
 #include "model/cell.h"
 
@@ -140,12 +141,28 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   void RepaintCells(const CellRect& rect) override;
   void RepaintAll() override;
 
+  CPresenceNotes m_presenceNotes;
+  unsigned m_nPresenceRevision = 0;
+  unsigned m_nChatRevision = 0;
+
   // Declared before m_pictures, which refers into it.
   CDocumentCore m_core;
 
  public:
   // The window message boxes about this document open over: its first frame.
   QWidget* OwnWindow() const;
+  // The hint UpdateAllViews passes when only the others' cursors and selections moved.
+  static constexpr long kHintPresence = 1;
+  // Counted up at each change of the participants or the chat, so the panels redraw
+  // only what changed.
+  unsigned PresenceRevision() const { return m_nPresenceRevision; }
+  unsigned ChatRevision() const { return m_nChatRevision; }
+  // CDocumentCore::Host, also called by whoever fills the core's presence: the views
+  // repaint the cursors, the status bar says who joined or left.
+  void PresenceChanged() override;
+  void ChatChanged() override { ++m_nChatRevision; }
+  void DescriptionChanged() override;
+
   // The core's picture list, under the name the formats and the tests know it by.
   std::vector<CPicture*>& m_pictures;
 };

@@ -44,6 +44,7 @@ void CQuorvelDoc::OnStartServer() {
   if (dlg.DoModal() != IDOK) return;
   s_strServerAlias = dlg.m_strAlias;
   s_nListenPort = dlg.m_nPort;
+  m_core.SetAlias(s_strServerAlias);  // what the others see beside this copy's cursor
   // Qt's sockets need no start-up of their own, so "Socket initialization failed!"
   // cannot happen here.
   const CPicture* picture = GetPicture();
@@ -79,6 +80,7 @@ void CQuorvelDoc::OnConnectToServer() {
   if (dlg.DoModal() != IDOK) return;
   s_strClientAlias = dlg.m_strAlias;
   g_nServerPort = dlg.m_nPort;
+  m_core.SetAlias(s_strClientAlias);
   s_strServerAddress = dlg.m_strAddress;
 
   CClientSocket* socket = CreateClientSocket();

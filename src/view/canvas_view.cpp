@@ -2,6 +2,7 @@
 
 #include "view/canvas_view.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QRect>
 #include <QRegion>
@@ -20,6 +21,7 @@
 #include "model/text_palette.h"
 #include "editor/preview_grid.h"
 #include "view/canvas_renderer.h"
+#include "view/presence_overlay.h"
 
 namespace {
 
@@ -29,7 +31,13 @@ constexpr int kPaletteSize = 16;
 
 }  // namespace
 
-CCanvasView::CCanvasView(QWidget* parent) : CScrollView(parent) {
+CCanvasView::CCanvasView(QWidget* parent)
+    : CScrollView(parent), m_cursorSender([this](const CCursorSender::State& state) {
+        CDocumentCore* core = GetCore();
+        if (core == nullptr || !core->SpeaksExtension()) return false;
+        core->SendCursor(state.col, state.row, state.selection);
+        return true;
+      }) {
   RegisterCommands();
   m_blinkTimer.setInterval(kBlinkPhaseMs);
   connect(&m_blinkTimer, &QTimer::timeout, this, [this] { OnBlinkTimer(); });
@@ -138,6 +146,10 @@ bool CCanvasView::FollowPicture() {
 }
 
 void CCanvasView::OnUpdate(CView* sender, long hint, void* pHint) {
+  if (hint == CQuorvelDoc::kHintPresence) {
+    RepaintPresence();
+    return;
+  }
   CScrollView::OnUpdate(sender, hint, pHint);
   FollowPicture();
 }
@@ -180,6 +192,43 @@ void CCanvasView::OnDraw(CDC* pDC) {
   if (!pDC->IsPrinting() && m_nCursorCol < grid.width && m_nCursorRow < grid.height)
     pDC->InvertRect(QRect(m_nCursorCol * m_nCellWidth, m_nCursorRow * m_nCellHeight,
                           m_nCellWidth, m_nCellHeight));
+  DrawPresence(pDC);
+}
+
+QRect CCanvasView::CellPixels(const CellRect& rect) const {
+  return {rect.left * m_nCellWidth, rect.top * m_nCellHeight, (rect.right - rect.left) * m_nCellWidth,
+          (rect.bottom - rect.top) * m_nCellHeight};
+}
+
+void CCanvasView::DrawPresence(CDC* pDC) const {
+  const CPicture* picture = GetPicture();
+  const CDocumentCore* core = GetCore();
+  if (pDC->IsPrinting() || core == nullptr || picture == nullptr || !picture->palette ||
+      core->Presence().Participants().empty())
+    return;
+  QPainter* p = pDC->GetPainter();
+  p->save();
+  p->setClipRect(pDC->GetClipBox(), Qt::IntersectClip);
+  CPresenceOverlay(core->Presence(), *picture->palette, font(), [this](const CellRect& r) { return CellPixels(r); })
+      .Paint(*p);
+  p->restore();
+}
+
+void CCanvasView::RepaintPresence() {
+  const CPicture* picture = GetPicture();
+  const CDocumentCore* core = GetCore();
+  QRegion now;
+  if (core != nullptr && picture != nullptr && picture->palette)
+    now = CPresenceOverlay(core->Presence(), *picture->palette, font(), [this](const CellRect& r) {
+            return CellPixels(r);
+          }).Area();
+  for (const QRect& r : now + m_presenceArea) RepaintPixels(r, true);
+  m_presenceArea = now;
+}
+
+void CCanvasView::NoteCursor() {
+  CCursorSender::State state{m_nCursorCol, m_nCursorRow, HasSelection() ? GetSelection() : CellRect{}};
+  m_cursorSender.Note(state);
 }
 
 void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
@@ -229,6 +278,7 @@ BOOL CCanvasView::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CCanvasView::OnUpdatePosition(CCmdUI* pCmdUI) {
+  NoteCursor();
   pCmdUI->Enable();
   char text[32];
   std::snprintf(text, sizeof text, "%d,%d", m_nCursorCol, m_nCursorRow);

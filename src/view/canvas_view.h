@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRect>
 #include <QTimer>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "framework/scroll_view.h"
 #include "model/cell.h"
 #include "view/cell_block.h"
+#include "view/cursor_sender.h"
 #include "view/pixel_rect.h"
 #include "view/render_style.h"
 
@@ -52,7 +54,13 @@ class CCanvasView : public CScrollView {
   // Fills what lies outside the picture with the window colour; the picture itself is
   // OnDraw's to paint.
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  // Also tells the others where the cursor and block are (NoteCursor): the pane's update
+  // follows every move.
   void OnUpdatePosition(CCmdUI* pCmdUI);
+  // Hands the cursor and block as they stand to the throttled sender; sent only while
+  // the server speaks the extension.
+  void NoteCursor();
+  const CCursorSender& CursorSender() const { return m_cursorSender; }
   // There are no palettes to realise on this platform: nothing happens, the answer is 0.
   long OnRealizePalette(QWidget* window, long lParam);
   // WM_DOREALIZE (wParam: the active view) goes to OnRealizePalette; the rest to the base.
@@ -179,6 +187,14 @@ class CCanvasView : public CScrollView {
   // Repaints the cells in which the old and the new block differ.
   void RepaintSelectionChange(bool hadOld, const CellRect& oldRect);
   void DrawSelection(CDC* pDC) const;
+  // The others' cursors and selections, over the picture on screen only.
+  void DrawPresence(CDC* pDC) const;
+  // Repaints where the others' cursors were and where they are now.
+  void RepaintPresence();
+  // The picture pixels of a rectangle of cells.
+  QRect CellPixels(const CellRect& rect) const;
+  CCursorSender m_cursorSender;
+  QRegion m_presenceArea;  // picture pixels the overlay last covered
   CCellBlock ReadBlock(const CellRect& rect) const;
   void BlankSelection();
   // The clipboard's block at the cursor, opaque or transparent.

@@ -51,7 +51,8 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
                                       "Move Block &Down\tAlt+Down", "Move Block &Left\tAlt+Left",
                                       "Move Block &Right\tAlt+Right"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
-            (std::vector<std::string>{"-", "&Start Server...", "&Connect to Server...", "&Break Connection"}));
+            (std::vector<std::string>{"Si&ze...", "Crop to Con&tent", "-", "&Start Server...",
+                                      "&Connect to Server...", "&Break Connection"}));
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),

@@ -123,8 +123,19 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
   QApplication::processEvents();
   QMenu* view = Main()->menuBar()->actions()[3]->menu();
   ASSERT_EQ(view->title(), "&View");
-  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS}) {
-    QDockWidget* dock = id == ID_VIEW_COLOURS ? Main()->GetColourDock() : Main()->GetCharacterDock();
+  const std::pair<unsigned, QDockWidget*> docks[] = {{ID_VIEW_COLOURS, Main()->GetColourDock()},
+                                                     {ID_VIEW_CHARACTERS, Main()->GetCharacterDock()},
+                                                     {ID_VIEW_PARTICIPANTS, Main()->GetParticipantsDock()},
+                                                     {ID_VIEW_CHAT, Main()->GetChatDock()}};
+  // The sharing panels wait for someone to share with.
+  EXPECT_FALSE(Main()->GetParticipantsDock()->isVisible());
+  EXPECT_FALSE(Main()->GetChatDock()->isVisible());
+  CPresence::Participant ann;
+  ann.alias = "ann";
+  Doc()->Core().Presence().Join(ann);
+  Doc()->PresenceChanged();
+  Idle();
+  for (auto [id, dock] : docks) {
     SCOPED_TRACE(dock->windowTitle().toStdString());
     QAction* item = Main()->FindMenuAction(id);
     ASSERT_NE(item, nullptr);
@@ -138,6 +149,13 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
     Command(id);
     EXPECT_TRUE(dock->isVisible());
   }
+  // Hidden by the user, they stay hidden when the next participant comes.
+  Command(ID_VIEW_CHAT);
+  ann.id = 2;
+  Doc()->Core().Presence().Join(ann);
+  Doc()->PresenceChanged();
+  Idle();
+  EXPECT_FALSE(Main()->GetChatDock()->isVisible());
 }
 
 }  // namespace
