@@ -45,7 +45,8 @@ template <class Bytes, std::size_t... index>
   return i;
 }
 
-// The same for processors without a byte shuffle: each 16-bit lane turned by 8 bits.
+// The same where no byte shuffle is taken (x86 before AVX2, other processors): each
+// 16-bit lane turned by 8 bits, which every vector unit does well.
 std::size_t ShiftPairs(std::uint8_t* out, const std::uint8_t* in, std::size_t pairs) {
   constexpr std::size_t kPairs = sizeof(Lanes16) / 2;
   std::size_t i = 0;
