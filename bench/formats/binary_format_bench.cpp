@@ -1,11 +1,14 @@
 // Save and load of binary pictures through real files in a temporary folder, beside what
 // the system itself costs for the same bytes: one read of the whole file from the page
 // cache and one write of all its bytes (the goals), and loops of 4 KiB reads and writes
-// (the byte stream's own pattern of calls, for comparison). scripts/bench prints the
-// ratios. Sizes run from 16 k to 16 M cells, so the time per cell shows whether it stays
+// (the byte stream's own pattern of calls, for comparison), and what mapping the file
+// costs before a byte of it is turned (the road not taken: mapped, a load would convert
+// in one pass, but the mapping alone costs about what one read does). scripts/bench
+// prints the ratios. Sizes run from 16 k to 16 M cells, so the time per cell shows whether it stays
 // level.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -143,6 +146,33 @@ void ReadWholeFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The file mapped read-only and each page touched once, then unmapped: the part of a
+// mapped load that a read does not have.
+void MapWholeFile(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  EnsureFile(width, height);
+  const std::string path = FileFor(width, height);
+  const std::size_t size = 2 * static_cast<std::size_t>(width) * height;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    void* map = fd < 0 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED) {
+      state.SkipWithError("cannot map the file");
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    const auto* bytes = static_cast<const volatile std::uint8_t*>(map);
+    std::uint8_t sum = 0;
+    for (std::size_t at = 0; at < size; at += page) sum = static_cast<std::uint8_t>(sum + bytes[at]);
+    benchmark::DoNotOptimize(sum);
+    ::munmap(map, size);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
 // The stream's own pattern of system calls: the file in 4 KiB reads.
 void ReadLoop4K(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
@@ -218,3 +248,4 @@ BENCHMARK(WriteLoop4K)->Apply(Sizes);
 BENCHMARK(LoadBinary)->Apply(Sizes);
 BENCHMARK(ReadWholeFile)->Apply(Sizes);
 BENCHMARK(ReadLoop4K)->Apply(Sizes);
+BENCHMARK(MapWholeFile)->Apply(Sizes);

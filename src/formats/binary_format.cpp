@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "base/file.h"
 #include "formats/byte_stream.h"
@@ -19,25 +20,76 @@ constexpr int kBufferSize = 4096;
 constexpr std::size_t kRunBytes = std::size_t{256} << 10;
 constexpr int kAskEveryTime = -1;
 
-// Exchanges the two bytes of every 16-bit pair: file pairs (character, attribute) become
-// row bytes (attribute, character) and back; from and to may be the same. Sixty-four
-// bytes at a time as 16-bit lanes, each turned by 8 bits: the compiler's vector form of
-// it on any target, built once more for processors with wider vectors, which take the
-// 64 bytes in one or two steps. Whole-file loads and saves spend most of their time here.
+// Vectors whose byte pairs are exchanged in one step each.
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
 #if defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+using Bytes64 = std::uint8_t __attribute__((vector_size(64)));
 #endif
+
+// Exchanges the bytes of the pairs in whole vectors of Bytes, each by one byte shuffle
+// (index... counts the vector's bytes); returns how many pairs it did, the rest being
+// less than a vector. Inlined, it is built for the instructions of its caller.
+template <class Bytes, std::size_t... index>
+[[gnu::always_inline]] inline std::size_t ShufflePairs(std::uint8_t* out, const std::uint8_t* in, std::size_t pairs,
+                                                       std::index_sequence<index...>) {
+  constexpr std::size_t kPairs = sizeof(Bytes) / 2;
+  std::size_t i = 0;
+  for (; i + kPairs <= pairs; i += kPairs) {
+    Bytes v;
+    std::memcpy(&v, in + 2 * i, sizeof v);
+    v = __builtin_shufflevector(v, v, (index ^ 1)...);
+    std::memcpy(out + 2 * i, &v, sizeof v);
+  }
+  return i;
+}
+
+// The same where no byte shuffle is taken (x86 before AVX2, other processors): each
+// 16-bit lane turned by 8 bits, which every vector unit does well.
+std::size_t ShiftPairs(std::uint8_t* out, const std::uint8_t* in, std::size_t pairs) {
+  constexpr std::size_t kPairs = sizeof(Lanes16) / 2;
+  std::size_t i = 0;
+  for (; i + kPairs <= pairs; i += kPairs) {
+    Lanes16 v;
+    std::memcpy(&v, in + 2 * i, sizeof v);
+    v = static_cast<Lanes16>((v << 8) | (v >> 8));
+    std::memcpy(out + 2 * i, &v, sizeof v);
+  }
+  return i;
+}
+
+#if defined(__x86_64__)
+// The widest vectors first, then narrower ones for what is left of a row.
+[[gnu::target("avx512f,avx512bw")]] std::size_t ShufflePairs64(std::uint8_t* out, const std::uint8_t* in,
+                                                               std::size_t pairs) {
+  std::size_t i = ShufflePairs<Bytes64>(out, in, pairs, std::make_index_sequence<64>());
+  i += ShufflePairs<Bytes32>(out + 2 * i, in + 2 * i, pairs - i, std::make_index_sequence<32>());
+  return i + ShufflePairs<Bytes16>(out + 2 * i, in + 2 * i, pairs - i, std::make_index_sequence<16>());
+}
+
+[[gnu::target("avx2")]] std::size_t ShufflePairs32(std::uint8_t* out, const std::uint8_t* in, std::size_t pairs) {
+  const std::size_t i = ShufflePairs<Bytes32>(out, in, pairs, std::make_index_sequence<32>());
+  return i + ShufflePairs<Bytes16>(out + 2 * i, in + 2 * i, pairs - i, std::make_index_sequence<16>());
+}
+#endif
+
+// Exchanges the two bytes of every 16-bit pair: file pairs (character, attribute) become
+// row bytes (attribute, character) and back; from and to may be the same. Whole-file
+// loads and saves spend most of their time here, so it takes the widest byte shuffle the
+// processor has: one instruction a vector, where shifting 16-bit lanes both ways and
+// joining them took three and kept the loop bound by arithmetic rather than by memory.
 void SwapPairs(void* to, const void* from, std::size_t pairs) {
-  using Lanes = std::uint16_t __attribute__((vector_size(64)));
   auto* out = static_cast<std::uint8_t*>(to);
   const auto* in = static_cast<const std::uint8_t*>(from);
-  std::size_t i = 0;
-  for (; i + 32 <= pairs; i += 32) {
-    Lanes v;
-    std::memcpy(&v, in + 2 * i, 64);
-    v = static_cast<Lanes>((v << 8) | (v >> 8));
-    std::memcpy(out + 2 * i, &v, 64);
-  }
+#if defined(__x86_64__)
+  static const int vectorBytes = __builtin_cpu_supports("avx512bw") ? 64 : __builtin_cpu_supports("avx2") ? 32 : 16;
+  std::size_t i = vectorBytes == 64 ? ShufflePairs64(out, in, pairs)
+                  : vectorBytes == 32 ? ShufflePairs32(out, in, pairs)
+                                      : ShiftPairs(out, in, pairs);
+#else
+  std::size_t i = ShiftPairs(out, in, pairs);
+#endif
   for (; i < pairs; ++i) {
     const std::uint8_t first = in[2 * i];
     out[2 * i] = in[2 * i + 1];
@@ -174,14 +226,21 @@ void CBinaryFormat::LoadPlainRows(CByteStream& stream, CRowCellGrid& grid) {
     const std::int64_t dataBytes = std::max<std::int64_t>(stream.dataEnd, 2);
     const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kRunBytes, dataBytes + dataBytes % 2));
     std::unique_ptr<std::uint8_t[]> run(new std::uint8_t[size]);
+    // Where the next pair goes, followed along rather than divided out for every row.
+    std::size_t x = 0;
+    int y = 0;
     while (cells < total && !stream.endOfData) {
       const std::size_t pairs = stream.ReadBytes(run.get(), size) / 2;
       for (std::size_t p = 0; p < pairs && cells < total;) {
-        const auto x = static_cast<std::size_t>(cells % grid.width);
         const std::size_t n = std::min(pairs - p, width - x);
-        SwapPairs(grid.RowBytes(static_cast<int>(cells / grid.width)) + 2 * x, run.get() + 2 * p, n);
+        SwapPairs(grid.RowBytes(y) + 2 * x, run.get() + 2 * p, n);
         p += n;
         cells += static_cast<std::int64_t>(n);
+        x += n;
+        if (x == width) {
+          x = 0;
+          ++y;
+        }
       }
     }
   }

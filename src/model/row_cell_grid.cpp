@@ -42,6 +42,11 @@ BOOL CRowCellGrid::Resize(int newWidth, int newHeight) {
 void CRowCellGrid::ResizeForOverwrite(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
+  // The same size keeps the same rows as they are, spared a pass over the row list.
+  if (newWidth == width && rows.size() == static_cast<std::size_t>(newHeight)) {
+    height = newHeight;
+    return;
+  }
   std::vector<std::unique_ptr<std::uint8_t[]>> fresh(static_cast<size_t>(newHeight));
   // Rows of the same width are kept rather than freed and taken anew: fresh memory costs
   // a page fault a page, which is most of a large resize. The new rows are allocated

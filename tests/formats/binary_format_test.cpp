@@ -65,27 +65,48 @@ struct LoadCase {
   int extraBytes;
   int width;
   int rows;  // the height the picture must take
+  bool sauce = false;  // a record after the data says the width (even widths only)
 };
 
 class BinaryLoad : public BinaryFormatTest, public ::testing::WithParamInterface<LoadCase> {};
 
 // The picture takes the file's size: W columns and as many rows as the file holds (a
 // last partial row counts, an empty file gives one blank row); file cell k lands at
-// (k mod W, k div W) and nothing is dropped.
+// (k mod W, k div W) and nothing is dropped. The same from memory and from a file on
+// disk, whose data come in large reads that need not end on a row or on a pair.
 TEST_P(BinaryLoad, TakesTheFilesSizeRowByRow) {
   const LoadCase& c = GetParam();
-  CMemoryFile file(FileOfCells(c.cells, c.extraBytes));
-  mode.binaryWidth = c.width;
-  PictureList list;
-  CBinaryFormat format;
-  EXPECT_EQ(format.Load(file, list.pictures, mode), 1);
-  ASSERT_EQ(list.pictures.size(), 1u);
-  const CCellGrid& grid = *list.pictures[0]->grid;
-  ASSERT_EQ(grid.width, c.width);
-  ASSERT_EQ(grid.height, c.rows);
-  for (int k = 0; k < c.width * c.rows; ++k) {
-    const cell want = k < c.cells ? MakeCell(AttrOf(k), CharOf(k)) : kBlankCell;
-    ASSERT_EQ(grid.GetCell(k % c.width, k / c.width), want) << "cell " << k;
+  std::vector<std::uint8_t> bytes = FileOfCells(c.cells, c.extraBytes);
+  if (c.sauce) {
+    CSauceRecord record;
+    record.present = true;
+    record.dataType = CSauceRecord::kBinaryText;
+    record.fileType = static_cast<std::uint8_t>(c.width / 2);
+    const std::vector<std::uint8_t> encoded = record.Encode();
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  }
+  CTempDir dir;
+  const std::string path = dir.Write("cells.bin", bytes);
+  for (const bool onDisk : {false, true}) {
+    SCOPED_TRACE(onDisk ? "file on disk" : "file in memory");
+    CMemoryFile inMemory(bytes);
+    CFile disk;
+    if (onDisk) {
+      ASSERT_EQ(disk.Open(path, CFile::modeRead), 1);
+    }
+    CFile& file = onDisk ? disk : inMemory;
+    mode.binaryWidth = c.sauce ? 40 : c.width;  // a record's width comes first
+    PictureList list;
+    CBinaryFormat format;
+    EXPECT_EQ(format.Load(file, list.pictures, mode), 1);
+    ASSERT_EQ(list.pictures.size(), 1u);
+    const CCellGrid& grid = *list.pictures[0]->grid;
+    ASSERT_EQ(grid.width, c.width);
+    ASSERT_EQ(grid.height, c.rows);
+    for (int k = 0; k < c.width * c.rows; ++k) {
+      const cell want = k < c.cells ? MakeCell(AttrOf(k), CharOf(k)) : kBlankCell;
+      ASSERT_EQ(grid.GetCell(k % c.width, k / c.width), want) << "cell " << k;
+    }
   }
 }
 
@@ -99,7 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"Width1PutsACellPerRow", 300, 0, 1, 300},
                       LoadCase{"LoneLastByteStoresNothing", 5, 1, 80, 1},
                       LoadCase{"EmptyFileGivesOneBlankRow", 0, 0, 80, 1},
-                      LoadCase{"EmptyFileWithOneByteGivesOneBlankRow", 0, 1, 80, 1}),
+                      LoadCase{"EmptyFileWithOneByteGivesOneBlankRow", 0, 1, 80, 1},
+                      LoadCase{"OneCell", 1, 0, 80, 1},
+                      // Rows of 31, 33 and 47 cells: whole vectors and the pieces after them.
+                      LoadCase{"Width31", 31 * 7 + 30, 1, 31, 8},
+                      LoadCase{"Width33", 33 * 9, 0, 33, 9},
+                      LoadCase{"Width47WithALoneLastByte", 47 * 5 + 46, 1, 47, 6},
+                      // 280,000 bytes: more than one large read, whose edge falls inside
+                      // a row.
+                      LoadCase{"RowsAcrossTheReads", 140000, 0, 333, 421},
+                      LoadCase{"RecordAfterAPartialRow", 80 * 3 + 17, 0, 80, 4, true},
+                      LoadCase{"RecordAfterRowsAcrossTheReads", 150 * 1000 + 3, 0, 150, 1001, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BinaryFormatTest, LoadsOverAnOpenPictureTakingTheFilesSize) {
