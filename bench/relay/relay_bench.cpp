@@ -4,7 +4,10 @@
 //   - relayed deliveries per second with every participant sending as fast as it can,
 //     beside the rate of one write() per 22-byte record;
 //   - the 80 x 200 greeting, from connecting to applied, beside 4 round trips plus the
-//     time to copy 32 KB.
+//     time to copy 32 KB;
+//   - the relay's latency and rate again with --spectators browsers (200 by default)
+//     watching over the web page's WebSocket, each read on one thread of the bench: the
+//     participants should not notice them.
 // A small program rather than Google Benchmark: the figures are percentiles and rates of
 // a running server, printed in one table.
 //
@@ -13,6 +16,7 @@
 // each leave before the next one joins.
 //
 //   bench_relay [--clients 10] [--samples 20000] [--seconds 2] [--greetings 100]
+//               [--spectators 200]
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +46,7 @@
 #include "server/listening_socket.h"
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"
+#include "web/web_server.h"
 
 namespace {
 
@@ -220,37 +226,16 @@ void AwaitTargets(CListeningSocket* server, std::size_t count) {
   }
 }
 
-void Run(unsigned port, int clients, int samples, double seconds, int greetingSamples,
-         CListeningSocket* server) {
-  const Percentiles rtt = PingPong(samples);
-  const double writeRate = OneWritePerRecordRate(seconds);
-  const double copy = CopyMicros();
+struct Relayed {
+  Percentiles relay;
+  long deliveries = 0, expected = 0;
+  double rate = 0;
+};
 
-  std::vector<double> greetings, firstBytes;
-  std::vector<int> staying(static_cast<std::size_t>(greetingSamples));
-  for (int& fd : staying) {
-    greetings.push_back(GreetingMicros(port, &fd));
-    firstBytes.push_back(g_firstByteMicros);
-  }
-  for (int fd : staying) ::close(fd);
-  AwaitTargets(server, 0);
-  const Percentiles greeting = Of(greetings);
-  const Percentiles firstByte = Of(firstBytes);
-
-  // Each newcomer leaves before the next joins.
-  std::vector<double> leavingGreetings;
-  for (int i = 0; i < greetingSamples; ++i) {
-    int fd = -1;
-    leavingGreetings.push_back(GreetingMicros(port, &fd));
-    ::close(fd);
-    AwaitTargets(server, 0);
-  }
-  const Percentiles leaving = Of(leavingGreetings);
-
-  std::vector<int> fds(static_cast<std::size_t>(clients));
-  for (int i = 0; i < clients; ++i) GreetingMicros(port, &fds[static_cast<std::size_t>(i)]);
-  AwaitTargets(server, static_cast<std::size_t>(clients));
-
+// The relay's latency (0 writes, 1 reads) and its rate with every participant sending.
+Relayed Measure(const std::vector<int>& fds, int samples, double seconds) {
+  const int clients = static_cast<int>(fds.size());
+  Relayed r;
   // Latency: 0 writes, 1 reads; the others drain on a thread of their own.
   std::atomic<bool> stop{false};
   std::thread drain([&] {
@@ -277,7 +262,7 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   }
   stop = true;
   drain.join();
-  const Percentiles relay = Of(times);
+  r.relay = Of(times);
 
   // Throughput: every participant writes one record per write() as fast as it can, and
   // reads what the others relay on a thread of its own.
@@ -318,12 +303,97 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   sending = false;
   const double sendSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
   for (auto& t : threads) t.join();
-  const long deliveries = received / static_cast<long>(kRecordBytes);
-  const long expected = sent * (clients - 1);
+  r.deliveries = received / static_cast<long>(kRecordBytes);
+  r.expected = sent * (clients - 1);
   // Counted over the sending time; what the server still relayed after it is in too.
-  const double deliveryRate = static_cast<double>(deliveries) / sendSeconds;
+  r.rate = static_cast<double>(r.deliveries) / sendSeconds;
+
+  return r;
+}
+
+// A browser's WebSocket to the web page, asked for by hand; answers the descriptor once
+// the upgrade has been answered. What comes next is only drained, never decoded.
+int Spectator(unsigned port) {
+  const int fd = Connect(port);
+  const char request[] =
+      "GET /session HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+  WriteAll(fd, reinterpret_cast<const std::uint8_t*>(request), sizeof request - 1);
+  std::string head;
+  char c = 0;
+  while (head.find("\r\n\r\n") == std::string::npos && ::read(fd, &c, 1) == 1) head += c;
+  if (head.rfind("HTTP/1.1 101", 0) != 0) {
+    std::fprintf(stderr, "bench_relay: the web page refused a spectator: %s\n", head.c_str());
+    std::exit(1);
+  }
+  return fd;
+}
+
+// Reads every spectator until going is false; answers the bytes read.
+long Drain(const std::vector<int>& fds, const std::atomic<bool>& going) {
+  std::vector<pollfd> p;
+  for (int fd : fds) p.push_back({fd, POLLIN, 0});
+  std::vector<std::uint8_t> b(1 << 16);
+  long bytes = 0;
+  while (going) {
+    if (::poll(p.data(), p.size(), 50) <= 0) continue;
+    for (auto& e : p) {
+      if (!(e.revents & POLLIN)) continue;
+      const ssize_t n = ::read(e.fd, b.data(), b.size());
+      if (n > 0) bytes += n;
+    }
+  }
+  return bytes;
+}
+
+void Run(unsigned port, unsigned webPort, int spectators, int clients, int samples, double seconds, int greetingSamples,
+         CListeningSocket* server) {
+  const Percentiles rtt = PingPong(samples);
+  const double writeRate = OneWritePerRecordRate(seconds);
+  const double copy = CopyMicros();
+
+  std::vector<double> greetings, firstBytes;
+  std::vector<int> staying(static_cast<std::size_t>(greetingSamples));
+  for (int& fd : staying) {
+    greetings.push_back(GreetingMicros(port, &fd));
+    firstBytes.push_back(g_firstByteMicros);
+  }
+  for (int fd : staying) ::close(fd);
+  AwaitTargets(server, 0);
+  const Percentiles greeting = Of(greetings);
+  const Percentiles firstByte = Of(firstBytes);
+
+  // Each newcomer leaves before the next joins.
+  std::vector<double> leavingGreetings;
+  for (int i = 0; i < greetingSamples; ++i) {
+    int fd = -1;
+    leavingGreetings.push_back(GreetingMicros(port, &fd));
+    ::close(fd);
+    AwaitTargets(server, 0);
+  }
+  const Percentiles leaving = Of(leavingGreetings);
+
+  std::vector<int> fds(static_cast<std::size_t>(clients));
+  for (int i = 0; i < clients; ++i) GreetingMicros(port, &fds[static_cast<std::size_t>(i)]);
+  AwaitTargets(server, static_cast<std::size_t>(clients));
+
+  const Relayed alone = Measure(fds, samples, seconds);
+
+  // The same again with spectators watching.
+  std::vector<int> watchers;
+  for (int i = 0; i < spectators; ++i) watchers.push_back(Spectator(webPort));
+  AwaitTargets(server, static_cast<std::size_t>(clients + spectators));
+  std::atomic<bool> watching{true};
+  std::atomic<long> watched{0};
+  std::thread viewer([&] { watched = Drain(watchers, watching); });
+  const Relayed watchedRelay = Measure(fds, samples, seconds);
+  const std::size_t stillWatching = server->Hub().TargetCount() - static_cast<std::size_t>(clients);
+  watching = false;
+  viewer.join();
 
   for (int fd : fds) ::close(fd);
+  for (int fd : watchers) ::close(fd);
+  const Percentiles relay = alone.relay;
 
   std::printf("relay over 127.0.0.1, %d participants\n", clients);
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "22-byte ping-pong round trip (baseline)", rtt.p50, rtt.p99);
@@ -332,8 +402,8 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
               relay.p99 / rtt.p50);
   std::printf("  %-48s %12.0f records/s\n", "one write() per 22-byte record (baseline)", writeRate);
   std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
-              "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
-              expected);
+              "relayed deliveries, all sending at once", alone.rate, alone.rate / writeRate, alone.deliveries,
+              alone.expected);
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
               "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
               rtt.p50, copy);
@@ -351,6 +421,7 @@ int main(int argc, char** argv) {
   const int samples = std::max(100, Arg(argc, argv, "--samples", 20000));
   const double seconds = std::max(1, Arg(argc, argv, "--seconds", 2));
   const int greetingSamples = std::max(10, Arg(argc, argv, "--greetings", 100));
+  const int spectators = std::max(0, Arg(argc, argv, "--spectators", 200));
   CRowCellGrid picture(80, 200);
   CListeningSocket server(picture);
   if (!server.Create(0, "127.0.0.1") || !server.Listen(128)) {
@@ -358,8 +429,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   const unsigned port = server.GetPort();
+  // The spectators' page on this thread, as a server with no window has it.
+  CPicture looks(TheScreenMode(), 1, 1);
+  CWebServer web(server.Hub(), *looks.font, *looks.palette);
+  if (!web.Listen(0, "127.0.0.1")) {
+    std::fprintf(stderr, "bench_relay: cannot serve the web page on 127.0.0.1\n");
+    return 1;
+  }
+  const unsigned webPort = web.GetPort();
   std::thread bench([&] {
-    Run(port, clients, samples, seconds, greetingSamples, &server);
+    Run(port, webPort, spectators, clients, samples, seconds, greetingSamples, &server);
     QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
   });
   const int status = QCoreApplication::exec();

@@ -47,6 +47,30 @@ std::string Fold(const std::string& text, std::size_t indent, std::size_t width 
   return out;
 }
 
+// A synopsis after two spaces, folded before an option in brackets when it is too long
+// for one line: the lines after the first are indented four spaces.
+std::string FoldSynopsis(const std::string& synopsis, std::size_t width = 79) {
+  std::string out = "  ";
+  std::size_t column = 2;
+  std::size_t start = 0;
+  while (start < synopsis.size()) {
+    std::size_t end = synopsis[start] == '[' ? synopsis.find(']', start) : synopsis.find(' ', start);
+    end = end == std::string::npos ? synopsis.size() : end + (synopsis[start] == '[' ? 1 : 0);
+    const std::string unit = synopsis.substr(start, end - start);
+    if (column > 2 && column + 1 + unit.size() > width) {
+      out += "\n    ";
+      column = 4;
+    } else if (column > 2) {
+      out += ' ';
+      ++column;
+    }
+    out += unit;
+    column += unit.size();
+    start = end + 1;
+  }
+  return out + "\n";
+}
+
 }  // namespace
 
 CCommandLine::Outcome CCommandLine::Parse(const std::vector<std::string>& args) {
@@ -153,13 +177,13 @@ long CCommandLine::Number(const std::string& option, long fallback) const {
 
 std::string CCommandLine::HelpText() {
   std::string text = "Usage:\n";
-  for (const CommandModeDef& mode : CommandModes()) text += "  " + CommandSynopsis(mode) + "\n";
+  for (const CommandModeDef& mode : CommandModes()) text += FoldSynopsis(CommandSynopsis(mode));
   text += Fold("Edit text-mode pictures: cells of code-page-437 characters in 16 colours, "
                "alone or shared live over the network.",
                0) +
           "\nModes:\n";
   for (const CommandModeDef& mode : CommandModes()) {
-    text += "  " + CommandSynopsis(mode) + "\n" + Fold(mode.description, 6);
+    text += FoldSynopsis(CommandSynopsis(mode)) + Fold(mode.description, 6);
   }
   text += "\nOptions:\n";
   for (const CommandOptionDef& option : CommandOptions()) {

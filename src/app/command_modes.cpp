@@ -10,12 +10,13 @@ const std::vector<CommandModeDef>& CommandModes() {
        "writes the picture INPUT to OUTPUT in the format of OUTPUT's extension (the picture "
        "files below; .png exports)",
        true},
-      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every"},
+      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every", "web", "web-bind"},
        "serves FILE, read as Open reads it (or a new 80 x 200 picture), with no window on PORT "
        "of every local IPv4 address (0: the system picks one), prints 'listening on port N', "
        "writes the picture back to FILE in its own format every 30 seconds when it changed, and "
        "on Ctrl+C, SIGTERM or SIGHUP ends every connection, saves and exits; a FILE it could not "
-       "hold or save is refused at once",
+       "hold or save is refused at once; with --web it also serves a web page on WEBPORT that "
+       "spectators watch the session on live, and prints 'web page on port N' after the first line",
        true},
   };
   return modes;
@@ -30,6 +31,9 @@ const std::vector<CommandOptionDef>& CommandOptions() {
        "the width of a picture in binary cells without a SAUCE record (80 when not given)"},
       {"bind", "ADDRESS", 0, 0, "listen on this one address only"},
       {"save-every", "S", 1, 86400, "write the picture back every S seconds instead of 30"},
+      {"web", "WEBPORT", 0, 65535,
+       "also serve the spectators' web page and WebSocket on WEBPORT (0: the system picks one)"},
+      {"web-bind", "ADDRESS", 0, 0, "serve the web page on this one address only"},
   };
   return options;
 }

@@ -8,7 +8,7 @@
 CServerOptionsDialog::CServerOptionsDialog() : CDialog(IDD_SERVER_OPTIONS, nullptr) {}
 
 void CServerOptionsDialog::CreateControls() {
-  SetTemplate("Server Options", 232, 95);
+  SetTemplate("Server Options", 232, 131);
   AddStatic(
       "To start a server, you must specify what port to transfer data through.  The port must "
       "be available, and must be different for every Quorvel server that you start.",
@@ -18,8 +18,11 @@ void CServerOptionsDialog::CreateControls() {
   AddStatic("&Port:", 7, 60, 44, 8);
   AddEdit(IDC_PORT, 55, 58, 60, 14);
   AddSpin(IDC_PORT_SPIN, IDC_PORT, 115, 58, 11, 14);
-  AddButton(IDOK, "OK", 119, 76, 50, 14, true);
-  AddButton(IDCANCEL, "C&ancel", 175, 76, 50, 14);
+  AddCheckBox(IDC_WEB_PAGE, "&Web page for spectators", 7, 78, 110, 10);
+  AddStatic("W&eb port:", 7, 94, 44, 8);
+  AddEdit(IDC_WEB_PORT, 55, 92, 60, 14);
+  AddButton(IDOK, "OK", 119, 112, 50, 14, true);
+  AddButton(IDCANCEL, "C&ancel", 175, 112, 50, 14);
 }
 
 void CServerOptionsDialog::DoDataExchange(CDataExchange* pDX) {
@@ -29,5 +32,8 @@ void CServerOptionsDialog::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxUInt(pDX, m_nPort, kMinPort, kMaxPort);
   DDX_Text(pDX, IDC_ALIAS, m_strAlias);
   DDV_MaxChars(pDX, m_strAlias, kMaxAliasChars);
+  DDX_Check(pDX, IDC_WEB_PAGE, m_bWebPage);
+  DDX_Text(pDX, IDC_WEB_PORT, m_nWebPort);
+  DDV_MinMaxUInt(pDX, m_nWebPort, kMinPort, kMaxPort);
   if (m_spinPort != nullptr) m_spinPort->SetRange32(static_cast<int>(kMinPort), static_cast<int>(kMaxPort));
 }

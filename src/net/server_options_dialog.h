@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialog of Start Server: alias and port. The caller sets the alias, runs
-// DoModal and reads alias and port back after IDOK.
+// The modal dialog of Start Server: alias and port, and whether spectators get a web page
+// on a port of its own. The caller sets the fields, runs DoModal and reads them back after
+// IDOK.
 
 #include <string>
 
@@ -22,6 +23,8 @@ class CServerOptionsDialog : public CDialog {
   CSpinButtonCtrl* m_spinPort = nullptr;  // bound to IDC_PORT_SPIN
   unsigned m_nPort = 700;                 // IDC_PORT
   std::string m_strAlias;                 // IDC_ALIAS
+  int m_bWebPage = 0;                     // IDC_WEB_PAGE
+  unsigned m_nWebPort = 8080;             // IDC_WEB_PORT
 
  protected:
   void CreateControls() override;

@@ -109,8 +109,10 @@ TEST(CommandLine, KeepsTheBytesOfAFileName) {
 
 TEST(CommandLine, HelpShowsEveryModeAndEveryOption) {
   const std::string help = CCommandLine::HelpText();
+  // A long synopsis goes on over lines indented four spaces.
+  const std::string unfolded = QString::fromStdString(help).replace(QRegularExpression("\n {4}(?! )"), " ").toStdString();
   for (const std::string& synopsis : Synopses()) {
-    EXPECT_NE(help.find("  " + synopsis + "\n"), std::string::npos) << synopsis;
+    EXPECT_NE(unfolded.find("  " + synopsis + "\n"), std::string::npos) << synopsis;
   }
   for (const CommandOptionDef& option : CommandOptions()) {
     EXPECT_NE(help.find("--" + std::string(option.name)), std::string::npos) << option.name;
