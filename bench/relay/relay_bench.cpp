@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -232,8 +233,9 @@ struct Relayed {
   double rate = 0;
 };
 
-// The relay's latency (0 writes, 1 reads) and its rate with every participant sending.
-Relayed Measure(const std::vector<int>& fds, int samples, double seconds) {
+// The relay's latency (0 writes, 1 reads) and its rate with every participant sending;
+// between runs in between the two.
+Relayed Measure(const std::vector<int>& fds, int samples, double seconds, const std::function<void()>& between = {}) {
   const int clients = static_cast<int>(fds.size());
   Relayed r;
   // Latency: 0 writes, 1 reads; the others drain on a thread of their own.
@@ -263,6 +265,7 @@ Relayed Measure(const std::vector<int>& fds, int samples, double seconds) {
   stop = true;
   drain.join();
   r.relay = Of(times);
+  if (between) between();
 
   // Throughput: every participant writes one record per write() as fast as it can, and
   // reads what the others relay on a thread of its own.
@@ -386,7 +389,10 @@ void Run(unsigned port, unsigned webPort, int spectators, int clients, int sampl
   std::atomic<bool> watching{true};
   std::atomic<long> watched{0};
   std::thread viewer([&] { watched = Drain(watchers, watching); });
-  const Relayed watchedRelay = Measure(fds, samples, seconds);
+  std::size_t watchingAfterLatency = 0;
+  const Relayed watchedRelay = Measure(fds, samples, seconds, [&] {
+    watchingAfterLatency = server->Hub().TargetCount() - static_cast<std::size_t>(clients);
+  });
   const std::size_t stillWatching = server->Hub().TargetCount() - static_cast<std::size_t>(clients);
   watching = false;
   viewer.join();
@@ -411,6 +417,16 @@ void Run(unsigned port, unsigned webPort, int spectators, int clients, int sampl
               "  of which connect to its first byte", firstByte.p50, firstByte.p99, greetings.size());
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "  the same, each after the last one left", leaving.p50,
               leaving.p99);
+  std::printf("with %d spectators watching the web page\n", spectators);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx / %.2fx without them)\n",
+              "one-cell REC_CELLS, writer to another reader", watchedRelay.relay.p50, watchedRelay.relay.p99,
+              watchedRelay.relay.p50 / relay.p50, watchedRelay.relay.p99 / relay.p99);
+  std::printf("  %-48s %12.0f deliveries/s (%.2fx without them; %ld of %ld delivered)\n",
+              "relayed deliveries, all sending at once", watchedRelay.rate, watchedRelay.rate / alone.rate,
+              watchedRelay.deliveries, watchedRelay.expected);
+  std::printf("  %-48s %zu of %d after the latency run, %zu after the flood; %.1f MB taken\n",
+              "spectators still watching", watchingAfterLatency, spectators, stillWatching,
+              static_cast<double>(watched.load()) / 1e6);
 }
 
 }  // namespace

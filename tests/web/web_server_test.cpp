@@ -7,6 +7,10 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "model/text_palette.h"
 #include "net/test_participant.h"
 #include "server/listening_socket.h"
+#include "server/serving_socket.h"
 #include "web/web_content.h"
 #include "web/web_server.h"
 
@@ -171,6 +176,46 @@ TEST_F(WebServerTest, ASpectatorThatSendsIsClosedAloneAndTheOthersGoOn) {
   participant.Send(InsertRowRecord(1));
   EXPECT_TRUE(PumpUntil([&] { return spectators.back()->records.size() == had + 8; }));
   EXPECT_EQ(quiet.state(), QAbstractSocket::ConnectedState);
+}
+
+// A spectator that reads nothing, with a small receive buffer: asked for by hand.
+int StalledSpectator(unsigned port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
+  const char request[] =
+      "GET /session HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+  return ::write(fd, request, sizeof request - 1) == static_cast<ssize_t>(sizeof request - 1) ? fd : -1;
+}
+
+TEST_F(WebServerTest, ASpectatorThatCannotKeepUpIsCutOffAloneAndHoldsNobodyUp) {
+  const int stalled = StalledSpectator(web->GetPort());
+  ASSERT_GE(stalled, 0);
+  Spectator();
+  Watcher& reading = *spectators.back();
+  ASSERT_TRUE(PumpUntil([&] { return web->Spectators() == 2; }));
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+
+  // More than a spectator may have waiting, in whole-picture records.
+  const Bytes one = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x1F, 'z')));
+  const std::size_t count = static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes) / one.size() * 5 / 4;
+  Bytes flood;
+  flood.reserve(count * one.size());
+  for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
+  const qsizetype had = reading.records.size();
+  participant.Send(flood);
+  EXPECT_TRUE(PumpUntil([&] { return web->Spectators() == 1; }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return reading.records.size() == had + static_cast<qsizetype>(flood.size()); }, 30000));
+  EXPECT_FALSE(server->Hub().Paused());
+  EXPECT_EQ(reading.socket.state(), QAbstractSocket::ConnectedState);
+  ::close(stalled);
 }
 
 TEST_F(WebServerTest, StoppingClosesTheSpectatorsAndRefusesNewOnes) {
