@@ -29,11 +29,12 @@ int HandshakeFault(const CHttpRequestReader::Request& request) {
 
 }  // namespace
 
-CWebServer::CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette)
+CWebServer::CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette, int requestMs)
     : m_spectators(hub),
       m_content(font, palette),
       m_pListener(std::make_unique<QTcpServer>()),
-      m_pUpgrader(std::make_unique<QWebSocketServer>(QStringLiteral("quorvel"), QWebSocketServer::NonSecureMode)) {
+      m_pUpgrader(std::make_unique<QWebSocketServer>(QStringLiteral("quorvel"), QWebSocketServer::NonSecureMode)),
+      m_nRequestMs(requestMs) {
   connect(m_pListener.get(), &QTcpServer::newConnection, this, &CWebServer::OnNewConnection);
   connect(m_pUpgrader.get(), &QWebSocketServer::newConnection, this, [this] {
     while (QWebSocket* socket = m_pUpgrader->nextPendingConnection()) m_spectators.Add(socket);
@@ -93,7 +94,7 @@ void CWebServer::OnNewConnection() {
         Answer(socket, CHttpAnswer::Error(408));
       }
     });
-    deadline->start(kRequestMs);
+    deadline->start(m_nRequestMs);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadable(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->bytesAvailable() > 0) OnReadable(socket);
@@ -140,5 +141,5 @@ void CWebServer::Answer(QTcpSocket* socket, const QByteArray& bytes) {
   socket->write(bytes);
   socket->disconnectFromHost();
   // The deadline now bounds how long the answer may wait to be taken.
-  for (QTimer* timer : socket->findChildren<QTimer*>()) timer->start(kRequestMs);
+  for (QTimer* timer : socket->findChildren<QTimer*>()) timer->start(m_nRequestMs);
 }

@@ -32,7 +32,8 @@ class CWebServer : public QObject {
   static constexpr int kMaxHeadBytes = 8192;
   static constexpr int kRequestMs = 10000;
 
-  CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette);
+  // requestMs: how long a client has for its request, and then for the answer.
+  CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette, int requestMs = kRequestMs);
   ~CWebServer() override;
 
   // Listens on port (0: one the system picks) of address, a dotted IPv4 address, or of
@@ -58,4 +59,5 @@ class CWebServer : public QObject {
   std::unique_ptr<QTcpServer> m_pListener;
   std::unique_ptr<QWebSocketServer> m_pUpgrader;
   QString m_strError;
+  int m_nRequestMs;
 };

@@ -137,6 +137,22 @@ TEST_F(WebServerTest, AnswersBadRequestsWithTheirStatus) {
   EXPECT_EQ(StatusLine(Ask("GET / HTTP/1.1\r\n\r\n")), "HTTP/1.1 200 OK");
 }
 
+// A client that sends half a request, or takes no answer, is not waited for long.
+TEST_F(WebServerTest, ASlowClientIsAnsweredRequestTimeout) {
+  CWebServer quick(server->Hub(), font, palette, 200);
+  ASSERT_TRUE(quick.Listen(0, "127.0.0.1"));
+  QTcpSocket client;
+  client.connectToHost("127.0.0.1", static_cast<quint16>(quick.GetPort()));
+  ASSERT_TRUE(PumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+  client.write("GET / HTTP/1.1\r\nHost: x\r\n");
+  QByteArray answer;
+  EXPECT_TRUE(PumpUntil([&] {
+    answer += client.readAll();
+    return client.state() == QAbstractSocket::UnconnectedState;
+  }));
+  EXPECT_EQ(StatusLine(answer + client.readAll()), "HTTP/1.1 408 Request Timeout");
+}
+
 TEST_F(WebServerTest, ASpectatorGetsTheGreetingThenEveryRelayedRecord) {
   QWebSocket& socket = Spectator();
   Watcher& w = *spectators.back();
