@@ -45,6 +45,7 @@ CSpectatorGroup::~CSpectatorGroup() {
 }
 
 void CSpectatorGroup::Add(QWebSocket* socket) {
+  socket->setParent(this);
   CRelayHub::Ticket ticket;
   if (!m_hub.Join(this, ticket)) {
     socket->close(QWebSocketProtocol::CloseCodeGoingAway, "the server has stopped");
