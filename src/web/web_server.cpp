@@ -129,11 +129,11 @@ void CWebServer::OnReadable(QTcpSocket* socket) {
     m_pUpgrader->handleConnection(socket);
     return;
   }
-  const bool head_ = request.method == "HEAD";
-  if (request.method != "GET" && !head_) return Answer(socket, CHttpAnswer::Error(405, "Allow: GET, HEAD\r\n"));
+  const bool headOnly = request.method == "HEAD";
+  if (request.method != "GET" && !headOnly) return Answer(socket, CHttpAnswer::Error(405, "Allow: GET, HEAD\r\n"));
   CWebContent::Item item;
   if (!m_content.Find(path, item)) return Answer(socket, CHttpAnswer::Error(404));
-  Answer(socket, CHttpAnswer::Make(200, item.type, item.body, head_));
+  Answer(socket, CHttpAnswer::Make(200, item.type, item.body, headOnly));
 }
 
 void CWebServer::Answer(QTcpSocket* socket, const QByteArray& bytes) {
