@@ -1,5 +1,8 @@
 #include "net/server_options_dialog.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include "app/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
@@ -18,9 +21,12 @@ void CServerOptionsDialog::CreateControls() {
   AddStatic("&Port:", 7, 60, 44, 8);
   AddEdit(IDC_PORT, 55, 58, 60, 14);
   AddSpin(IDC_PORT_SPIN, IDC_PORT, 115, 58, 11, 14);
-  AddCheckBox(IDC_WEB_PAGE, "&Web page for spectators", 7, 78, 110, 10);
+  QCheckBox* webPage = AddCheckBox(IDC_WEB_PAGE, "&Web page for spectators", 7, 78, 110, 10);
   AddStatic("W&eb port:", 7, 94, 44, 8);
-  AddEdit(IDC_WEB_PORT, 55, 92, 60, 14);
+  QLineEdit* webPort = AddEdit(IDC_WEB_PORT, 55, 92, 60, 14);
+  // The port matters only with the page; the box is set from m_bWebPage after this.
+  webPort->setEnabled(false);
+  QObject::connect(webPage, &QCheckBox::toggled, webPort, &QWidget::setEnabled);
   AddButton(IDOK, "OK", 119, 112, 50, 14, true);
   AddButton(IDCANCEL, "C&ancel", 175, 112, 50, 14);
 }

@@ -217,7 +217,10 @@ TEST_F(ConnectionCommands, StartServerServesTheWebPageToSpectatorsWhoAreNoCopies
   auto answer = [&](unsigned web) {
     modal.QueueDialog([=](CDialog& d) {
       DialogEdit(d, IDC_PORT)->setText(QString::number(port));
-      qobject_cast<QCheckBox*>(d.GetDlgItem(IDC_WEB_PAGE))->setChecked(true);
+      auto* box = qobject_cast<QCheckBox*>(d.GetDlgItem(IDC_WEB_PAGE));
+      EXPECT_EQ(DialogEdit(d, IDC_WEB_PORT)->isEnabled(), box->isChecked());
+      box->setChecked(true);
+      EXPECT_TRUE(DialogEdit(d, IDC_WEB_PORT)->isEnabled());
       DialogEdit(d, IDC_WEB_PORT)->setText(QString::number(web));
       d.ClickButton(IDOK);
       return d.GetResult();
