@@ -10,12 +10,13 @@ const std::vector<CommandModeDef>& CommandModes() {
        "writes the picture INPUT to OUTPUT in the format of OUTPUT's extension (the picture "
        "files below; .png exports)",
        true},
-      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every", "record"},
+      {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every", "record", "web", "web-bind"},
        "serves FILE, read as Open reads it (or a new 80 x 200 picture), with no window on PORT "
        "of every local IPv4 address (0: the system picks one), prints 'listening on port N', "
        "writes the picture back to FILE in its own format every 30 seconds when it changed, and "
        "on Ctrl+C, SIGTERM or SIGHUP ends every connection, saves and exits; a FILE it could not "
-       "hold or save is refused at once",
+       "hold or save is refused at once; with --web it also serves a web page on WEBPORT that "
+       "spectators watch the session on live, and prints 'web page on port N' after the first line",
        true},
       {CommandModeId::replay, "replay", "[OUT]", 0, 1, {"export-apng", "speed", "max-frames", "at"},
        "plays the session record FILE (made by --record): with --export-apng, writes it as the "
@@ -44,6 +45,9 @@ const std::vector<CommandOptionDef>& CommandOptions() {
       {"speed", "N", 1, 10000, "play N times as fast as the session went (10 when not given)"},
       {"max-frames", "N", 2, 100000, "at most N frames, changes close together shown as one (1000 when not given)"},
       {"at", "SECONDS", 0, 999999999, "the picture as it stood SECONDS after the record began"},
+      {"web", "WEBPORT", 0, 65535,
+       "also serve the spectators' web page and WebSocket on WEBPORT (0: the system picks one)"},
+      {"web-bind", "ADDRESS", 0, 0, "serve the web page on this one address only"},
   };
   return options;
 }

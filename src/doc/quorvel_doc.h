@@ -20,6 +20,7 @@ class CCmdUI;
 class CFile;
 class CFileFormat;
 class CListeningSocket;
+class CWebServer;
 class CPicture;
 class CWidthPrompt;
 class QWidget;
@@ -99,6 +100,9 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // and says so in the status bar. Every failure says so in a message box and leaves the
   // document alone.
   void OnStartServer();
+  // The spectators' web page of the server just started, on port; false, with failure
+  // set, when it cannot listen. Says where the page is in the status bar.
+  bool StartWebPage(const CPicture& picture, unsigned port, std::string& failure);
   void OnConnectToServer();
   void OnBreakConnectionCommand();
   // Releases the connections, the client first; with none it does nothing.
@@ -118,6 +122,9 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // Where Start Server listens: every local IPv4 address when empty, as the program
   // always does; tests narrow it to the loopback address.
   static std::string s_strServerBindAddress;
+  // Whether Start Server also serves the spectators' web page, and on which port.
+  static int s_bWebPage;
+  static unsigned s_nWebPort;
 
   // The width prompt the binary format asks when loading; null answers Cancel. The
   // application installs the one that shows the width dialog.
@@ -130,6 +137,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
 
   CClientSocket* m_pClientSocket = nullptr;
   CListeningSocket* m_pListeningSocket = nullptr;
+  CWebServer* m_pWebServer = nullptr;  // the spectators' page of the session served, if any
   std::vector<CFileFormat*> m_formats;
 
  private:

@@ -16,6 +16,7 @@
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
 #include "net/server_options_dialog.h"
+#include "web/web_server.h"
 
 std::string CQuorvelDoc::s_strServerAlias;
 std::string CQuorvelDoc::s_strClientAlias;
@@ -23,6 +24,8 @@ std::string CQuorvelDoc::s_strServerAddress;
 unsigned CQuorvelDoc::g_nServerPort = 700;
 unsigned CQuorvelDoc::s_nListenPort = 700;
 std::string CQuorvelDoc::s_strServerBindAddress;
+int CQuorvelDoc::s_bWebPage = 0;
+unsigned CQuorvelDoc::s_nWebPort = 8080;
 
 namespace {
 
@@ -32,8 +35,12 @@ constexpr int kBacklog = 5;
 bool g_bSessionEndShown = false;
 
 // Copies taking part in the session served: every participant the server relays to,
-// this window's own connection included.
-std::size_t Copies(CListeningSocket& server) { return server.Hub().TargetCount(); }
+// this window's own connection included; spectators only watch.
+std::size_t Copies(CListeningSocket& server, const CWebServer* web) {
+  const std::size_t targets = server.Hub().TargetCount();
+  const std::size_t spectators = web != nullptr ? web->Spectators() : 0;
+  return targets > spectators ? targets - spectators : 0;
+}
 
 }  // namespace
 
@@ -41,10 +48,14 @@ void CQuorvelDoc::OnStartServer() {
   CServerOptionsDialog dlg;
   dlg.m_nPort = s_nListenPort;
   dlg.m_strAlias = s_strServerAlias;
+  dlg.m_bWebPage = s_bWebPage;
+  dlg.m_nWebPort = s_nWebPort;
   if (dlg.DoModal() != IDOK) return;
   s_strServerAlias = dlg.m_strAlias;
   s_nListenPort = dlg.m_nPort;
   m_core.SetAlias(s_strServerAlias);  // what the others see beside this copy's cursor
+  s_bWebPage = dlg.m_bWebPage;
+  s_nWebPort = dlg.m_nWebPort;
   // Qt's sockets need no start-up of their own, so "Socket initialization failed!"
   // cannot happen here.
   const CPicture* picture = GetPicture();
@@ -60,6 +71,8 @@ void CQuorvelDoc::OnStartServer() {
     failure = "Unable to create listening socket!\n" + m_pListeningSocket->ErrorText();
   } else if (!m_pListeningSocket->Listen(kBacklog)) {
     failure = "Cannot start listening socket!\n" + m_pListeningSocket->ErrorText();
+  } else if (dlg.m_bWebPage && !StartWebPage(*picture, dlg.m_nWebPort, failure)) {
+    failure = "Unable to serve the web page!\n" + failure;
   } else {
     // The server accepts this loopback connection once the event loop runs again; its
     // greeting then comes back to this picture like any participant's.
@@ -68,6 +81,16 @@ void CQuorvelDoc::OnStartServer() {
   }
   AfxMessageBox(failure, MB_OK, OwnWindow());
   OnBreakConnection();
+}
+
+bool CQuorvelDoc::StartWebPage(const CPicture& picture, unsigned port, std::string& failure) {
+  m_pWebServer = new CWebServer(m_pListeningSocket->Hub(), *picture.font, *picture.palette, picture.iceColours);
+  if (!m_pWebServer->Listen(port, QString::fromStdString(s_strServerBindAddress))) {
+    failure = m_pWebServer->ErrorText().toStdString();
+    return false;
+  }
+  ShowNote("Spectators watch at " + m_pWebServer->PageAddress().toStdString());
+  return true;
 }
 
 void CQuorvelDoc::OnConnectToServer() {
@@ -125,6 +148,9 @@ void CQuorvelDoc::OnBreakConnection() {
   // The loopback goes first, so that its farewell reaches its own serving connection; then
   // the server tells every other participant it ends.
   CloseClientSocket();
+  // The spectators' page watches the server's hub: it goes first.
+  delete m_pWebServer;
+  m_pWebServer = nullptr;
   if (m_pListeningSocket != nullptr) {
     CListeningSocket* server = m_pListeningSocket;
     m_pListeningSocket = nullptr;
@@ -148,7 +174,7 @@ void CQuorvelDoc::TellSessionEnded(const std::string& message) {
 
 BOOL CQuorvelDoc::SaveModified() {
   if (m_pListeningSocket != nullptr) {
-    const std::size_t copies = Copies(*m_pListeningSocket);
+    const std::size_t copies = Copies(*m_pListeningSocket, m_pWebServer);
     if (copies > 1) {
       const std::size_t others = copies - 1;
       const std::string text = "This window serves the shared picture. Closing it ends the session for the " +
@@ -163,7 +189,7 @@ BOOL CQuorvelDoc::SaveModified() {
 std::string CQuorvelDoc::ConnectionState() const {
   if (m_pClientSocket == nullptr) return {};
   if (m_pListeningSocket != nullptr) {
-    const std::size_t copies = Copies(*m_pListeningSocket);
+    const std::size_t copies = Copies(*m_pListeningSocket, m_pWebServer);
     return "Serving on port " + std::to_string(m_pListeningSocket->GetPort()) + ", " + std::to_string(copies) +
            (copies == 1 ? " copy" : " copies");
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialog of Start Server: alias, port and the file the session is recorded to
-// (none when empty). The caller sets the alias, runs DoModal and reads them back after
+// The modal dialog of Start Server: alias, port, the file the session is recorded to
+// (none when empty), and whether spectators get a web page on a port of its own. The
+// caller sets the fields, runs DoModal and reads them back after
 // IDOK.
 
 #include <string>
@@ -24,6 +25,8 @@ class CServerOptionsDialog : public CDialog {
   unsigned m_nPort = 700;                 // IDC_PORT
   std::string m_strAlias;                 // IDC_ALIAS
   std::string m_strRecordFile;            // IDC_RECORD_FILE
+  int m_bWebPage = 0;                     // IDC_WEB_PAGE
+  unsigned m_nWebPort = 8080;             // IDC_WEB_PORT
 
  protected:
   void CreateControls() override;

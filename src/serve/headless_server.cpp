@@ -18,6 +18,7 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "server/listening_socket.h"
+#include "web/web_server.h"
 
 namespace {
 
@@ -100,6 +101,19 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   }
   std::printf("listening on port %u\n", server.GetPort());
   std::fflush(stdout);
+  // Before the hub it watches goes, it goes: declared after the listening socket.
+  std::unique_ptr<CWebServer> web;
+  if (options.webPort >= 0) {
+    web = std::make_unique<CWebServer>(server.Hub(), *picture->font, *picture->palette, picture->iceColours);
+    if (!web->Listen(static_cast<unsigned>(options.webPort), QString::fromStdString(options.webAddress))) {
+      std::fprintf(stderr, "quorvel: unable to serve the web page on %s port %d: %s\n",
+                   options.webAddress.empty() ? "every address" : options.webAddress.c_str(), options.webPort,
+                   web->ErrorText().toLocal8Bit().constData());
+      return 1;
+    }
+    std::printf("web page on port %u\n", web->GetPort());
+    std::fflush(stdout);
+  }
 
   // The copy is written back only when something changed since the last write.
   std::uint64_t savedChanges = 0;
@@ -133,6 +147,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   saveTimer.stop();
   // Every participant hears REC_TERMINATE and every serving loop ends before the last save, so
   // the saved picture holds every change that was relayed.
+  if (web) web->Stop();
   server.Stop();
   save();
   const std::string recordFailed = server.RecordError();

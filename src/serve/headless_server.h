@@ -3,7 +3,7 @@
 // as Start Server, on a QCoreApplication. It serves a picture file (or a new picture),
 // keeps the picture in the hub's own copy, writes it back atomically in the file's own
 // format from time to time and when it stops, and stops cleanly on SIGINT, SIGTERM or
-// SIGHUP.
+// SIGHUP. With a web port it also serves the page that spectators watch the session on.
 
 #include <string>
 
@@ -14,6 +14,8 @@ struct HeadlessOptions {
   int width = 80;       // columns of a binary file without SAUCE, or of a new picture
   int saveEveryMs = 30000;
   std::string record;   // empty: the session is not recorded
+  int webPort = -1;        // the spectators' web page on this port (0: one the system picks); -1: none
+  std::string webAddress;  // empty: every local IPv4 address
 };
 
 // Runs the server until a signal stops it; answers the process's exit status. argc and

@@ -5,8 +5,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QTcpServer>
 #include <cstdio>
+#include <QWebSocket>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,7 @@
 #include "support/loopback_peer.h"
 #include "support/scripted_modal_service.h"
 #include "support/temp_dir.h"
+#include "web/web_server.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ class ConnectionCommands : public ::testing::Test {
     CQuorvelDoc::s_strServerAddress.clear();
     CQuorvelDoc::g_nServerPort = 700;
     CQuorvelDoc::s_nListenPort = 700;
+    CQuorvelDoc::s_bWebPage = 0;
   }
   void TearDown() override {
     docs.clear();
@@ -241,6 +245,48 @@ TEST(ListeningSocketError, APrivilegedPortSaysWhatToDoInstead) {
   ASSERT_FALSE(server.Create(700, "127.0.0.1"));
   EXPECT_EQ(server.ErrorText(),
             "Ports below 1024 can only be used by the system administrator (root); choose port 1024 or above.");
+}
+
+// Start Server with the spectators' page: it serves, its spectators are no copies, and
+// a web port that is taken is said and leaves the document alone.
+TEST_F(ConnectionCommands, StartServerServesTheWebPageToSpectatorsWhoAreNoCopies) {
+  CQuorvelDoc& host = NewDoc();
+  const unsigned port = FreePort(), webPort = FreePort();
+  auto answer = [&](unsigned web) {
+    modal.QueueDialog([=](CDialog& d) {
+      DialogEdit(d, IDC_PORT)->setText(QString::number(port));
+      auto* box = qobject_cast<QCheckBox*>(d.GetDlgItem(IDC_WEB_PAGE));
+      EXPECT_EQ(DialogEdit(d, IDC_WEB_PORT)->isEnabled(), box->isChecked());
+      box->setChecked(true);
+      EXPECT_TRUE(DialogEdit(d, IDC_WEB_PORT)->isEnabled());
+      DialogEdit(d, IDC_WEB_PORT)->setText(QString::number(web));
+      d.ClickButton(IDOK);
+      return d.GetResult();
+    });
+  };
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+  answer(taken.serverPort());
+  host.OnCmdMsg(ID_START_SERVER, nullptr);
+  ASSERT_FALSE(modal.MessageTexts().empty());
+  EXPECT_EQ(modal.MessageTexts().back().rfind("Unable to serve the web page!\n", 0), 0u) << modal.MessageTexts().back();
+  EXPECT_TRUE(Alone(host));
+  EXPECT_EQ(host.m_pWebServer, nullptr);
+
+  answer(webPort);
+  host.OnCmdMsg(ID_START_SERVER, nullptr);
+  ASSERT_NE(host.m_pWebServer, nullptr);
+  EXPECT_EQ(host.m_pWebServer->GetPort(), webPort);
+  EXPECT_EQ(CQuorvelDoc::s_bWebPage, 1);
+  EXPECT_EQ(CQuorvelDoc::s_nWebPort, webPort);
+  QWebSocket spectator;
+  spectator.open(QUrl("ws://127.0.0.1:" + QString::number(webPort) + "/session"));
+  ASSERT_TRUE(PumpUntil([&] { return host.m_pWebServer->Spectators() == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return host.ConnectionState() == "Serving on port " + std::to_string(port) + ", 1 copy"; }))
+      << host.ConnectionState();
+  host.OnCmdMsg(ID_BREAK_CONNECTION, nullptr);
+  EXPECT_EQ(host.m_pWebServer, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return spectator.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(ConnectionCommands, AServingAndAJoinedDocumentTypeIntoEachOther) {

@@ -49,6 +49,13 @@ done
 set +e
 run --convert hand.ans > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "one file: not exit code 2"
 run --export-png --width x hand.ans x.png > /dev/null 2>&1; [[ $? -eq 2 ]] || fail "a bad width: not exit code 2"
+timeout 20 env -u DISPLAY "$quorvel" --serve 0 --web-bind 127.0.0.1 > /dev/null 2> err.txt
+[[ $? -eq 2 ]] || fail "--web-bind without --web: not exit code 2"
+grep -q "option '--web-bind' needs --web" err.txt || fail "--web-bind without --web: $(cat err.txt)"
+# The web page's port taken: said, before anybody joins.
+timeout 20 env -u DISPLAY "$quorvel" --serve 0 --web 1 --web-bind 192.0.2.1 > /dev/null 2> err.txt
+[[ $? -eq 1 ]] || fail "a web page that cannot be served: not exit code 1"
+grep -q "unable to serve the web page on 192.0.2.1 port 1" err.txt || fail "a web page that cannot be served: $(cat err.txt)"
 run --convert missing.ans x.xb 2> err.txt; [[ $? -eq 1 ]] || fail "a missing file: not exit code 1"
 grep -q "missing.ans was not found" err.txt || fail "a missing file: $(cat err.txt)"
 # A FIFO would block the read for ever: refused at once (timeout only bounds a failure).

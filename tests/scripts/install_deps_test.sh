@@ -64,6 +64,14 @@ asked=$(grep '^apt-get install' "$log" | sed 's/^apt-get install -y -qq --no-ins
 [[ -n "$fuzz_packages" && "$asked" == "$expected_packages $fuzz_packages" ]] ||
   fail fuzz "asked for '$asked', expected '$expected_packages $fuzz_packages'"
 
+# The browser of the web page's test is asked for only with --test.
+test_packages=$(sed -n 's/^test_packages=(\(.*\))$/\1/p' "$script")
+log="$work/test.log"; : > "$log"
+PATH="$bin:$PATH" STUB_LOG="$log" STUB_UID=0 bash "$script" --test > /dev/null 2>&1 || fail test "exit code $?"
+asked=$(grep '^apt-get install' "$log" | sed 's/^apt-get install -y -qq --no-install-recommends //;s/ \[DEBIAN_FRONTEND=.*\]$//')
+[[ -n "$test_packages" && "$asked" == "$expected_packages $test_packages" ]] ||
+  fail test "asked for '$asked', expected '$expected_packages $test_packages'"
+
 # Everything installed: nothing is asked at all.
 cat > "$bin/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
@@ -74,4 +82,4 @@ PATH="$bin:$PATH" STUB_LOG="$log" STUB_UID=1000 bash "$script" > /dev/null 2>&1 
 [[ ! -s "$log" ]] || fail installed "asked: $(cat "$log")"
 
 if [[ $failures -ne 0 ]]; then exit 1; fi
-echo "install-deps: root, user, fuzz and nothing-missing cases passed"
+echo "install-deps: root, user, fuzz, test and nothing-missing cases passed"

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
 #include <signal.h>
 
 #include <unistd.h>
@@ -42,6 +45,33 @@ TEST(HeadlessServer, ANewPictureIs80By200) {
   ASSERT_TRUE(p.WaitForReceived(32032));
   EXPECT_EQ(Bytes(p.Received().begin(), p.Received().begin() + 12), SizeRecord(80, 200));
   EXPECT_EQ(server.Stop(SIGINT), 0);
+}
+
+// With --web the second line names the web page's port, whose WebSocket gives a
+// spectator the greeting; stopping tells the spectator the server is going.
+TEST(HeadlessServer, ServesTheWebPageWhenAsked) {
+  CHeadlessProcess server;
+  const unsigned port = server.Start({"--web", "0", "--web-bind", "127.0.0.1"});
+  ASSERT_NE(port, 0u) << server.FirstLine().constData();
+  QProcess& process = server.Process();
+  QDeadlineTimer deadline(kWaitMs);
+  while (!process.canReadLine() && !deadline.hasExpired()) process.waitForReadyRead(100);
+  ASSERT_TRUE(process.canReadLine());
+  const QByteArray line = process.readLine().trimmed();
+  ASSERT_TRUE(line.startsWith("web page on port ")) << line.constData();
+  const unsigned webPort = line.mid(17).toUInt();
+  ASSERT_NE(webPort, 0u);
+  EXPECT_NE(webPort, port);
+
+  QWebSocket spectator;
+  QByteArray records;
+  QObject::connect(&spectator, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { records += m; });
+  spectator.open(QUrl("ws://127.0.0.1:" + QString::number(webPort) + "/session"));
+  ASSERT_TRUE(PumpUntil([&] { return records.size() >= 32032; }));
+  EXPECT_EQ(Bytes(records.begin(), records.begin() + 12), SizeRecord(80, 200));
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  EXPECT_TRUE(PumpUntil([&] { return spectator.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(spectator.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
 }
 
 // Serves the file's cells, relays between participants, and on the signal says goodbye

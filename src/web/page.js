@@ -1,0 +1,233 @@
+// The session, watched: the records the server relays, drawn as the editor draws them.
+'use strict';
+
+(function () {
+  const REC_TERMINATE = 0, REC_SIZE = 1, REC_CELLS = 2, REC_INSERT_ROW = 4;
+  const BLANK_ATTRIBUTE = 7, BLANK_CHARACTER = 32;
+  const FIRST_RETRY_MS = 1000, LAST_RETRY_MS = 30000;
+
+  const bare = new URLSearchParams(location.search).has('bare');
+  const canvas = document.getElementById('picture');
+  const context = canvas.getContext('2d', { alpha: false });
+  const status = document.getElementById('status');
+  const counts = document.getElementById('counts');
+  if (bare) document.body.classList.add('bare');
+
+  let font = null;      // { width, height, rows: Uint8Array, rowBytes }
+  let palette = null;   // [[r, g, b] x 16]
+  let backgrounds = 16; // 8 when bit 7 blinks the character instead of brightening the background
+  let width = 0, height = 0;
+  let cells = null;     // Uint16Array: attribute in the low byte, character in the high
+  let image = null;     // the picture's pixels
+  let dirty = null;     // { x0, y0, x1, y1 } in cells
+  let pending = new Uint8Array(0);
+  let socket = null;
+  let retryMs = FIRST_RETRY_MS;
+  let lost = false;
+  // ?scale=2 (or 1, 3, fit) chooses the first scale; the bare picture is always 1x.
+  const asked = new URLSearchParams(location.search).get('scale');
+  let scale = !bare && ['1', '2', '3', 'fit'].includes(asked) ? asked : '1';
+
+  function say(text, isBad) {
+    status.textContent = text;
+    status.classList.toggle('lost', !!isBad);
+  }
+
+  function plural(n, word) { return n + ' ' + word + (n === 1 ? '' : 's'); }
+
+  // --- the picture -----------------------------------------------------------------------
+
+  function resize(w, h) {
+    width = w; height = h;
+    cells = new Uint16Array(w * h).fill(BLANK_ATTRIBUTE | BLANK_CHARACTER << 8);
+    canvas.width = w * font.width;
+    canvas.height = h * font.height;
+    image = canvas.width > 0 && canvas.height > 0 ? context.createImageData(canvas.width, canvas.height) : null;
+    for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) drawCell(x, y);
+    markDirty(0, 0, w, h);
+    applyScale();
+  }
+
+  function drawCell(x, y) {
+    if (!image) return;
+    const value = cells[y * width + x];
+    const fore = palette[value & 0x0F], back = palette[(value >> 4) & (backgrounds - 1)];
+    const glyph = value >> 8;
+    const data = image.data;
+    for (let row = 0; row < font.height; ++row) {
+      let at = ((y * font.height + row) * image.width + x * font.width) * 4;
+      const base = (glyph * font.height + row) * font.rowBytes;
+      for (let px = 0; px < font.width; ++px, at += 4) {
+        const on = font.rows[base + (px >> 3)] & (0x80 >> (px & 7));
+        const c = on ? fore : back;
+        data[at] = c[0]; data[at + 1] = c[1]; data[at + 2] = c[2]; data[at + 3] = 255;
+      }
+    }
+  }
+
+  function markDirty(x0, y0, x1, y1) {
+    if (!dirty) dirty = { x0, y0, x1, y1 };
+    else dirty = { x0: Math.min(dirty.x0, x0), y0: Math.min(dirty.y0, y0),
+                   x1: Math.max(dirty.x1, x1), y1: Math.max(dirty.y1, y1) };
+  }
+
+  function flush() {
+    if (!dirty || !image) { dirty = null; return; }
+    const fw = font.width, fh = font.height;
+    context.putImageData(image, 0, 0, dirty.x0 * fw, dirty.y0 * fh, (dirty.x1 - dirty.x0) * fw, (dirty.y1 - dirty.y0) * fh);
+    dirty = null;
+  }
+
+  // --- the records -----------------------------------------------------------------------
+
+  // Applies every whole record in pending; answers false at a record this page cannot read.
+  function applyRecords() {
+    const view = new DataView(pending.buffer, pending.byteOffset, pending.byteLength);
+    let at = 0, applied = 0;
+    for (;;) {
+      if (pending.length - at < 4) break;
+      const tag = view.getInt32(at, true);
+      if (tag === REC_TERMINATE) { at += 4; continue; }
+      if (tag === REC_SIZE) {
+        if (pending.length - at < 12) break;
+        const w = view.getInt32(at + 4, true), h = view.getInt32(at + 8, true);
+        if (w < 0 || h < 0) return false;
+        resize(w, h);
+        at += 12;
+      } else if (tag === REC_CELLS) {
+        if (pending.length - at < 20) break;
+        const left = view.getInt32(at + 4, true), top = view.getInt32(at + 8, true);
+        const right = view.getInt32(at + 12, true), bottom = view.getInt32(at + 16, true);
+        const count = right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+        if (pending.length - at < 20 + 2 * count) break;
+        let p = at + 20;
+        for (let y = top; y < bottom && count > 0; ++y) {
+          for (let x = left; x < right; ++x, p += 2) {
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            cells[y * width + x] = pending[p] | pending[p + 1] << 8;
+            drawCell(x, y);
+          }
+        }
+        if (count > 0) markDirty(Math.max(left, 0), Math.max(top, 0), Math.min(right, width), Math.min(bottom, height));
+        at += 20 + 2 * count;
+      } else if (tag === REC_INSERT_ROW) {
+        if (pending.length - at < 8) break;
+        insertRow(view.getInt32(at + 4, true));
+        at += 8;
+      } else {
+        return false;
+      }
+      ++applied;
+    }
+    pending = pending.slice(at);
+    flush();
+    document.body.dataset.records = String(Number(document.body.dataset.records || 0) + applied);
+    return true;
+  }
+
+  function insertRow(row) {
+    if (row < 0 || row >= height) return;
+    cells.copyWithin((row + 1) * width, row * width, (height - 1) * width);
+    cells.fill(BLANK_ATTRIBUTE | BLANK_CHARACTER << 8, row * width, (row + 1) * width);
+    const rowPixels = image.width * 4 * font.height;
+    image.data.copyWithin((row + 1) * rowPixels, row * rowPixels, (height - 1) * rowPixels);
+    for (let x = 0; x < width; ++x) drawCell(x, row);
+    markDirty(0, row, width, height);
+  }
+
+  function receive(bytes) {
+    const joined = new Uint8Array(pending.length + bytes.length);
+    joined.set(pending); joined.set(bytes, pending.length);
+    pending = joined;
+    if (!applyRecords()) {
+      say('The server sent a record this page cannot read.', true);
+      socket.close();
+    }
+  }
+
+  // --- the connection --------------------------------------------------------------------
+
+  async function fetchLooks() {
+    const [fontAnswer, paletteAnswer, displayAnswer] =
+      await Promise.all([fetch('font'), fetch('palette'), fetch('display')]);
+    if (!fontAnswer.ok || !paletteAnswer.ok || !displayAnswer.ok) throw new Error('the font or palette is missing');
+    // Blinking characters are drawn as shown, as the exported picture draws them.
+    backgrounds = (await displayAnswer.json()).iceColours ? 16 : 8;
+    const bytes = new Uint8Array(await fontAnswer.arrayBuffer());
+    const w = bytes[0], h = bytes[1], rowBytes = (bytes[0] + 7) >> 3;
+    font = { width: w, height: h, rowBytes, rows: bytes.subarray(3) };
+    palette = (await paletteAnswer.json()).map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
+  }
+
+  async function connect() {
+    try {
+      await fetchLooks();
+    } catch (e) {
+      return retry();
+    }
+    const url = (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/session';
+    socket = new WebSocket(url);
+    socket.binaryType = 'arraybuffer';
+    pending = new Uint8Array(0);
+    socket.onopen = () => {
+      retryMs = FIRST_RETRY_MS;
+      say(lost ? 'Reconnected: watching live.' : 'Watching live.');
+      lost = false;
+    };
+    socket.onmessage = (event) => {
+      if (typeof event.data === 'string') return showCounts(event.data);
+      receive(new Uint8Array(event.data));
+    };
+    socket.onclose = () => {
+      socket = null;
+      counts.textContent = '';
+      retry();
+    };
+  }
+
+  function retry() {
+    lost = true;
+    let left = Math.round(retryMs / 1000);
+    const tick = () => {
+      say('The server is gone; trying again in ' + plural(left, 'second') + '\u2026', true);
+      if (left-- > 0) setTimeout(tick, 1000);
+    };
+    tick();
+    setTimeout(connect, retryMs);
+    retryMs = Math.min(retryMs * 2, LAST_RETRY_MS);
+  }
+
+  function showCounts(text) {
+    let n;
+    try { n = JSON.parse(text); } catch (e) { return; }
+    counts.textContent = plural(n.participants, 'participant') + ' \u00b7 ' + plural(n.spectators, 'spectator');
+  }
+
+  // --- the scale -------------------------------------------------------------------------
+
+  function applyScale() {
+    let factor = Number(scale);
+    if (scale === 'fit') {
+      const stage = document.getElementById('stage');
+      const pad = parseFloat(getComputedStyle(stage).paddingLeft) * 2;
+      const bar = document.getElementById('bar').offsetHeight;
+      factor = Math.min((document.documentElement.clientWidth - pad) / Math.max(canvas.width, 1),
+                        (window.innerHeight - bar - pad) / Math.max(canvas.height, 1));
+      factor = Math.max(factor, 0.05);
+    }
+    // Smaller than the picture, cells blend rather than lose whole pixel rows.
+    canvas.style.imageRendering = factor < 1 ? 'auto' : '';
+    canvas.style.width = canvas.width * factor + 'px';
+    canvas.style.height = canvas.height * factor + 'px';
+    for (const button of document.querySelectorAll('#scales button'))
+      button.setAttribute('aria-pressed', String(button.dataset.scale === scale));
+  }
+
+  for (const button of document.querySelectorAll('#scales button')) {
+    button.addEventListener('click', () => { scale = button.dataset.scale; applyScale(); });
+  }
+  window.addEventListener('resize', () => { if (scale === 'fit') applyScale(); });
+
+  applyScale();
+  connect();
+})();

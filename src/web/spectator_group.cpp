@@ -1,0 +1,165 @@
+#include "web/spectator_group.h"
+
+#include <QWebSocket>
+
+#include <algorithm>
+#include <string>
+
+#include "server/greeting.h"
+#include "server/relay_hub.h"
+#include "server/serving_socket.h"
+
+namespace {
+
+QByteArray GreetingBytes(const CGreeting& greeting) {
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(greeting.Size()));
+  iovec pieces[64];
+  std::size_t offset = 0;
+  while (offset < greeting.Size()) {
+    const int filled = greeting.Gather(offset, pieces, static_cast<int>(std::size(pieces)));
+    for (int i = 0; i < filled; ++i) {
+      bytes.append(static_cast<const char*>(pieces[i].iov_base), static_cast<qsizetype>(pieces[i].iov_len));
+      offset += pieces[i].iov_len;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+CSpectatorGroup::CSpectatorGroup(CRelayHub& hub) : m_hub(hub) {
+  m_hub.Attach(this);
+  connect(&m_countsTimer, &QTimer::timeout, this, [this] { SendCounts(false); });
+  m_countsTimer.start(kCountsEveryMs);
+}
+
+CSpectatorGroup::~CSpectatorGroup() {
+  m_hub.Detach(this);
+  for (Spectator& spectator : m_spectators) {
+    spectator.socket->disconnect(this);
+    spectator.socket->abort();
+    delete spectator.socket;
+    m_hub.Leave(this);
+  }
+}
+
+void CSpectatorGroup::Add(QWebSocket* socket) {
+  socket->setParent(this);
+  CRelayHub::Ticket ticket;
+  if (!m_hub.Join(this, ticket)) {
+    socket->close(QWebSocketProtocol::CloseCodeGoingAway, "the server has stopped");
+    socket->deleteLater();
+    return;
+  }
+  // Nothing a spectator may send needs more than a small frame.
+  socket->setMaxAllowedIncomingFrameSize(1024);
+  socket->setMaxAllowedIncomingMessageSize(1024);
+  const qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + CServingSocket::kMaxUnsentBytes;
+  m_spectators.push_back({socket, ticket.seq, bound});
+  auto refuse = [this, socket] {
+    socket->close(QWebSocketProtocol::CloseCodeProtocolError, "spectators only watch");
+    Remove(socket);
+  };
+  connect(socket, &QWebSocket::textMessageReceived, this, refuse);
+  connect(socket, &QWebSocket::binaryMessageReceived, this, refuse);
+  connect(socket, &QWebSocket::disconnected, this, [this, socket] { Remove(socket); });
+  Send(m_spectators.back(), GreetingBytes(*ticket.greeting));
+  SendCounts(true);
+}
+
+void CSpectatorGroup::CloseAll() {
+  while (!m_spectators.empty()) {
+    QWebSocket* socket = m_spectators.back().socket;
+    socket->close(QWebSocketProtocol::CloseCodeGoingAway, "the server has stopped");
+    Remove(socket);
+  }
+}
+
+bool CSpectatorGroup::PostBurst(Block block, const void*, std::uint64_t seq) {
+  std::lock_guard<std::mutex> lock(m_inboxMutex);
+  if (m_bInboxOver) return false;
+  m_nInboxBytes += block->size();
+  if (m_nInboxBytes > kMaxInboxBytes) {
+    // Dropped at once; the spectators go when the thread gets to them.
+    m_bInboxOver = true;
+    m_inbox.clear();
+  } else {
+    m_inbox.push_back({std::move(block), seq});
+  }
+  if (m_bWakePending) return false;
+  m_bWakePending = true;
+  return true;
+}
+
+void CSpectatorGroup::Wake() { QMetaObject::invokeMethod(this, &CSpectatorGroup::TakeInbox, Qt::QueuedConnection); }
+
+void CSpectatorGroup::TakeInbox() {
+  std::vector<Burst> bursts;
+  bool over = false;
+  {
+    std::lock_guard<std::mutex> lock(m_inboxMutex);
+    bursts.swap(m_inbox);
+    over = m_bInboxOver;
+    m_bInboxOver = false;
+    m_nInboxBytes = 0;
+    m_bWakePending = false;
+  }
+  if (over) {
+    while (!m_spectators.empty()) Cut(m_spectators.back().socket);
+    return;
+  }
+  if (bursts.empty()) return;
+  // One message of every burst for each spectator that joined before the first of them
+  // (nearly all); a newer one gets its own share.
+  QByteArray all;
+  for (const Burst& burst : bursts) all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
+  const std::vector<Spectator> spectators = m_spectators;  // Send may cut one
+  for (const Spectator& spectator : spectators) {
+    auto it = std::find_if(m_spectators.begin(), m_spectators.end(),
+                           [&](const Spectator& s) { return s.socket == spectator.socket; });
+    if (it == m_spectators.end()) continue;
+    if (spectator.joinSeq < bursts.front().seq) {
+      Send(*it, all);
+      continue;
+    }
+    QByteArray share;
+    for (const Burst& burst : bursts) {
+      if (burst.seq > spectator.joinSeq)
+        share.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
+    }
+    if (!share.isEmpty()) Send(*it, share);
+  }
+}
+
+void CSpectatorGroup::Send(Spectator& spectator, const QByteArray& bytes) {
+  spectator.socket->sendBinaryMessage(bytes);
+  if (spectator.socket->bytesToWrite() > spectator.bound) Cut(spectator.socket);
+}
+
+void CSpectatorGroup::Cut(QWebSocket* socket) {
+  socket->abort();
+  Remove(socket);
+}
+
+void CSpectatorGroup::Remove(QWebSocket* socket) {
+  const auto it = std::find_if(m_spectators.begin(), m_spectators.end(),
+                               [&](const Spectator& s) { return s.socket == socket; });
+  if (it == m_spectators.end()) return;
+  m_spectators.erase(it);
+  m_hub.Leave(this);
+  socket->disconnect(this);
+  socket->deleteLater();
+}
+
+void CSpectatorGroup::SendCounts(bool always) {
+  const std::size_t spectators = m_spectators.size();
+  const std::size_t total = m_hub.TargetCount();
+  const std::size_t participants = total > spectators ? total - spectators : 0;
+  if (!always && participants == m_nParticipantsSent && spectators == m_nSpectatorsSent) return;
+  m_nParticipantsSent = participants;
+  m_nSpectatorsSent = spectators;
+  const QString text = QString::fromStdString("{\"participants\":" + std::to_string(participants) +
+                                              ",\"spectators\":" + std::to_string(spectators) + "}");
+  for (const Spectator& spectator : m_spectators) spectator.socket->sendTextMessage(text);
+}

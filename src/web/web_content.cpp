@@ -1,0 +1,86 @@
+#include "web/web_content.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+#include "model/glyph_font.h"
+#include "model/text_palette.h"
+
+namespace {
+
+struct PageFile {
+  const char* path;
+  const char* resource;
+  const char* type;
+};
+
+constexpr PageFile kPageFiles[] = {
+    {"/", ":/web/page.html", "text/html; charset=utf-8"},
+    {"/page.css", ":/web/page.css", "text/css; charset=utf-8"},
+    {"/page.js", ":/web/page.js", "text/javascript; charset=utf-8"},
+};
+
+}  // namespace
+
+CWebContent::CWebContent(const CGlyphFont& font, const CTextPalette& palette, bool iceColours)
+    : m_font(FontBytes(font)),
+      m_palette(PaletteJson(palette)),
+      m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {}
+
+bool CWebContent::Find(const QString& path, Item& item) const {
+  if (path == "/font") {
+    item = {"application/octet-stream", m_font};
+    return true;
+  }
+  if (path == "/palette") {
+    item = {"application/json", m_palette};
+    return true;
+  }
+  if (path == "/display") {
+    item = {"application/json", m_display};
+    return true;
+  }
+  for (const PageFile& file : kPageFiles) {
+    if (path != file.path) continue;
+    QFile resource(file.resource);
+    if (!resource.open(QIODevice::ReadOnly)) return false;
+    item = {file.type, resource.readAll()};
+    return true;
+  }
+  return false;
+}
+
+QByteArray CWebContent::FontBytes(const CGlyphFont& font) {
+  const int width = font.glyphWidth;
+  const int height = font.glyphHeight;
+  const int count = 256;
+  QByteArray out;
+  out.append(static_cast<char>(width));
+  out.append(static_cast<char>(height));
+  out.append(static_cast<char>(count & 0xFF));
+  const int rowBytes = (width + 7) / 8;
+  for (int glyph = 0; glyph < count; ++glyph) {
+    for (int row = 0; row < height; ++row) {
+      const std::int32_t* pixels = font.GetPixelRow(glyph, row);
+      for (int b = 0; b < rowBytes; ++b) {
+        unsigned char byte = 0;
+        for (int bit = 0; bit < 8 && 8 * b + bit < width; ++bit) {
+          if (pixels[8 * b + bit] != 0) byte |= static_cast<unsigned char>(0x80 >> bit);
+        }
+        out.append(static_cast<char>(byte));
+      }
+    }
+  }
+  return out;
+}
+
+QByteArray CWebContent::PaletteJson(const CTextPalette& palette) {
+  QByteArray out = "[";
+  for (int i = 0; i < 16; ++i) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "\"#%06x\"", static_cast<unsigned>(palette.GetPixelValue(i) & 0xFFFFFF));
+    out += (i == 0 ? "" : ",") + QByteArray(colour);
+  }
+  return out + "]";
+}

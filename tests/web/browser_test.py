@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The spectators' page in a real browser: headless Chromium opens /?bare from a running
+`quorvel --serve 0 FILE --web 0`, and its pixels must be those of `quorvel --export-png
+FILE`, pixel for pixel. Then a raw participant sends a record; once the page has drawn
+it, its pixels must be those of the picture the server saved when stopped.
+
+The browser is driven over its remote debugging pipe; every wait is bounded, and nothing
+but 127.0.0.1 is spoken to. Skips (exit 77) when Chromium's headless shell is absent.
+  browser_test.py PATH-TO-QUORVEL
+"""
+
+import base64
+import json
+import os
+import select
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+COLUMNS, ROWS = 48, 16
+WAIT_S = 60
+
+
+def find_browser():
+    for name in ("chromium-headless-shell", "/usr/lib/chromium/chromium-headless-shell"):
+        path = shutil.which(name) or (name if os.access(name, os.X_OK) else None)
+        if path:
+            return path
+    return None
+
+
+def decode_png(data):
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 0xFF
+        previous = line
+        rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
+    return width, height, rows
+
+
+def differences(a, b):
+    """Where two decoded images differ, in words; empty when they are the same."""
+    if a[:2] != b[:2]:
+        return f"size {a[0]}x{a[1]} against {b[0]}x{b[1]}"
+    for y, (ra, rb) in enumerate(zip(a[2], b[2])):
+        if ra != rb:
+            x = next(i for i in range(len(ra)) if ra[i] != rb[i]) // 3
+            return f"first difference at pixel ({x}, {y}): {ra[3*x:3*x+3].hex()} against {rb[3*x:3*x+3].hex()}"
+    return ""
+
+
+class Browser:
+    """Chromium over --remote-debugging-pipe: JSON messages ended by NUL, on fds 3 and 4."""
+
+    def __init__(self, path, width, height, profile):
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+
+        def wire():
+            os.dup2(to_browser_r, 3)
+            os.dup2(from_browser_w, 4)
+
+        self.process = subprocess.Popen(
+            [path, "--remote-debugging-pipe", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+             "--force-device-scale-factor=1", f"--window-size={width},{height}", f"--user-data-dir={profile}",
+             "--no-first-run", "--disable-extensions", "--disable-background-networking", "about:blank"],
+            pass_fds=(3, 4), preexec_fn=wire, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.session = None
+
+    def call(self, method, params=None, session=True):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + WAIT_S
+        while True:
+            while b"\0" in self.buffer:
+                raw, self.buffer = self.buffer.split(b"\0", 1)
+                answer = json.loads(raw)
+                if answer.get("id") == self.next_id:
+                    if "error" in answer:
+                        raise RuntimeError(f"{method}: {answer['error']}")
+                    return answer.get("result", {})
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
+                raise RuntimeError(f"{method}: no answer from the browser")
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError(f"{method}: the browser has gone")
+            self.buffer += chunk
+
+    def open(self, url, width, height):
+        targets = self.call("Target.getTargets", session=False)["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+                                 session=False)["sessionId"]
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.call("Page.navigate", {"url": url})
+
+    def evaluate(self, expression):
+        return self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})["result"].get("value")
+
+    def wait_for(self, expression, what):
+        deadline = time.monotonic() + WAIT_S
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.05)
+        raise RuntimeError(f"the page never {what}")
+
+    def screenshot(self, width, height):
+        shot = self.call("Page.captureScreenshot",
+                         {"format": "png", "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+        return decode_png(base64.b64decode(shot["data"]))
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(timeout=WAIT_S)
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+
+
+def read_port(stream, prefix, deadline):
+    line = b""
+    while not line.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            raise RuntimeError(f"the server never printed '{prefix} N'")
+        byte = os.read(stream.fileno(), 1)
+        if not byte:
+            raise RuntimeError(f"the server ended before printing '{prefix} N'")
+        line += byte
+    text = line.decode().strip()
+    assert text.startswith(prefix + " "), f"expected '{prefix} N', got '{text}'"
+    return int(text.split()[-1])
+
+
+def main():
+    quorvel = sys.argv[1]
+    browser_path = find_browser()
+    if not browser_path:
+        print("browser test skipped: chromium-headless-shell is not installed (scripts/test installs it)")
+        return 77
+    work = tempfile.mkdtemp()
+    server = browser = None
+    failures = []
+    try:
+        # Every character in colours that change from cell to cell, the bright
+        # backgrounds among them.
+        picture = os.path.join(work, "picture.bin")
+        with open(picture, "wb") as f:
+            f.write(bytes(b for i in range(COLUMNS * ROWS) for b in (i % 256, (i * 7 + i // 256) % 256)))
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        server = subprocess.Popen([quorvel, "--serve", "0", picture, "--width", str(COLUMNS), "--web", "0",
+                                   "--web-bind", "127.0.0.1", "--bind", "127.0.0.1"],
+                                  stdout=subprocess.PIPE, env=env)
+        deadline = time.monotonic() + WAIT_S
+        port = read_port(server.stdout, "listening on port", deadline)
+        web_port = read_port(server.stdout, "web page on port", deadline)
+
+        expected = os.path.join(work, "expected.png")
+        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
+                       timeout=WAIT_S)
+        with open(expected, "rb") as f:
+            before = decode_png(f.read())
+        width, height = before[0], before[1]
+
+        browser = Browser(browser_path, width, height, os.path.join(work, "profile"))
+        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
+        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting")
+        shown = browser.screenshot(width, height)
+        problem = differences(shown, before)
+        if problem:
+            failures.append(f"the page is not the exported picture: {problem}")
+
+        # A raw participant: takes its greeting, then sets a 3 x 2 block in white on red.
+        with socket.create_connection(("127.0.0.1", port), timeout=WAIT_S) as participant:
+            greeting = 12 + 20 + 2 * COLUMNS * ROWS
+            got = 0
+            while got < greeting:
+                chunk = participant.recv(greeting - got)
+                assert chunk, "the server closed before the greeting was whole"
+                got += len(chunk)
+            left, top, right, bottom = 5, 3, 8, 5
+            cells = bytes([0x4F, ord("Q")]) * ((right - left) * (bottom - top))
+            participant.sendall(struct.pack("<5i", 2, left, top, right, bottom) + cells)
+            browser.wait_for("Number(document.body.dataset.records || 0) >= 3", "drew the participant's record")
+            changed = browser.screenshot(width, height)
+            participant.sendall(struct.pack("<i", 0))
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=WAIT_S)
+        if server.returncode != 0:
+            failures.append(f"the server exited {server.returncode}")
+        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
+                       timeout=WAIT_S)
+        with open(expected, "rb") as f:
+            after = decode_png(f.read())
+        if not differences(after, before):
+            failures.append("the participant's record did not reach the server's picture")
+        problem = differences(changed, after)
+        if problem:
+            failures.append(f"the changed page is not the server's picture: {problem}")
+    finally:
+        if browser:
+            browser.close()
+        if server and server.poll() is None:
+            server.kill()
+            server.wait(timeout=WAIT_S)
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        return 1
+    print("browser: the page matches the exported picture before and after a participant's change")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

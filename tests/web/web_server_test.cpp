@@ -1,0 +1,249 @@
+// The web transport on 127.0.0.1 beside a real server: the answers to good and bad
+// requests, and the spectators' WebSocket (its greeting, the relay, the counts, and what
+// a spectator may not do).
+
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/glyph_font.h"
+#include "model/row_cell_grid.h"
+#include "model/text_palette.h"
+#include "net/test_participant.h"
+#include "server/listening_socket.h"
+#include "server/serving_socket.h"
+#include "web/web_content.h"
+#include "web/web_server.h"
+
+namespace {
+
+QByteArray AsBytes(const Bytes& bytes) { return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())); }
+
+class WebServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid = std::make_unique<CRowCellGrid>(3, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) grid->SetCell(x, y, MakeCell(0x10 * x + y, 'a' + x));
+    server = StartTestServer(*grid);
+    ASSERT_NE(server, nullptr);
+    font.glyphWidth = 8;
+    font.glyphHeight = 16;
+    palette.SetDefaultColours();
+    web = std::make_unique<CWebServer>(server->Hub(), font, palette);
+    ASSERT_TRUE(web->Listen(0, "127.0.0.1")) << web->ErrorText().toStdString();
+  }
+  void TearDown() override {
+    spectators.clear();
+    web.reset();
+    server.reset();
+  }
+
+  // What the server answers to the bytes of request, up to its close.
+  QByteArray Ask(const QByteArray& request) {
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", static_cast<quint16>(web->GetPort()));
+    EXPECT_TRUE(PumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(request);
+    QByteArray answer;
+    PumpUntil([&] {
+      answer += client.readAll();
+      return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    return answer + client.readAll();
+  }
+  static QByteArray StatusLine(const QByteArray& answer) { return answer.left(answer.indexOf("\r\n")); }
+
+  // A spectator that has its greeting.
+  QWebSocket& Spectator() {
+    spectators.push_back(std::make_unique<Watcher>());
+    Watcher& w = *spectators.back();
+    QObject::connect(&w.socket, &QWebSocket::binaryMessageReceived, [&w](const QByteArray& m) { w.records += m; });
+    QObject::connect(&w.socket, &QWebSocket::textMessageReceived, [&w](const QString& m) { w.texts.push_back(m); });
+    w.socket.open(QUrl("ws://127.0.0.1:" + QString::number(web->GetPort()) + "/session"));
+    EXPECT_TRUE(PumpUntil([&] { return w.records.size() >= 12 + 20 + 12; }));
+    return w.socket;
+  }
+
+  struct Watcher {
+    QWebSocket socket;
+    QByteArray records;
+    std::vector<QString> texts;
+  };
+
+  std::unique_ptr<CRowCellGrid> grid;
+  std::unique_ptr<CListeningSocket> server;
+  CGlyphFont font{8, 16, 256};
+  CTextPalette palette{16};
+  std::unique_ptr<CWebServer> web;
+  std::vector<std::unique_ptr<Watcher>> spectators;
+};
+
+TEST_F(WebServerTest, ServesThePageTheFontAndThePalette) {
+  const QByteArray page = Ask("GET /?bare HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusLine(page), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(page.contains("Content-Type: text/html")) << page.left(300).toStdString();
+  EXPECT_TRUE(page.contains("<canvas"));
+  EXPECT_TRUE(Ask("GET /page.js HTTP/1.1\r\n\r\n").contains("REC_CELLS"));
+  const QByteArray head = Ask("HEAD /page.css HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(StatusLine(head), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(head.endsWith("\r\n\r\n")) << "a HEAD answer has no body";
+
+  const QByteArray fontAnswer = Ask("GET /font HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(fontAnswer.endsWith(CWebContent::FontBytes(font)));
+  EXPECT_EQ(CWebContent::FontBytes(font).size(), 3 + 256 * 16);
+  EXPECT_TRUE(Ask("GET /palette HTTP/1.1\r\n\r\n").endsWith(CWebContent::PaletteJson(palette)));
+  // What bit 7 means, as the picture was read: the page draws the background by it.
+  EXPECT_TRUE(Ask("GET /display HTTP/1.1\r\n\r\n").endsWith(R"({"iceColours":true})"));
+  CTextPalette own(16);
+  own.entries[3] = 0x12;
+  own.entries[4] = 0xAB;
+  own.entries[5] = 0x05;
+  const QByteArray json = CWebContent::PaletteJson(own);
+  EXPECT_TRUE(json.startsWith("[\"#000000\",\"#12ab05\",\"#000000\",")) << json.toStdString();
+  EXPECT_EQ(json.count('#'), 16);
+}
+
+TEST_F(WebServerTest, AnswersBadRequestsWithTheirStatus) {
+  const struct {
+    QByteArray request;
+    QByteArray status;
+  } cases[] = {
+      {"GET /nothing HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+      {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+      {"nonsense\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET / HTTP/3\r\n\r\n", "HTTP/1.1 505 HTTP Version Not Supported"},
+      {"GET / HTTP/1.1\r\nX: " + QByteArray(CWebServer::kMaxHeadBytes, 'a') + "\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      // The WebSocket asked for wrongly.
+      {"GET /session HTTP/1.1\r\n\r\n", "HTTP/1.1 426 Upgrade Required"},
+      {"GET /session HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 8\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+       "HTTP/1.1 426 Upgrade Required"},
+      {"GET /session HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+       "Sec-WebSocket-Key: short\r\n\r\n",
+       "HTTP/1.1 400 Bad Request"},
+      {"POST /session HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusLine(Ask(c.request)), c.status) << c.request.left(80).toStdString();
+  // The server still serves after all of them.
+  EXPECT_EQ(StatusLine(Ask("GET / HTTP/1.1\r\n\r\n")), "HTTP/1.1 200 OK");
+}
+
+// A client that sends half a request, or takes no answer, is not waited for long.
+TEST_F(WebServerTest, ASlowClientIsAnsweredRequestTimeout) {
+  CWebServer quick(server->Hub(), font, palette, true, 200);
+  ASSERT_TRUE(quick.Listen(0, "127.0.0.1"));
+  QTcpSocket client;
+  client.connectToHost("127.0.0.1", static_cast<quint16>(quick.GetPort()));
+  ASSERT_TRUE(PumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+  client.write("GET / HTTP/1.1\r\nHost: x\r\n");
+  QByteArray answer;
+  EXPECT_TRUE(PumpUntil([&] {
+    answer += client.readAll();
+    return client.state() == QAbstractSocket::UnconnectedState;
+  }));
+  EXPECT_EQ(StatusLine(answer + client.readAll()), "HTTP/1.1 408 Request Timeout");
+}
+
+TEST_F(WebServerTest, ASpectatorGetsTheGreetingThenEveryRelayedRecord) {
+  QWebSocket& socket = Spectator();
+  Watcher& w = *spectators.back();
+  std::vector<cell> cells;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) cells.push_back(grid->GetCell(x, y));
+  const Bytes greeting = Join({SizeRecord(3, 2), CellsRecord({0, 0, 3, 2}, cells)});
+  EXPECT_EQ(w.records, AsBytes(greeting));
+
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+  ASSERT_TRUE(participant.WaitForReceived(greeting.size()));
+  const Bytes change = Join({CellsRecord({1, 1, 2, 2}, {MakeCell(0x4F, 'Q')}), InsertRowRecord(0)});
+  participant.Send(change);
+  EXPECT_TRUE(PumpUntil([&] { return w.records.size() >= static_cast<qsizetype>(greeting.size() + change.size()); }));
+  EXPECT_EQ(w.records, AsBytes(Join({greeting, change})));
+  // The counts come as text: this one and the participant.
+  EXPECT_TRUE(PumpUntil([&] { return !w.texts.empty() && w.texts.back() == "{\"participants\":1,\"spectators\":1}"; }))
+      << (w.texts.empty() ? std::string("no counts") : w.texts.back().toStdString());
+  EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(WebServerTest, ASpectatorThatSendsIsClosedAloneAndTheOthersGoOn) {
+  QWebSocket& talker = Spectator();
+  QWebSocket& quiet = Spectator();
+  ASSERT_TRUE(PumpUntil([&] { return web->Spectators() == 2; }));
+  QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal;
+  QObject::connect(&talker, &QWebSocket::disconnected, [&] { code = talker.closeCode(); });
+  talker.sendTextMessage("hello");
+  EXPECT_TRUE(PumpUntil([&] { return talker.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(code, QWebSocketProtocol::CloseCodeProtocolError);
+  EXPECT_TRUE(PumpUntil([&] { return web->Spectators() == 1; }));
+
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+  const qsizetype had = spectators.back()->records.size();
+  participant.Send(InsertRowRecord(1));
+  EXPECT_TRUE(PumpUntil([&] { return spectators.back()->records.size() == had + 8; }));
+  EXPECT_EQ(quiet.state(), QAbstractSocket::ConnectedState);
+}
+
+// A spectator that reads nothing, with a small receive buffer: asked for by hand.
+int StalledSpectator(unsigned port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
+  const char request[] =
+      "GET /session HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+  return ::write(fd, request, sizeof request - 1) == static_cast<ssize_t>(sizeof request - 1) ? fd : -1;
+}
+
+TEST_F(WebServerTest, ASpectatorThatCannotKeepUpIsCutOffAloneAndHoldsNobodyUp) {
+  const int stalled = StalledSpectator(web->GetPort());
+  ASSERT_GE(stalled, 0);
+  Spectator();
+  Watcher& reading = *spectators.back();
+  ASSERT_TRUE(PumpUntil([&] { return web->Spectators() == 2; }));
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+
+  // More than a spectator may have waiting, in whole-picture records.
+  const Bytes one = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x1F, 'z')));
+  const std::size_t count = static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes) / one.size() * 5 / 4;
+  Bytes flood;
+  flood.reserve(count * one.size());
+  for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
+  const qsizetype had = reading.records.size();
+  participant.Send(flood);
+  EXPECT_TRUE(PumpUntil([&] { return web->Spectators() == 1; }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return reading.records.size() == had + static_cast<qsizetype>(flood.size()); }, 30000));
+  EXPECT_FALSE(server->Hub().Paused());
+  EXPECT_EQ(reading.socket.state(), QAbstractSocket::ConnectedState);
+  ::close(stalled);
+}
+
+TEST_F(WebServerTest, StoppingClosesTheSpectatorsAndRefusesNewOnes) {
+  QWebSocket& socket = Spectator();
+  web->Stop();
+  EXPECT_TRUE(PumpUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
+  QTcpSocket late;
+  late.connectToHost("127.0.0.1", static_cast<quint16>(web->GetPort()));
+  EXPECT_TRUE(PumpUntil([&] { return late.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+}  // namespace
