@@ -383,3 +383,15 @@ void CDocumentCore::ReplayInsertRow(int row) {
   grid.InsertRow(row);
   if (m_pHost != nullptr) m_pHost->RepaintCells(CellRect{0, row, grid.width, grid.height});
 }
+
+bool CDocumentCore::SpeaksExtension() const {
+  return m_bSpeaksExtension && m_pHost != nullptr && m_pHost->IsConnected();
+}
+
+void CDocumentCore::SendCursor(int /*col*/, int /*row*/, const CellRect& /*selection*/) {}
+
+bool CDocumentCore::SendChat(const std::string& /*utf8*/) { return false; }
+
+void CDocumentCore::RequestSize(int /*width*/, int /*height*/) {}
+
+void CDocumentCore::SendDescription() {}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/presence.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
@@ -50,6 +51,11 @@ class CDocumentCore {
     virtual void RepaintAll() = 0;
     // A line for the status bar: something the user should know about a change.
     virtual void ShowNote(const std::string& /*text*/) {}
+    // Called after Presence() changed: participants, or the chat.
+    virtual void PresenceChanged() {}
+    virtual void ChatChanged() {}
+    // A description arrived from another copy and replaced Sauce().
+    virtual void DescriptionChanged() {}
   };
 
   explicit CDocumentCore(Host* host = nullptr);
@@ -156,6 +162,27 @@ class CDocumentCore {
   static constexpr std::size_t kMaxKeptForGreetingBytes = std::size_t{8} << 20;
   std::size_t KeptForGreetingBytes() const { return m_keptForGreeting.size(); }
 
+  // Sharing with copies that speak the wire extension. Everything below is a no-op when
+  // alone or when the server speaks only the original records.
+  CPresence& Presence() { return m_presence; }
+  const CPresence& Presence() const { return m_presence; }
+  // The alias this copy announces on its next connection.
+  void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
+  const std::string& Alias() const { return m_strAlias; }
+  // Set by the connection once the server has answered the announcement.
+  void SetSpeaksExtension(bool speaks) { m_bSpeaksExtension = speaks; }
+  bool SpeaksExtension() const;
+  // This copy's cursor and selection (empty: none), for the others to see.
+  void SendCursor(int col, int row, const CellRect& selection);
+  // The longest chat line, in characters (code points).
+  static constexpr std::size_t kMaxChatChars = 500;
+  // false when refused here: longer than kMaxChatChars or not valid UTF-8.
+  bool SendChat(const std::string& utf8);
+  // Asks the server to resize the shared picture (cells kept from the top-left).
+  void RequestSize(int width, int height);
+  // Sauce() to every copy that speaks the extension.
+  void SendDescription();
+
  private:
   static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
   bool Sends(Origin origin) const;
@@ -186,4 +213,7 @@ class CDocumentCore {
   CSauceRecord m_sauce;
   Greeting m_greeting = Greeting::kNone;
   std::vector<std::uint8_t> m_keptForGreeting;
+  CPresence m_presence;
+  std::string m_strAlias;
+  bool m_bSpeaksExtension = false;
 };

@@ -44,6 +44,7 @@ void CQuorvelDoc::OnStartServer() {
   if (dlg.DoModal() != IDOK) return;
   s_strServerAlias = dlg.m_strAlias;
   s_nListenPort = dlg.m_nPort;
+  m_core.SetAlias(dlg.m_strAlias);
   // Qt's sockets need no start-up of their own, so "Socket initialization failed!"
   // cannot happen here.
   const CPicture* picture = GetPicture();
@@ -78,6 +79,7 @@ void CQuorvelDoc::OnConnectToServer() {
   s_strClientAlias = dlg.m_strAlias;
   g_nServerPort = dlg.m_nPort;
   s_strServerAddress = dlg.m_strAddress;
+  m_core.SetAlias(dlg.m_strAlias);
 
   CClientSocket* socket = CreateClientSocket();
   std::string failure;
