@@ -28,8 +28,10 @@ class CRecordFramer {
   // width x height: the picture the records must fit.
   CRecordFramer(std::int32_t width, std::int32_t height);
 
-  // Appends every record completed by these bytes to whole, as it travelled.
-  Result Feed(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& whole);
+  // Appends every record completed by these bytes to whole, as it travelled, and each
+  // word of the wire extension, as it travelled, to extension when one is given.
+  Result Feed(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& whole,
+              std::vector<std::uint8_t>* extension = nullptr);
 
   // Nothing of a record is pending.
   bool IsBetweenRecords() const { return m_pending.empty(); }
@@ -38,7 +40,7 @@ class CRecordFramer {
   // Bytes the pending record still needs before the framer can decide what comes next.
   std::size_t Needed() const { return m_need - m_pending.size(); }
   // The pending bytes reached m_need: decides, grows the record or completes it.
-  Status Advance(std::vector<std::uint8_t>& whole);
+  Status Advance(std::vector<std::uint8_t>& whole, std::vector<std::uint8_t>* extension);
   std::int32_t PendingInt(std::size_t offset) const;
 
   std::int32_t m_width;
