@@ -21,8 +21,12 @@
 #include <mutex>
 #include <vector>
 
+#include <string>
+
 #include "records/record_decoder.h"
+#include "server/recent_changes.h"
 #include "server/relay_target.h"
+#include "server/session_roster.h"
 #include "server/shared_picture.h"
 
 class CCellGrid;
@@ -49,13 +53,31 @@ class CRelayHub {
     std::shared_ptr<const CGreeting> greeting;
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
   };
-  // A member of group joins: its greeting and the number of its join. False after a stop.
-  bool Join(CRelayTarget* group, Ticket& ticket);
-  // A member of group leaves (no more bursts are meant for it).
-  void Leave(CRelayTarget* group);
+  // peer, a member of group, joins: its greeting and the number of its join. False after
+  // a stop. The copies that speak the extension are told of it, as a guest.
+  bool Join(CRelayTarget* group, const void* peer, Ticket& ticket);
+  // peer leaves (no more bursts are meant for it); the others are told.
+  void Leave(CRelayTarget* group, const void* peer);
   // The whole records of one burst from sender, a member of a group: applied to the copy
-  // and posted to every group with members. An empty burst costs nothing.
+  // and posted to every group with members. A sender that speaks the extension is told
+  // how many of its records were applied; one that does not is sent the server's cells
+  // where its records met changes it may not have applied yet when it wrote (see
+  // CRecentChanges). An empty burst costs nothing.
   void Relay(const void* sender, std::vector<std::uint8_t> records);
+
+  // The wire extension. peer announced itself with alias: it is answered (its id) and
+  // told who is there, the chat and the description; the others are told of it. Answers
+  // the number of the answer's burst.
+  std::uint64_t Announce(const void* peer, const std::string& alias);
+  bool Speaks(const void* peer) const;
+  // An EXT_CURSOR of peer, told to the others with its id.
+  void Cursor(const void* peer, std::vector<std::int64_t> fields);
+  // A chat line of peer, told to everybody (the sender too) and kept for newcomers.
+  void Chat(const void* peer, const std::string& text);
+  // A description from peer, told to the others and kept for newcomers.
+  void Describe(const void* peer, std::vector<std::string> fields);
+  // Extension records for peer alone, in order with what else it is sent.
+  void Reply(const void* peer, std::vector<std::uint8_t> records);
   // Later joins are refused.
   void StopAll();
 
@@ -79,9 +101,19 @@ class CRelayHub {
   std::vector<CRelayTarget*> m_groups;
   mutable CSharedPicture m_copy;  // its greeting is cached
   CRecordDecoder m_decoder;
+  CRecentChanges m_recent;
+  CSessionRoster m_roster;
+  std::uint64_t m_nSeq = 0;  // numbers every post, the greetings' place among them
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
   std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};
+
+  // Under the lock: numbers and posts one burst to every group with members.
+  void PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake);
+  void WakeAll(const std::vector<CRelayTarget*>& groups);
+  // Under the lock: what a sender that speaks no extension must be sent after records.
+  void AppendCorrection(const void* sender, std::uint64_t seq, const std::vector<std::uint8_t>& records,
+                        std::vector<std::uint8_t>& out);
 };

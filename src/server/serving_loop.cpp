@@ -50,11 +50,11 @@ bool CServingLoop::Start() {
 void CServingLoop::Adopt(int fd) {
   // Counted at once, so that a crowd arriving together is spread over the loops.
   ++m_nConnections;
-  if (Push(Command{Command::Kind::kAdopt, fd, nullptr, nullptr, 0})) Wake();
+  if (Push(Command{Command::Kind::kAdopt, fd, {}})) Wake();
 }
 
 void CServingLoop::Stop() {
-  if (m_thread.joinable() && Push(Command{Command::Kind::kStop, -1, nullptr, nullptr, 0})) Wake();
+  if (m_thread.joinable() && Push(Command{Command::Kind::kStop, -1, {}})) Wake();
 }
 
 void CServingLoop::Wait() {
@@ -66,8 +66,9 @@ bool CServingLoop::Push(Command command) {
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
-    if (command.block) {
-      m_nInboxBytes += command.block->size();
+    if (command.burst.block || command.burst.reply) {
+      m_nInboxBytes += (command.burst.block ? command.burst.block->size() : 0) +
+                       (command.burst.reply ? command.burst.reply->size() : 0);
       if (!m_bInboxOver && m_nInboxBytes > static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes)) {
         m_bInboxOver = true;
         over = true;
@@ -82,8 +83,8 @@ bool CServingLoop::Push(Command command) {
   return wake;
 }
 
-bool CServingLoop::PostBurst(Block block, const void* sender, std::uint64_t seq) {
-  return Push(Command{Command::Kind::kBurst, -1, std::move(block), sender, seq});
+bool CServingLoop::PostBurst(Burst burst) {
+  return Push(Command{Command::Kind::kBurst, -1, std::move(burst)});
 }
 
 void CServingLoop::Wake() {
@@ -115,7 +116,7 @@ void CServingLoop::TakeInbox() {
       case Command::Kind::kBurst:
         for (const auto& s : m_connections) {
           if (s->IsEnding()) continue;
-          s->Deliver(command.block, command.sender, command.seq);
+          s->Deliver(command.burst);
           MarkDirty(s.get());
         }
         break;

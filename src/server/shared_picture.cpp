@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/cell_grid.h"
+#include "records/record_encoder.h"
 #include "records/records.h"
 #include "server/greeting.h"
 
@@ -72,4 +73,11 @@ void CSharedPicture::OnInsertRow(std::int32_t row) {
   m_greeting.reset();
   std::move_backward(m_rows.begin() + row, m_rows.end() - 1, m_rows.end());
   m_rows[static_cast<std::size_t>(row)] = BlankRow();
+}
+
+void CSharedPicture::AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const {
+  CRecordEncoder::AppendCells(out, rect, [this](int x, int y) {
+    const std::uint8_t* p = m_rows[static_cast<std::size_t>(y)].get() + 2 * x;
+    return static_cast<cell>(p[0] | (p[1] << 8));
+  });
 }

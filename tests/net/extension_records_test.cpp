@@ -94,7 +94,11 @@ TEST(ExtensionRecords, AReaderOfTheOriginalRecordsSkipsEveryWord) {
   // A server's framer relays none of it and hands every word on as it came.
   CRecordFramer framer(80, 25);
   Bytes whole, extension;
-  framer.Feed(bytes.data(), bytes.size(), whole, &extension);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto result = framer.Feed(bytes.data() + at, bytes.size() - at, whole, &extension);
+    EXPECT_EQ(result.status, CRecordFramer::Status::kExtension);
+    at += result.consumed;
+  }
   EXPECT_TRUE(whole.empty());
   EXPECT_EQ(extension, bytes);
 }
