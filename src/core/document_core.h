@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "core/presence.h"
+#include "core/sharing_session.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CCellGrid;
+struct CExtensionRecord;
 class CPicture;
 class CScreenMode;
 
@@ -183,6 +185,17 @@ class CDocumentCore {
   // Sauce() to every copy that speaks the extension.
   void SendDescription();
 
+  // The connection's side of the extension, and what it calls back.
+  CSharingSession& Sharing() { return m_sharing; }
+  // Tells the host that the participants, the chat or both changed.
+  void NotifyPresence(bool participants, bool chat);
+  // This copy's own records put back, stored and repainted like arriving ones: neither
+  // marked, sent again nor made undo steps (each was recorded when it was made).
+  void ReplayOwn(const std::vector<std::uint8_t>& records);
+  void RepaintPicture();
+  // A description from another copy: title, author, group, date, comments.
+  void TakeDescription(const std::vector<std::string>& fields);
+
  private:
   static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
   bool Sends(Origin origin) const;
@@ -205,6 +218,8 @@ class CDocumentCore {
   // A row this copy inserted, put back: the undo history already holds it where it is.
   void ReplayInsertRow(int row);
 
+  void SendExtension(const CExtensionRecord& record);
+
   enum class Greeting { kNone, kKeeping, kOverflowed };
 
   Host* m_pHost;
@@ -214,6 +229,7 @@ class CDocumentCore {
   Greeting m_greeting = Greeting::kNone;
   std::vector<std::uint8_t> m_keptForGreeting;
   CPresence m_presence;
+  CSharingSession m_sharing{*this};
   std::string m_strAlias;
   bool m_bSpeaksExtension = false;
 };

@@ -75,8 +75,14 @@ bool CServingLoop::Push(Command command) {
       }
     }
     m_inbox.push_back(std::move(command));
-    wake = !m_bWakePending && t_pCurrentLoop != this;
-    m_bWakePending = true;
+    if (t_pCurrentLoop == this) {
+      // Posted by this loop itself (a connection that leaves tells the others): it takes
+      // the inbox before it waits again, and a wake-up from elsewhere is still owed.
+      m_bSelfPosted = true;
+    } else {
+      wake = !m_bWakePending;
+      m_bWakePending = true;
+    }
   }
   // Bursts that wait here for a busy loop count as much as a connection's queue.
   if (over) m_hub.SetOverBound(true);
@@ -103,6 +109,7 @@ void CServingLoop::TakeInbox() {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
     commands.swap(m_inbox);
     m_bWakePending = false;
+    m_bSelfPosted = false;
     m_nInboxBytes = 0;
     // Released once the bursts are in the connections' queues, where they are counted.
     m_bReleaseInbox = m_bReleaseInbox || m_bInboxOver;
@@ -254,6 +261,7 @@ void CServingLoop::Bury() {
 }
 
 int CServingLoop::Timeout() const {
+  if (m_bSelfPosted) return 0;
   if (!m_readable.empty() && !m_hub.Paused()) return 0;
   if (!m_watched.empty() || m_bStopping) return kWatchMs;
   return -1;

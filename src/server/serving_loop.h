@@ -77,9 +77,10 @@ class CServingLoop : public CRelayTarget {
   int m_nWake = -1;
   std::thread m_thread;
 
-  std::mutex m_inboxMutex;  // guards the four below
+  std::mutex m_inboxMutex;  // guards the five below
   std::vector<Command> m_inbox;
   bool m_bWakePending = false;
+  bool m_bSelfPosted = false;
   std::size_t m_nInboxBytes = 0;
   bool m_bInboxOver = false;
 
