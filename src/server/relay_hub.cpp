@@ -109,11 +109,11 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
   WakeAll(toWake);
 }
 
-void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes& out) {
+void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
   const auto now = CRecentChanges::Clock::now();
   const std::uint64_t joinSeq = m_roster.JoinSeqOf(sender);
   std::optional<CellRect> fix;
-  ForEachRecord(records, [&](const CellRect& r, bool insert) {
+  if (out != nullptr) ForEachRecord(records, [&](const CellRect& r, bool insert) {
     const CellRect covered = insert ? CellRect{0, r.top, m_nWidth, m_nHeight} : r;
     if (const auto c = m_recent.Correction(now, sender, joinSeq, covered, insert)) {
       fix = fix ? CellRect{std::min(fix->left, c->left), std::min(fix->top, c->top), std::max(fix->right, c->right),
@@ -127,7 +127,7 @@ void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const By
     else m_recent.AddCells(now, seq, r, sender);
   });
   if (!fix) return;
-  m_copy.AppendCells(out, *fix);
+  m_copy.AppendCells(*out, *fix);
   m_recent.AddCells(now, seq, *fix, nullptr, sender);
 }
 
@@ -140,12 +140,14 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
     // Whole records that fit the picture: the decoder always ends between records.
     m_decoder.Feed(records.data(), records.size());
     Bytes reply;
-    if (m_roster.Speaks(sender)) {
+    const bool speaks = m_roster.Speaks(sender);
+    // Every burst is logged for the peers it reaches; only one of the original records
+    // needs a correction.
+    AppendCorrection(sender, m_nSeq + 1, records, speaks ? nullptr : &reply);
+    if (speaks) {
       std::int64_t count = 0;
       ForEachRecord(records, [&count](const CellRect&, bool) { ++count; });
       CExtensionRecord{EXT_CONFIRM, {count}, {}}.AppendTo(reply);
-    } else {
-      AppendCorrection(sender, m_nSeq + 1, records, reply);
     }
     PostLocked(CRelayTarget::Burst{MakeBlock(std::move(records)), sender, 0, MakeBlock(std::move(reply)), false},
                toWake);

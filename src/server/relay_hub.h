@@ -113,7 +113,8 @@ class CRelayHub {
   // Under the lock: numbers and posts one burst to every group with members.
   void PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake);
   void WakeAll(const std::vector<CRelayTarget*>& groups);
-  // Under the lock: what a sender that speaks no extension must be sent after records.
+  // Under the lock: logs what records (numbered seq) send the others, and appends to out
+  // (when given) the correction their sender must be sent after them.
   void AppendCorrection(const void* sender, std::uint64_t seq, const std::vector<std::uint8_t>& records,
-                        std::vector<std::uint8_t>& out);
+                        std::vector<std::uint8_t>* out);
 };

@@ -147,6 +147,11 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
       },
       15000);
   EXPECT_TRUE(converged);
+  for (std::size_t i = 0; !converged && i < raw.size(); ++i)
+    ADD_FAILURE() << "raw " << i << (SameCells(raw[i]->Copy().grid, expected) ? " same" : " differs");
+  for (std::size_t i = 0; !converged && i < docs.size(); ++i)
+    ADD_FAILURE() << "copy " << i << (SameCells(*docs[i]->GetPicture()->grid, expected) ? " same" : " differs")
+                  << ", " << docs[i]->Core().Sharing().PendingRecords() << " unconfirmed";
   for (const auto& p : raw) EXPECT_EQ(p->Copy().unknownTags, 0) << "a raw peer was sent a word it does not know";
   for (const auto& d : docs) {
     EXPECT_EQ(d->Core().Presence().Participants().size(), 5u);
