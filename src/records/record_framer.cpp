@@ -32,7 +32,7 @@ CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole,
       if (spec == nullptr || spec->serverSkips) {
         // A server reads the fields of a REC_SIZE as the next tags. The words of the
         // extension go to whoever reads them, one by one, as they are all tags here.
-        if (extension != nullptr && IsExtensionWord(static_cast<std::uint32_t>(tag))) {
+        if (extension != nullptr) {
           extension->insert(extension->end(), m_pending.begin(), m_pending.end());
           m_pending.clear();
           return Status::kExtension;

@@ -19,7 +19,7 @@ class CRecordFramer {
     kContinue,    // every byte was taken; a record may be pending
     kTerminated,  // a REC_TERMINATE was read; the bytes after it were not taken
     kRejected,    // a rectangle outside the picture; nothing more is taken
-    kExtension,   // a word of the wire extension was appended; feed the rest again
+    kExtension,   // a word passed over was appended to extension; feed the rest again
   };
   struct Result {
     Status status;
@@ -30,8 +30,9 @@ class CRecordFramer {
   CRecordFramer(std::int32_t width, std::int32_t height);
 
   // Appends every record completed by these bytes to whole, as it travelled. With
-  // extension given, a word of the wire extension is appended there instead of being
-  // passed over, and Feed returns after it, so that the caller sees it in its place.
+  // extension given, a word passed over (a word of the wire extension, any unassigned
+  // tag, a REC_SIZE and its fields) is appended there, and Feed returns after it, so
+  // that the caller sees it in its place.
   Result Feed(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& whole,
               std::vector<std::uint8_t>* extension = nullptr);
 

@@ -56,6 +56,11 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
     const CRecordFramer::Result result =
         m_framer.Feed(buffer + pos, static_cast<std::size_t>(count) - pos, whole, &words);
     pos += result.consumed;
+    if (!whole.empty() && m_extension.Announced() && !m_extension.Reader().IsBetweenRecords()) {
+      // An original record in the middle of one of the extension.
+      Refuse("a record of the extension was cut short by another record");
+      return more;
+    }
     if (result.status == CRecordFramer::Status::kExtension) {
       // In its place among the records: what came before is relayed first, and an
       // announcement counts for the records after it.
