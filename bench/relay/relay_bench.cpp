@@ -3,6 +3,9 @@
 //     beside the round trip of a 22-byte ping-pong;
 //   - relayed deliveries per second with every participant sending as fast as it can,
 //     beside the rate of one write() per 22-byte record;
+//   - the same deliveries with every participant speaking the wire extension (confirmed
+//     its records, one write in eight a cursor move), beside the plain relay's;
+//   - a cursor move from one participant to another, beside the one-cell record's;
 //   - the 80 x 200 greeting, from connecting to applied, beside 4 round trips plus the
 //     time to copy 32 KB.
 // A small program rather than Google Benchmark: the figures are percentiles and rates of
@@ -40,7 +43,9 @@
 #include "model/screen_mode.h"
 #include "server/listening_socket.h"
 #include "records/record_decoder.h"
+#include "records/extension_record.h"
 #include "records/record_encoder.h"
+#include "records/record_table.h"
 
 namespace {
 
@@ -220,6 +225,126 @@ void AwaitTargets(CListeningSocket* server, std::size_t count) {
   }
 }
 
+// Counts what a participant reads: relayed one-cell records, and the extension's
+// confirmations and cursor moves, however the bytes are cut.
+class CStreamCounter {
+ public:
+  long cells = 0, confirms = 0, cursors = 0;
+  void Feed(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (m_nSkip > 0) {
+        --m_nSkip;
+        continue;
+      }
+      m_word[m_nHave++] = data[i];
+      if (m_nHave < 4) continue;
+      m_nHave = 0;
+      const std::uint32_t word = m_word[0] | (m_word[1] << 8) | (m_word[2] << 16) | (std::uint32_t{m_word[3]} << 24);
+      if (word == static_cast<std::uint32_t>(REC_CELLS)) {
+        ++cells;
+        m_nSkip = kRecordBytes - 4;
+      } else if (IsExtensionWord(word)) {
+        if (HeaderKind(word) == EXT_CONFIRM) ++confirms;
+        if (HeaderKind(word) == EXT_CURSOR) ++cursors;
+        m_nSkip = ExtensionRecordBytes(HeaderPayload(word)) - 4;
+      }
+    }
+  }
+
+ private:
+  std::uint8_t m_word[4] = {};
+  unsigned m_nHave = 0;
+  std::size_t m_nSkip = 0;
+};
+
+std::vector<std::uint8_t> CursorMove(int column) {
+  std::vector<std::uint8_t> b;
+  CExtensionRecord{EXT_CURSOR, {0, column, 3, 0, 0, 0, 0, 0}, {}}.AppendTo(b);
+  return b;
+}
+
+// A participant that announces the extension and has read its greeting and the answer.
+int Announce(unsigned port) {
+  int fd = -1;
+  GreetingMicros(port, &fd);
+  std::vector<std::uint8_t> hello;
+  CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"bench"}}.AppendTo(hello);
+  WriteAll(fd, hello.data(), hello.size());
+  std::uint8_t header[4];
+  if (!ReadExactly(fd, header, sizeof header)) std::exit(1);
+  const std::uint32_t word = header[0] | (header[1] << 8) | (header[2] << 16) | (std::uint32_t{header[3]} << 24);
+  std::vector<std::uint8_t> rest(ExtensionRecordBytes(HeaderPayload(word)) - 4);
+  if (HeaderKind(word) != EXT_HELLO || !ReadExactly(fd, rest.data(), rest.size())) std::exit(1);
+  return fd;
+}
+
+struct Throughput {
+  double rate = 0;  // relayed cells records delivered per second
+  long deliveries = 0, expected = 0, confirms = 0, cursors = 0;
+};
+
+// Every participant writes one record per write() as fast as it can (with extension, one
+// write in eight a cursor move), and reads what the others relay on a thread of its own.
+Throughput RunThroughput(const std::vector<int>& fds, double seconds, bool extension) {
+  const int clients = static_cast<int>(fds.size());
+  std::atomic<bool> sending{true};
+  std::atomic<long> sent{0}, cells{0}, confirms{0}, cursors{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) {
+    const int fd = fds[static_cast<std::size_t>(i)];
+    threads.emplace_back([&, fd, i] {
+      const std::vector<std::uint8_t> mine = OneCell(i % 80, 10);
+      const std::vector<std::uint8_t> move = CursorMove(i % 80);
+      long n = 0;
+      auto next = Clock::now();
+      while (sending) {
+        for (int k = 0; k < 64; ++k) {
+          // Cursor moves within the rate the server allows a participant.
+          if (extension && k % 8 == 0 && Clock::now() >= next) {
+            WriteAll(fd, move.data(), move.size());
+            next += std::chrono::microseconds(10500);
+          }
+          WriteAll(fd, mine.data(), mine.size());
+        }
+        n += 64;
+      }
+      sent += n;
+    });
+    threads.emplace_back([&, fd] {
+      std::vector<std::uint8_t> b(1 << 16);
+      pollfd p{fd, POLLIN, 0};
+      CStreamCounter counter;
+      // Reads until the relay has gone quiet for a while after the senders stopped.
+      for (;;) {
+        const int r = ::poll(&p, 1, sending ? 100 : 300);
+        if (r <= 0) {
+          if (!sending) break;
+          continue;
+        }
+        const ssize_t n = ::read(fd, b.data(), b.size());
+        if (n <= 0) break;
+        counter.Feed(b.data(), static_cast<std::size_t>(n));
+      }
+      cells += counter.cells;
+      confirms += counter.confirms;
+      cursors += counter.cursors;
+    });
+  }
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  sending = false;
+  const double sendSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  for (auto& t : threads) t.join();
+  Throughput out;
+  out.deliveries = cells;
+  out.expected = sent * (clients - 1);
+  // Counted over the sending time; what the server still relayed after it is in too.
+  out.rate = static_cast<double>(out.deliveries) / sendSeconds;
+  out.confirms = confirms;
+  out.cursors = cursors;
+  return out;
+}
+
 void Run(unsigned port, int clients, int samples, double seconds, int greetingSamples,
          CListeningSocket* server) {
   const Percentiles rtt = PingPong(samples);
@@ -279,51 +404,57 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   drain.join();
   const Percentiles relay = Of(times);
 
-  // Throughput: every participant writes one record per write() as fast as it can, and
-  // reads what the others relay on a thread of its own.
-  std::atomic<bool> sending{true};
-  std::atomic<long> received{0}, sent{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < clients; ++i) {
-    const int fd = fds[static_cast<std::size_t>(i)];
-    threads.emplace_back([&, fd, i] {
-      const std::vector<std::uint8_t> mine = OneCell(i % 80, 10);
-      long n = 0;
-      while (sending) {
-        for (int k = 0; k < 64; ++k) WriteAll(fd, mine.data(), mine.size());
-        n += 64;
-      }
-      sent += n;
-    });
-    threads.emplace_back([&, fd] {
-      std::vector<std::uint8_t> b(1 << 16);
-      pollfd p{fd, POLLIN, 0};
-      long bytes = 0;
-      // Reads until the relay has gone quiet for a while after the senders stopped.
-      for (;;) {
-        const int r = ::poll(&p, 1, sending ? 100 : 300);
-        if (r <= 0) {
-          if (!sending) break;
-          continue;
-        }
-        const ssize_t n = ::read(fd, b.data(), b.size());
-        if (n <= 0) break;
-        bytes += n;
-      }
-      received += bytes;
-    });
-  }
-  const auto t0 = Clock::now();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  sending = false;
-  const double sendSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  for (auto& t : threads) t.join();
-  const long deliveries = received / static_cast<long>(kRecordBytes);
-  const long expected = sent * (clients - 1);
-  // Counted over the sending time; what the server still relayed after it is in too.
-  const double deliveryRate = static_cast<double>(deliveries) / sendSeconds;
+  const Throughput plain = RunThroughput(fds, seconds, false);
 
+  // The same with every participant speaking the wire extension: each is confirmed its
+  // records, and one write in eight is a cursor move the others are told of.
   for (int fd : fds) ::close(fd);
+  AwaitTargets(server, 0);
+  std::vector<int> speaking(static_cast<std::size_t>(clients));
+  for (int i = 0; i < clients; ++i) speaking[static_cast<std::size_t>(i)] = Announce(port);
+  AwaitTargets(server, static_cast<std::size_t>(clients));
+  // What the welcomes and joins brought is read before anything is timed.
+  for (int fd : speaking) {
+    std::vector<std::uint8_t> b(1 << 16);
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 200) > 0 && ::read(fd, b.data(), b.size()) > 0) {
+    }
+  }
+  // A cursor move from 0 to 1, both speaking, beside the cells above.
+  std::vector<double> cursorTimes;
+  {
+    std::atomic<bool> quiet{false};
+    std::thread drain([&] {
+      std::vector<pollfd> p;
+      for (int i = 2; i < clients; ++i) p.push_back({speaking[static_cast<std::size_t>(i)], POLLIN, 0});
+      std::vector<std::uint8_t> b(1 << 16);
+      while (!quiet) {
+        if (::poll(p.data(), p.size(), 50) <= 0) continue;
+        for (auto& e : p)
+          if (e.revents & POLLIN) (void)!::read(e.fd, b.data(), b.size());
+      }
+    });
+    const std::vector<std::uint8_t> move = CursorMove(5);
+    std::vector<std::uint8_t> back(move.size());
+    for (int i = 0; i < samples / 4; ++i) {
+      const auto t0 = Clock::now();
+      WriteAll(speaking[0], move.data(), move.size());
+      if (!ReadExactly(speaking[1], back.data(), back.size())) std::exit(1);
+      cursorTimes.push_back(Micros(Clock::now() - t0));
+      // Within the rate the server allows a participant.
+      std::this_thread::sleep_for(std::chrono::microseconds(10500));
+      if (i >= 200) break;
+    }
+    quiet = true;
+    drain.join();
+  }
+  const Percentiles cursor = Of(cursorTimes);
+  const Throughput withExtension = RunThroughput(speaking, seconds, true);
+  const long deliveries = plain.deliveries;
+  const long expected = plain.expected;
+  const double deliveryRate = plain.rate;
+  for (int fd : speaking) ::close(fd);
+
 
   std::printf("relay over 127.0.0.1, %d participants\n", clients);
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "22-byte ping-pong round trip (baseline)", rtt.p50, rtt.p99);
@@ -334,6 +465,11 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
               "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
               expected);
+  std::printf("  %-48s %12.0f deliveries/s (%.2fx the plain relay; %ld confirmations, %ld cursor moves)\n",
+              "  the same, with confirmations and cursors", withExtension.rate, withExtension.rate / deliveryRate,
+              withExtension.confirms, withExtension.cursors);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx the cells' p50)\n", "a cursor move, mover to another reader",
+              cursor.p50, cursor.p99, cursor.p50 / relay.p50);
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
               "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
               rtt.p50, copy);
