@@ -300,8 +300,10 @@ Throughput RunThroughput(const std::vector<int>& fds, double seconds, bool exten
       while (sending) {
         for (int k = 0; k < 64; ++k) {
           // Cursor moves within the rate the server allows a participant.
-          if (extension && k % 8 == 0 && Clock::now() >= next) {
-            WriteAll(fd, move.data(), move.size());
+          // The clock is read alike in both runs, so that the senders differ in the
+          // cursor moves alone.
+          if (k % 8 == 0 && Clock::now() >= next) {
+            if (extension) WriteAll(fd, move.data(), move.size());
             next += std::chrono::microseconds(10500);
           }
           WriteAll(fd, mine.data(), mine.size());
@@ -421,7 +423,7 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
     }
   }
   // A cursor move from 0 to 1, both speaking, beside the cells above.
-  std::vector<double> cursorTimes;
+  std::vector<double> cursorTimes, pacedCellTimes;
   {
     std::atomic<bool> quiet{false};
     std::thread drain([&] {
@@ -434,21 +436,27 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
           if (e.revents & POLLIN) (void)!::read(e.fd, b.data(), b.size());
       }
     });
+    // Paced within the rate the server allows a participant, a one-cell record and a
+    // cursor move in turn, so that both are timed alike; the record's answer (its
+    // confirmation) is read by the mover before the next.
     const std::vector<std::uint8_t> move = CursorMove(5);
-    std::vector<std::uint8_t> back(move.size());
-    for (int i = 0; i < samples / 4; ++i) {
+    const std::vector<std::uint8_t> cellRecord = OneCell(3, 4);
+    std::vector<std::uint8_t> back(move.size()), confirm(12);
+    for (int i = 0; i < 2 * std::min(samples / 8, 200); ++i) {
+      const bool isCursor = i % 2 == 1;
+      const std::vector<std::uint8_t>& out = isCursor ? move : cellRecord;
       const auto t0 = Clock::now();
-      WriteAll(speaking[0], move.data(), move.size());
-      if (!ReadExactly(speaking[1], back.data(), back.size())) std::exit(1);
-      cursorTimes.push_back(Micros(Clock::now() - t0));
-      // Within the rate the server allows a participant.
+      WriteAll(speaking[0], out.data(), out.size());
+      if (!ReadExactly(speaking[1], back.data(), isCursor ? move.size() : kRecordBytes)) std::exit(1);
+      (isCursor ? cursorTimes : pacedCellTimes).push_back(Micros(Clock::now() - t0));
+      if (!isCursor && !ReadExactly(speaking[0], confirm.data(), confirm.size())) std::exit(1);
       std::this_thread::sleep_for(std::chrono::microseconds(10500));
-      if (i >= 200) break;
     }
     quiet = true;
     drain.join();
   }
   const Percentiles cursor = Of(cursorTimes);
+  const Percentiles pacedCell = Of(pacedCellTimes);
   const Throughput withExtension = RunThroughput(speaking, seconds, true);
   const long deliveries = plain.deliveries;
   const long expected = plain.expected;
@@ -465,11 +473,14 @@ void Run(unsigned port, int clients, int samples, double seconds, int greetingSa
   std::printf("  %-48s %12.0f deliveries/s (%.2fx the baseline; %ld of %ld delivered)\n",
               "relayed deliveries, all sending at once", deliveryRate, deliveryRate / writeRate, deliveries,
               expected);
-  std::printf("  %-48s %12.0f deliveries/s (%.2fx the plain relay; %ld confirmations, %ld cursor moves)\n",
+  std::printf("  %-48s %12.0f deliveries/s (%.2fx the plain relay; %ld of %ld delivered; %ld confirmations, %ld "
+              "cursor moves)\n",
               "  the same, with confirmations and cursors", withExtension.rate, withExtension.rate / deliveryRate,
-              withExtension.confirms, withExtension.cursors);
-  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx the cells' p50)\n", "a cursor move, mover to another reader",
-              cursor.p50, cursor.p99, cursor.p50 / relay.p50);
+              withExtension.deliveries, withExtension.expected, withExtension.confirms, withExtension.cursors);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us\n", "one-cell REC_CELLS paced, both speaking", pacedCell.p50,
+              pacedCell.p99);
+  std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (%.2fx the paced cell's p50)\n",
+              "a cursor move paced alike, mover to another", cursor.p50, cursor.p99, cursor.p50 / pacedCell.p50);
   std::printf("  %-48s p50 %8.1f us   p99 %8.1f us   (goal p50 %.1f us = 4 x %.1f + copy %.1f)\n",
               "80 x 200 greeting, connect to applied", greeting.p50, greeting.p99, 4 * rtt.p50 + copy,
               rtt.p50, copy);

@@ -31,6 +31,19 @@ void CRecentChanges::AddInsertRow(Clock::time_point now, std::uint64_t seq, std:
 }
 
 void CRecentChanges::Add(const Entry& entry) {
+  // The same cells sent again by the same sender: the entry that has them is made as new
+  // as this one (a later time and number only ever cover more), so that a participant
+  // writing one place over and over keeps the log short.
+  const std::size_t look = std::min<std::size_t>(m_entries.size(), kRecentLook);
+  for (std::size_t i = m_entries.size() - look; i < m_entries.size(); ++i) {
+    Entry& e = m_entries[i];
+    if (e.sender == entry.sender && e.only == entry.only && e.moves == entry.moves && e.rect.left == entry.rect.left &&
+        e.rect.top == entry.rect.top && e.rect.right == entry.rect.right && e.rect.bottom == entry.rect.bottom) {
+      e.time = entry.time;
+      e.seq = std::max(e.seq, entry.seq);
+      return;
+    }
+  }
   m_entries.push_back(entry);
   if (m_entries.size() <= kMaxEntries) return;
   // The two oldest become one that covers both, for every participant either was for.

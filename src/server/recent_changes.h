@@ -23,6 +23,8 @@ class CRecentChanges {
   static constexpr int kWindowMs = 3000;
   // The most rectangles kept; past it the oldest two become one that covers both.
   static constexpr std::size_t kMaxEntries = 256;
+  // How many of the newest rectangles a new one is compared with, to be merged into.
+  static constexpr std::size_t kRecentLook = 32;
 
   CRecentChanges(std::int32_t width, std::int32_t height) : m_nWidth(width), m_nHeight(height) {}
 
