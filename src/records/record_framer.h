@@ -29,6 +29,12 @@ class CRecordFramer {
   // width x height: the picture the records must fit.
   CRecordFramer(std::int32_t width, std::int32_t height);
 
+  // The picture the records must fit from now on.
+  void SetBounds(std::int32_t width, std::int32_t height) {
+    m_width = width;
+    m_height = height;
+  }
+
   // Appends every record completed by these bytes to whole, as it travelled. With
   // extension given, a word passed over (a word of the wire extension, any unassigned
   // tag, a REC_SIZE and its fields) is appended there, and Feed returns after it, so

@@ -77,8 +77,19 @@ bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point no
     case EXT_DESCRIPTION:
       m_hub.Describe(m_pPeer, record.texts);
       return true;
+    case EXT_SIZE: {
+      const std::int64_t w = record.Int(0), h = record.Int(1);
+      if (Allow(m_resize, kResizeBurst, kResizesPerSecond, now) && m_hub.Resize(m_pPeer, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)))
+        return true;
+      std::vector<std::uint8_t> bytes;
+      CExtensionRecord{EXT_REFUSED, {}, {"The picture was not resized to " + std::to_string(w) + " x " + std::to_string(h) +
+                                             ": that size cannot be shared, or sizes were asked for too fast."}}
+          .AppendTo(bytes);
+      m_hub.Reply(m_pPeer, std::move(bytes));
+      return true;
+    }
     default:
-      // What only a server sends, or a size this server cannot change yet: refused.
+      // What only a server sends: refused.
       {
         std::vector<std::uint8_t> bytes;
         CExtensionRecord{EXT_REFUSED, {}, {std::string("This server does not take ") +

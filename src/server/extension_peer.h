@@ -22,6 +22,9 @@ class CExtensionPeer {
   // Chat lines likewise; a line over the rate is refused and the sender told.
   static constexpr double kChatBurst = 5;
   static constexpr double kChatPerSecond = 2;
+  // Resizes: each sends every participant the whole picture.
+  static constexpr double kResizeBurst = 3;
+  static constexpr double kResizesPerSecond = 1;
   // Refusals in a row that make a flood, and a protocol error.
   static constexpr int kMaxRefusals = 50;
 
@@ -54,6 +57,7 @@ class CExtensionPeer {
   std::uint64_t m_nAnswerSeq = 0;
   Rate m_cursor{kCursorBurst, Clock::time_point{}};
   Rate m_chat{kChatBurst, Clock::time_point{}};
+  Rate m_resize{kResizeBurst, Clock::time_point{}};
   int m_nRefusals = 0;
   std::string m_strError;
 };

@@ -27,6 +27,11 @@ class CRecentChanges {
   static constexpr std::size_t kRecentLook = 32;
 
   CRecentChanges(std::int32_t width, std::int32_t height) : m_nWidth(width), m_nHeight(height) {}
+  // The picture's new size: rows inserted from now on move the cells down to it.
+  void SetSize(std::int32_t width, std::int32_t height) {
+    m_nWidth = width;
+    m_nHeight = height;
+  }
 
   // Cells sent to every participant that joined before seq but sender (only == null), or
   // to only alone. An inserted row moves every cell below it: it covers them all.

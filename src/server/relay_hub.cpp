@@ -50,6 +50,8 @@ CRelayTarget::Block MakeBlock(Bytes bytes) {
 CRelayHub::CRelayHub(const CCellGrid& source)
     : m_nWidth(source.width),
       m_nHeight(source.height),
+      m_nBoundWidth(source.width),
+      m_nBoundHeight(source.height),
       m_copy(source),
       m_decoder(m_copy, CRecordDecoder::Role::kServer),
       m_recent(source.width, source.height) {}
@@ -211,6 +213,32 @@ void CRelayHub::Describe(const void* peer, std::vector<std::string> fields) {
     PostLocked(CRelayTarget::Burst{MakeBlock(std::move(description)), peer, 0, nullptr, true}, toWake);
   }
   WakeAll(toWake);
+}
+
+bool CRelayHub::Resize(const void* peer, std::int32_t width, std::int32_t height) {
+  (void)peer;
+  if (width < 1 || height < 1 || !IsAcceptablePictureSize(width, height)) return false;
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStopped) return false;
+    ++m_nChanges;
+    m_copy.Resize(width, height);
+    m_nWidth = width;
+    m_nHeight = height;
+    if (width > m_nBoundWidth.load()) m_nBoundWidth.store(width, std::memory_order_release);
+    if (height > m_nBoundHeight.load()) m_nBoundHeight.store(height, std::memory_order_release);
+    Bytes picture;
+    CRecordEncoder::AppendSize(picture, width, height);
+    m_copy.AppendCells(picture, CellRect{0, 0, width, height});
+    m_recent.SetSize(width, height);
+    // Everybody, the asker too, is sent every cell: what each wrote before it took this
+    // in is overwritten there.
+    m_recent.AddCells(CRecentChanges::Clock::now(), m_nSeq + 1, CellRect{0, 0, width, height}, nullptr);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(picture)), nullptr, 0, nullptr, false}, toWake);
+  }
+  WakeAll(toWake);
+  return true;
 }
 
 void CRelayHub::Reply(const void* peer, Bytes records) {

@@ -41,8 +41,10 @@ class CRelayHub {
   CRelayHub(const CRelayHub&) = delete;
   CRelayHub& operator=(const CRelayHub&) = delete;
 
-  std::int32_t Width() const { return m_nWidth; }
-  std::int32_t Height() const { return m_nHeight; }
+  // The largest the picture has been: what a participant's records may still reach, its
+  // own records written before a resize reached it included (the copy clips them).
+  std::int32_t BoundWidth() const { return m_nBoundWidth.load(std::memory_order_acquire); }
+  std::int32_t BoundHeight() const { return m_nBoundHeight.load(std::memory_order_acquire); }
 
   // A group takes bursts from now on; detached, none. Attached groups outlive the hub's
   // use of them: detach before destroying.
@@ -76,6 +78,10 @@ class CRelayHub {
   void Chat(const void* peer, const std::string& text);
   // A description from peer, told to the others and kept for newcomers.
   void Describe(const void* peer, std::vector<std::string> fields);
+  // peer asks for a new size: the copy takes it, its cells kept from the top-left, and
+  // every participant (of the original records too) is sent REC_SIZE and the whole
+  // picture. False, with nothing changed, for a size that cannot be shared.
+  bool Resize(const void* peer, std::int32_t width, std::int32_t height);
   // Extension records for peer alone, in order with what else it is sent.
   void Reply(const void* peer, std::vector<std::uint8_t> records);
   // Later joins are refused.
@@ -95,8 +101,10 @@ class CRelayHub {
   std::uint64_t FlushesPosted() const { return m_nFlushes.load(); }
 
  private:
-  const std::int32_t m_nWidth;
-  const std::int32_t m_nHeight;
+  std::int32_t m_nWidth;   // under the lock
+  std::int32_t m_nHeight;
+  std::atomic<std::int32_t> m_nBoundWidth;
+  std::atomic<std::int32_t> m_nBoundHeight;
   mutable std::mutex m_mutex;  // guards everything down to m_bStopped
   std::vector<CRelayTarget*> m_groups;
   mutable CSharedPicture m_copy;  // its greeting is cached

@@ -11,7 +11,7 @@
 #include "server/relay_hub.h"
 
 CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
-    : m_fd(fd), m_hub(hub), m_pGroup(group), m_framer(hub.Width(), hub.Height()), m_extension(hub, this), m_lastProgress(Clock::now()) {}
+    : m_fd(fd), m_hub(hub), m_pGroup(group), m_framer(hub.BoundWidth(), hub.BoundHeight()), m_extension(hub, this), m_lastProgress(Clock::now()) {}
 
 CServingSocket::~CServingSocket() {
   SetOver(false);
@@ -49,6 +49,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   const Read more = static_cast<std::size_t>(count) == size ? Read::kMore : Read::kDrained;
   // What arrives once the connection is ending is read only so that closing is clean.
   if (m_bEnding) return more;
+  m_framer.SetBounds(m_hub.BoundWidth(), m_hub.BoundHeight());
   std::vector<std::uint8_t> whole;
   std::vector<std::uint8_t> words;
   std::size_t pos = 0;

@@ -81,3 +81,20 @@ void CSharedPicture::AppendCells(std::vector<std::uint8_t>& out, const CellRect&
     return static_cast<cell>(p[0] | (p[1] << 8));
   });
 }
+
+void CSharedPicture::Resize(std::int32_t width, std::int32_t height) {
+  m_greeting.reset();
+  const std::int32_t oldWidth = m_nWidth;
+  m_nWidth = width;
+  std::vector<Row> rows;
+  rows.reserve(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    Row row = BlankRow();
+    if (y < m_nHeight)
+      std::memcpy(row.get(), m_rows[static_cast<std::size_t>(y)].get(),
+                  std::size_t{kCellBytes} * static_cast<std::size_t>(std::min(oldWidth, width)));
+    rows.push_back(std::move(row));
+  }
+  m_rows = std::move(rows);
+  m_nHeight = height;
+}

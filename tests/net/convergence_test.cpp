@@ -1,7 +1,8 @@
 // Mixed sessions through the real server: participants of the original records (the
 // test's own raw peers, which apply their own changes at once and whatever arrives as it
 // comes, as such a copy does) beside real copies that speak the wire extension, all
-// writing into the same few cells at once, rows inserted among them. At quiescence every
+// writing into the same few cells at once, rows inserted among them and the picture
+// resized once on the way. At quiescence every
 // copy holds the server's picture, byte for byte, and the raw peers were sent nothing but
 // original records.
 
@@ -111,6 +112,8 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
   // The few cells everybody fights over.
   auto cellAt = [&] { return CellRect{static_cast<int>(random() % 3), static_cast<int>(random() % 3), 0, 0}; };
   for (int round = 0; round < 12; ++round) {
+    // Halfway, one copy asks for another size, in the middle of everybody's writing.
+    if (round == 6) docs[random() % docs.size()]->Core().RequestSize(kWidth + 3, kHeight - 2);
     const int writes = 1 + static_cast<int>(random() % 4);
     for (int w = 0; w < writes; ++w) {
       const std::size_t who = random() % 6;
@@ -147,6 +150,8 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
       },
       15000);
   EXPECT_TRUE(converged);
+  EXPECT_EQ(expected.width, kWidth + 3);
+  EXPECT_EQ(expected.height, kHeight - 2);
   for (std::size_t i = 0; !converged && i < raw.size(); ++i)
     ADD_FAILURE() << "raw " << i << (SameCells(raw[i]->Copy().grid, expected) ? " same" : " differs");
   for (std::size_t i = 0; !converged && i < docs.size(); ++i)

@@ -139,6 +139,31 @@ TEST_F(ExtensionServerTest, ChatOverItsRateIsRefusedAndTheSenderTold) {
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EXT_REFUSED), 3);
 }
 
+TEST_F(ExtensionServerTest, AResizeReachesEveryParticipantAndNewcomersGreetedAtTheNewSize) {
+  CTestParticipant& guest = Joined();
+  CTestParticipant& ann = Announced("Ann");
+  ann.Send(CellsRecord({1, 1, 2, 2}, {0x4141}));
+  ann.Send(Ext({EXT_SIZE, {3, 5}, {}}));
+  // The guest, which speaks only the original records, gets the new size and every cell.
+  Bytes expected = Join({SizeRecord(3, 5), CellsRecord({0, 0, 3, 5}, std::vector<cell>(15, 0x2007))});
+  expected[20 + 12 + 2 * 4] = 0x41;  // the cell at (1, 1), attribute first
+  expected[20 + 12 + 2 * 4 + 1] = 0x41;
+  const Bytes record = CellsRecord({1, 1, 2, 2}, {0x4141});
+  ASSERT_TRUE(guest.WaitForReceived(kGreeting + record.size() + expected.size()));
+  PumpBriefly();
+  EXPECT_EQ(Bytes(guest.Received().begin() + static_cast<long>(kGreeting + record.size()), guest.Received().end()),
+            expected);
+  // The asker too, and a newcomer is greeted at the new size.
+  EXPECT_TRUE(PumpUntil([&] { return Log(ann.Received()).cells >= 2; }));
+  participants.push_back(std::make_unique<CTestParticipant>(server->GetPort()));
+  ASSERT_TRUE(participants.back()->WaitForReceived(expected.size()));
+  PumpBriefly();
+  EXPECT_EQ(participants.back()->Received(), expected);
+  // A size that cannot be shared is refused, and the asker told.
+  ann.Send(Ext({EXT_SIZE, {0, 7}, {}}));
+  EXPECT_TRUE(PumpUntil([&] { return Log(ann.Received()).Kinds().back() == EXT_REFUSED; }));
+}
+
 TEST_F(ExtensionServerTest, HostileInputEndsThatPeerAloneWithAReason) {
   struct Case {
     const char* what;
