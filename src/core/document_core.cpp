@@ -468,7 +468,7 @@ void CDocumentCore::RequestSize(int width, int height) {
 
 void CDocumentCore::SendDescription() {
   std::string comments;
-  for (const std::string& line : m_sauce.comments) comments += (comments.empty() ? "" : "\n") + line;
+  for (std::size_t i = 0; i < m_sauce.comments.size(); ++i) comments += (i == 0 ? "" : "\n") + m_sauce.comments[i];
   SendExtension(CExtensionRecord{EXT_DESCRIPTION,
                                  {},
                                  {Cp437ToUtf8(m_sauce.title), Cp437ToUtf8(m_sauce.author), Cp437ToUtf8(m_sauce.group),
@@ -483,7 +483,8 @@ void CDocumentCore::TakeDescription(const std::vector<std::string>& fields) {
   m_sauce.date = Utf8ToCp437(fields[3]);
   m_sauce.comments.clear();
   const std::string comments = Utf8ToCp437(fields[4]);
-  for (std::size_t at = 0; !comments.empty() && at <= comments.size();) {
+  // An empty text is no comment; otherwise every LF starts a line, empty ones too.
+  for (std::size_t at = 0; !fields[4].empty() && at <= comments.size();) {
     const std::size_t end = std::min(comments.find('\n', at), comments.size());
     m_sauce.comments.push_back(comments.substr(at, end - at));
     at = end + 1;
