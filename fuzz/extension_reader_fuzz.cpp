@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (between && !IsExtensionWord(word) && status != CExtensionReader::Status::kSkipped) std::abort();
     if (status == CExtensionReader::Status::kRecord) {
       const CExtensionRecord& record = reader.Record();
-      const CExtensionSpec* spec = FindExtensionSpec(record.kind);
-      if (spec == nullptr) std::abort();
+      const CExtensionLayout* layout = FindExtensionLayout(record.kind);
+      if (layout == nullptr) std::abort();
       for (const std::string& text : record.texts)
-        if (text.size() > spec->maxText || !IsValidUtf8(text)) std::abort();
+        if (text.size() > layout->maxText || !IsValidUtf8(text)) std::abort();
       std::vector<std::uint8_t> again;
       record.AppendTo(again);
       if (again != current) std::abort();

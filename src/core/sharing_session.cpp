@@ -94,19 +94,19 @@ void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
   // One entry a record: confirmations count records.
   std::size_t at = 0;
   while (at + kTagBytes <= bytes.size()) {
-    const CRecordSpec* spec = FindRecordSpec(IntAt(bytes.data() + at));
+    const CRecordLayout* layout = FindRecordLayout(IntAt(bytes.data() + at));
     std::size_t length = kTagBytes;
-    if (spec != nullptr) {
-      length += spec->ints * kIntBytes;
-      if (spec->cells && at + length <= bytes.size()) {
+    if (layout != nullptr) {
+      length += layout->ints * kIntBytes;
+      if (layout->cells && at + length <= bytes.size()) {
         const std::uint8_t* r = bytes.data() + at + kTagBytes;
         length += std::size_t{kCellBytes} * static_cast<std::size_t>(std::max(0, IntAt(r + 8) - IntAt(r))) *
                   static_cast<std::size_t>(std::max(0, IntAt(r + 12) - IntAt(r + 4)));
       }
     }
     length = std::min(length, bytes.size() - at);
-    const bool insert = spec != nullptr && spec->tag == REC_INSERT_ROW;
-    if (spec != nullptr && (spec->cells || insert)) {
+    const bool insert = layout != nullptr && layout->tag == REC_INSERT_ROW;
+    if (layout != nullptr && (layout->cells || insert)) {
       m_pending.push_back(Pending{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                                             bytes.begin() + static_cast<std::ptrdiff_t>(at + length)),
                                   insert});

@@ -28,13 +28,13 @@ CExtensionReader::Status CExtensionReader::Complete() {
       return Status::kError;
     }
   }
-  const CExtensionSpec* spec = FindExtensionSpec(m_nKind);
-  if (spec == nullptr) return Status::kSkipped;
+  const CExtensionLayout* layout = FindExtensionLayout(m_nKind);
+  if (layout == nullptr) return Status::kSkipped;
   auto record = CExtensionRecord::Parse(m_nKind, m_payload.data(), m_nLength);
   // A large payload's room goes with it.
   if (m_payload.capacity() > 4096) std::vector<std::uint8_t>().swap(m_payload);
   if (!record) {
-    m_strError = std::string("a malformed ") + spec->name + " (its fields, a text too long or not UTF-8)";
+    m_strError = std::string("a malformed ") + layout->name + " (its fields, a text too long or not UTF-8)";
     return Status::kError;
   }
   m_record = std::move(*record);

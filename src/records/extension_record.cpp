@@ -8,18 +8,18 @@ const std::string& CExtensionRecord::Text(std::size_t i) const {
 }
 
 void CExtensionRecord::AppendTo(std::vector<std::uint8_t>& out) const {
-  const CExtensionSpec* spec = FindExtensionSpec(kind);
-  if (spec == nullptr) return;
+  const CExtensionLayout* layout = FindExtensionLayout(kind);
+  if (layout == nullptr) return;
   std::vector<std::uint8_t> payload;
   std::size_t nInt = 0, nText = 0;
-  for (EField field : spec->fields) {
+  for (EField field : layout->fields) {
     if (field == EField::kInt || field == EField::kInt64) {
       const auto v = static_cast<std::uint64_t>(Int(nInt++));
       const int bytes = field == EField::kInt ? 4 : 8;
       for (int b = 0; b < bytes; ++b) payload.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
     } else if (field == EField::kText) {
       const std::string& text = Text(nText++);
-      const std::size_t length = std::min(text.size(), spec->maxText);
+      const std::size_t length = std::min(text.size(), layout->maxText);
       payload.push_back(static_cast<std::uint8_t>(length));
       payload.push_back(static_cast<std::uint8_t>(length >> 8));
       payload.insert(payload.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
@@ -36,12 +36,12 @@ void CExtensionRecord::AppendTo(std::vector<std::uint8_t>& out) const {
 
 std::optional<CExtensionRecord> CExtensionRecord::Parse(std::uint8_t kind, const std::uint8_t* payload,
                                                          std::size_t size) {
-  const CExtensionSpec* spec = FindExtensionSpec(kind);
-  if (spec == nullptr) return std::nullopt;
+  const CExtensionLayout* layout = FindExtensionLayout(kind);
+  if (layout == nullptr) return std::nullopt;
   CExtensionRecord record;
   record.kind = kind;
   std::size_t pos = 0;
-  for (EField field : spec->fields) {
+  for (EField field : layout->fields) {
     if (field == EField::kInt || field == EField::kInt64) {
       const std::size_t bytes = field == EField::kInt ? 4 : 8;
       if (size - pos < bytes) return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<CExtensionRecord> CExtensionRecord::Parse(std::uint8_t kind, const
       if (size - pos < 2) return std::nullopt;
       const std::size_t length = payload[pos] | (std::size_t{payload[pos + 1]} << 8);
       pos += 2;
-      if (length > spec->maxText || size - pos < length) return std::nullopt;
+      if (length > layout->maxText || size - pos < length) return std::nullopt;
       std::string text(reinterpret_cast<const char*>(payload + pos), length);
       pos += length;
       if (!IsValidUtf8(text)) return std::nullopt;

@@ -30,24 +30,24 @@ std::int32_t CRecordDecoder::FieldInt(unsigned index) const {
 }
 
 bool CRecordDecoder::StartRecord(std::int32_t tag, Status* stop) {
-  const CRecordSpec* spec = FindRecordSpec(tag);
-  if (spec != nullptr && spec->tag == REC_TERMINATE) {
+  const CRecordLayout* layout = FindRecordLayout(tag);
+  if (layout != nullptr && layout->tag == REC_TERMINATE) {
     m_handler.OnTerminate();
     *stop = Status::kTerminated;
     return false;
   }
-  if (spec == nullptr || (spec->serverSkips && m_role == Role::kServer)) {
+  if (layout == nullptr || (layout->serverSkips && m_role == Role::kServer)) {
     m_handler.OnUnknownTag(tag);
     return true;
   }
-  m_pSpec = spec;
+  m_pLayout = layout;
   m_state = State::kFields;
   return true;
 }
 
 void CRecordDecoder::EndFields() {
   m_state = State::kTag;
-  switch (m_pSpec->tag) {
+  switch (m_pLayout->tag) {
     case REC_SIZE: {
       const std::int32_t width = FieldInt(0);
       const std::int32_t height = FieldInt(1);
@@ -153,7 +153,7 @@ CRecordDecoder::Result CRecordDecoder::Decode(const std::uint8_t* data, std::siz
         break;
       }
       case State::kFields:
-        if (Gather(data, size, pos, m_pSpec->ints * kIntBytes)) {
+        if (Gather(data, size, pos, m_pLayout->ints * kIntBytes)) {
           EndFields();
           if (m_state == State::kFailed) return {Status::kProtocolError, pos};
         }

@@ -10,7 +10,7 @@
 #include "model/cell.h"
 
 class CRecordHandler;
-struct CRecordSpec;
+struct CRecordLayout;
 
 class CRecordDecoder {
  public:
@@ -48,7 +48,7 @@ class CRecordDecoder {
   std::int32_t FieldInt(unsigned index) const;
   // Acts on a complete tag; false when decoding must stop with *stop.
   bool StartRecord(std::int32_t tag, Status* stop);
-  // The fixed fields of m_pSpec are complete: acts on them.
+  // The fixed fields of m_pLayout are complete: acts on them.
   void EndFields();
   void StartCells();
   void ReadCells(const std::uint8_t* data, std::size_t size, std::size_t& pos);
@@ -61,7 +61,7 @@ class CRecordDecoder {
 
   CRecordHandler& m_handler;
   Role m_role;
-  const CRecordSpec* m_pSpec = nullptr;  // the record whose fields are being read
+  const CRecordLayout* m_pLayout = nullptr;  // the record whose fields are being read
   State m_state = State::kTag;
   std::uint8_t m_field[16] = {};
   unsigned m_nHave = 0;

@@ -25,10 +25,10 @@ void CRecordEncoder::AppendCell(std::vector<std::uint8_t>& out, cell value) {
 
 void CRecordEncoder::AppendRecord(std::vector<std::uint8_t>& out, std::int32_t tag,
                                   std::initializer_list<std::int32_t> fields) {
-  const CRecordSpec* spec = FindRecordSpec(tag);
+  const CRecordLayout* layout = FindRecordLayout(tag);
   AppendInt(out, tag);
   // Exactly the fields the table gives the record, missing ones as 0.
-  const unsigned count = spec != nullptr ? spec->ints : 0;
+  const unsigned count = layout != nullptr ? layout->ints : 0;
   auto field = fields.begin();
   for (unsigned i = 0; i < count; ++i) AppendInt(out, field != fields.end() ? *field++ : 0);
 }

@@ -23,13 +23,13 @@ CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole,
                                             std::vector<std::uint8_t>* extension) {
   if (!m_bHeaderDone) {
     const std::int32_t tag = PendingInt(0);
-    const CRecordSpec* spec = FindRecordSpec(tag);
+    const CRecordLayout* layout = FindRecordLayout(tag);
     if (m_pending.size() == kTagBytes) {
-      if (spec != nullptr && spec->tag == REC_TERMINATE) {
+      if (layout != nullptr && layout->tag == REC_TERMINATE) {
         m_pending.clear();
         return Status::kTerminated;
       }
-      if (spec == nullptr || spec->serverSkips) {
+      if (layout == nullptr || layout->serverSkips) {
         // A server reads the fields of a REC_SIZE as the next tags. The words of the
         // extension go to whoever reads them, one by one, as they are all tags here.
         if (extension != nullptr) {
@@ -40,8 +40,8 @@ CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole,
         m_pending.clear();
         return Status::kContinue;
       }
-      m_need = kTagBytes + spec->ints * kIntBytes;
-      m_bHeaderDone = !spec->cells;
+      m_need = kTagBytes + layout->ints * kIntBytes;
+      m_bHeaderDone = !layout->cells;
       return Status::kContinue;
     }
     // The rectangle of a REC_CELLS is complete.

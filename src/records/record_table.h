@@ -18,7 +18,7 @@
 
 #include "records/records.h"
 
-struct CRecordSpec {
+struct CRecordLayout {
   std::int32_t tag;
   const char* name;
   unsigned ints;      // 32-bit fields after the tag
@@ -26,7 +26,7 @@ struct CRecordSpec {
   bool serverSkips;   // a server reads only the tag (the fields are read as tags)
 };
 
-inline constexpr std::array<CRecordSpec, 4> kRecordSpecs{{
+inline constexpr std::array<CRecordLayout, 4> kRecordLayouts{{
     {REC_TERMINATE, "REC_TERMINATE", 0, false, false},
     {REC_SIZE, "REC_SIZE", 2, false, true},
     {REC_CELLS, "REC_CELLS", 4, true, false},
@@ -34,9 +34,9 @@ inline constexpr std::array<CRecordSpec, 4> kRecordSpecs{{
 }};
 
 // The original record with this tag; null for an unassigned tag.
-constexpr const CRecordSpec* FindRecordSpec(std::int32_t tag) {
-  for (const CRecordSpec& spec : kRecordSpecs)
-    if (spec.tag == tag) return &spec;
+constexpr const CRecordLayout* FindRecordLayout(std::int32_t tag) {
+  for (const CRecordLayout& layout : kRecordLayouts)
+    if (layout.tag == tag) return &layout;
   return nullptr;
 }
 
@@ -77,7 +77,7 @@ enum EExtKind : std::uint8_t {
   EXT_ERROR = 10,       // a protocol error: why, then the server ends the connection
 };
 
-struct CExtensionSpec {
+struct CExtensionLayout {
   std::uint8_t kind;
   const char* name;
   std::array<EField, 8> fields;  // kNone ends the list
@@ -88,7 +88,7 @@ struct CExtensionSpec {
 inline constexpr std::size_t kMaxAliasBytes = 200;
 inline constexpr std::size_t kMaxChatBytes = 2000;  // 500 characters of up to 4 bytes
 
-inline constexpr std::array<CExtensionSpec, 10> kExtensionSpecs{{
+inline constexpr std::array<CExtensionLayout, 10> kExtensionLayouts{{
     {EXT_HELLO, "EXT_HELLO", {EField::kInt, EField::kInt, EField::kText}, kMaxAliasBytes},
     {EXT_CONFIRM, "EXT_CONFIRM", {EField::kInt}, 0},
     {EXT_CURSOR,
@@ -108,8 +108,8 @@ inline constexpr std::array<CExtensionSpec, 10> kExtensionSpecs{{
     {EXT_ERROR, "EXT_ERROR", {EField::kText}, 1000},
 }};
 
-constexpr const CExtensionSpec* FindExtensionSpec(std::uint8_t kind) {
-  for (const CExtensionSpec& spec : kExtensionSpecs)
-    if (spec.kind == kind) return &spec;
+constexpr const CExtensionLayout* FindExtensionLayout(std::uint8_t kind) {
+  for (const CExtensionLayout& layout : kExtensionLayouts)
+    if (layout.kind == kind) return &layout;
   return nullptr;
 }

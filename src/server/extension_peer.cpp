@@ -93,7 +93,7 @@ bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point no
       {
         std::vector<std::uint8_t> bytes;
         CExtensionRecord{EXT_REFUSED, {}, {std::string("This server does not take ") +
-                                               FindExtensionSpec(record.kind)->name + "."}}
+                                               FindExtensionLayout(record.kind)->name + "."}}
             .AppendTo(bytes);
         m_hub.Reply(m_pPeer, std::move(bytes));
       }
