@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "model/cell_grid.h"
+#include "model/code_page_437.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"
 #include "records/record_handler.h"
+#include "records/extension_record.h"
 #include "records/records.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
@@ -492,6 +494,7 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
 
 void CDocumentCore::Send(const std::vector<std::uint8_t>& bytes) {
   m_pHost->SendRecords(bytes);
+  m_sharing.Sent(bytes);
   if (m_greeting != Greeting::kKeeping) return;
   if (m_keptForGreeting.size() + bytes.size() > kMaxKeptForGreetingBytes) {
     // Bounded like everything the connection holds; see kMaxKeptForGreetingBytes.
@@ -533,11 +536,25 @@ class CDocumentCore::CKeptReplay : public CRecordHandler {
 std::size_t CDocumentCore::GreetingApplied() {
   const std::vector<std::uint8_t> kept = std::move(m_keptForGreeting);
   ForgetGreeting();
-  if (kept.empty()) return 0;
+  ReplayOwn(kept);
+  return kept.size();
+}
+
+void CDocumentCore::ReplayOwn(const std::vector<std::uint8_t>& records) {
+  if (records.empty()) return;
   CKeptReplay replay(*this);
   CRecordDecoder decoder(replay, CRecordDecoder::Role::kClient);
-  decoder.Feed(kept.data(), kept.size());
-  return kept.size();
+  decoder.Feed(records.data(), records.size());
+}
+
+void CDocumentCore::RepaintPicture() {
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+}
+
+void CDocumentCore::NotifyPresence(bool participants, bool chat) {
+  if (m_pHost == nullptr) return;
+  if (participants) m_pHost->PresenceChanged();
+  if (chat) m_pHost->ChatChanged();
 }
 
 void CDocumentCore::ReplayInsertRow(int row) {
@@ -547,4 +564,95 @@ void CDocumentCore::ReplayInsertRow(int row) {
   if (row < 0 || row >= grid.height) return;
   grid.InsertRow(row);
   if (m_pHost != nullptr) m_pHost->RepaintCells(CellRect{0, row, grid.width, grid.height});
+}
+
+namespace {
+
+// The description is code page 437, the wire's texts UTF-8.
+std::string Cp437ToUtf8(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const char32_t u = Cp437ToUnicode(static_cast<unsigned char>(c));
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Valid UTF-8 (the reader checked it); a character code page 437 lacks becomes '?'.
+std::string Utf8ToCp437(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t u = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k <= more && i + k < text.size(); ++k) u = (u << 6) | (text[i + k] & 0x3F);
+    i += more + 1;
+    const int code = UnicodeToCp437(u);
+    out += static_cast<char>(code < 0 ? '?' : code);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CDocumentCore::SpeaksExtension() const {
+  return m_bSpeaksExtension && m_pHost != nullptr && m_pHost->IsConnected();
+}
+
+void CDocumentCore::SendExtension(const CExtensionRecord& record) {
+  if (!SpeaksExtension()) return;
+  std::vector<std::uint8_t> bytes;
+  record.AppendTo(bytes);
+  m_pHost->SendRecords(bytes);
+}
+
+void CDocumentCore::SendCursor(int col, int row, const CellRect& selection) {
+  const CellRect s = CRecordEncoder::Normalize(selection);
+  SendExtension(CExtensionRecord{EXT_CURSOR, {0, col, row, s.left, s.top, s.right, s.bottom, 0}, {}});
+}
+
+bool CDocumentCore::SendChat(const std::string& utf8) {
+  std::size_t characters = 0;
+  if (utf8.empty() || !IsValidUtf8(utf8, &characters) || characters > kMaxChatChars) return false;
+  SendExtension(CExtensionRecord{EXT_CHAT, {0, 0}, {"", utf8}});
+  return true;
+}
+
+void CDocumentCore::RequestSize(int width, int height) {
+  SendExtension(CExtensionRecord{EXT_SIZE, {width, height}, {}});
+}
+
+void CDocumentCore::SendDescription() {
+  std::string comments;
+  for (std::size_t i = 0; i < m_sauce.comments.size(); ++i) comments += (i == 0 ? "" : "\n") + m_sauce.comments[i];
+  SendExtension(CExtensionRecord{EXT_DESCRIPTION,
+                                 {},
+                                 {Cp437ToUtf8(m_sauce.title), Cp437ToUtf8(m_sauce.author), Cp437ToUtf8(m_sauce.group),
+                                  Cp437ToUtf8(m_sauce.date), Cp437ToUtf8(comments)}});
+}
+
+void CDocumentCore::TakeDescription(const std::vector<std::string>& fields) {
+  if (fields.size() < 5) return;
+  m_sauce.title = Utf8ToCp437(fields[0]);
+  m_sauce.author = Utf8ToCp437(fields[1]);
+  m_sauce.group = Utf8ToCp437(fields[2]);
+  m_sauce.date = Utf8ToCp437(fields[3]);
+  m_sauce.comments.clear();
+  const std::string comments = Utf8ToCp437(fields[4]);
+  // An empty text is no comment; otherwise every LF starts a line, empty ones too.
+  for (std::size_t at = 0; !fields[4].empty() && at <= comments.size();) {
+    const std::size_t end = std::min(comments.find('\n', at), comments.size());
+    m_sauce.comments.push_back(comments.substr(at, end - at));
+    at = end + 1;
+  }
+  if (m_pHost != nullptr) m_pHost->DescriptionChanged();
 }

@@ -17,11 +17,13 @@
 
 #include "core/cell_run.h"
 #include "core/presence.h"
+#include "core/sharing_session.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CCellGrid;
+struct CExtensionRecord;
 class CPicture;
 class CScreenMode;
 
@@ -52,10 +54,10 @@ class CDocumentCore {
     virtual void RepaintAll() = 0;
     // A line for the status bar: something the user should know about a change.
     virtual void ShowNote(const std::string& /*text*/) {}
-    // The participants, the chat or the picture's description changed from the
-    // connection.
+    // Called after Presence() changed: participants, or the chat.
     virtual void PresenceChanged() {}
     virtual void ChatChanged() {}
+    // A description arrived from another copy and replaced Sauce().
     virtual void DescriptionChanged() {}
   };
 
@@ -170,18 +172,6 @@ class CDocumentCore {
   void MarkSaved() { m_history.MarkSaved(); }
   CUndoHistory& History() { return m_history; }
 
-  // The others in a shared picture, filled from the connection.
-  CPresence& Presence() { return m_presence; }
-  const CPresence& Presence() const { return m_presence; }
-  // What this copy tells the others beyond its changes; nothing is sent unless the
-  // server speaks the extension.
-  void SendCursor(int /*col*/, int /*row*/, const CellRect& /*selection*/) {}
-  bool SendChat(const std::string& /*utf8*/) { return false; }
-  bool SpeaksExtension() const { return false; }
-  void RequestSize(int /*w*/, int /*h*/) {}
-  void SendDescription() {}
-  void SetAlias(std::string /*alias*/) {}
-
   // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
   std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
 
@@ -202,6 +192,38 @@ class CDocumentCore {
   // those changes were, until they change again.
   static constexpr std::size_t kMaxKeptForGreetingBytes = std::size_t{8} << 20;
   std::size_t KeptForGreetingBytes() const { return m_keptForGreeting.size(); }
+
+  // Sharing with copies that speak the wire extension. Everything below is a no-op when
+  // alone or when the server speaks only the original records.
+  CPresence& Presence() { return m_presence; }
+  const CPresence& Presence() const { return m_presence; }
+  // The alias this copy announces on its next connection.
+  void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
+  const std::string& Alias() const { return m_strAlias; }
+  // Set by the connection once the server has answered the announcement.
+  void SetSpeaksExtension(bool speaks) { m_bSpeaksExtension = speaks; }
+  bool SpeaksExtension() const;
+  // This copy's cursor and selection (empty: none), for the others to see.
+  void SendCursor(int col, int row, const CellRect& selection);
+  // The longest chat line, in characters (code points).
+  static constexpr std::size_t kMaxChatChars = 500;
+  // false when refused here: longer than kMaxChatChars or not valid UTF-8.
+  bool SendChat(const std::string& utf8);
+  // Asks the server to resize the shared picture (cells kept from the top-left).
+  void RequestSize(int width, int height);
+  // Sauce() to every copy that speaks the extension.
+  void SendDescription();
+
+  // The connection's side of the extension, and what it calls back.
+  CSharingSession& Sharing() { return m_sharing; }
+  // Tells the host that the participants, the chat or both changed.
+  void NotifyPresence(bool participants, bool chat);
+  // This copy's own records put back, stored and repainted like arriving ones: neither
+  // marked, sent again nor made undo steps (each was recorded when it was made).
+  void ReplayOwn(const std::vector<std::uint8_t>& records);
+  void RepaintPicture();
+  // A description from another copy: title, author, group, date, comments.
+  void TakeDescription(const std::vector<std::string>& fields);
 
  private:
   static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
@@ -225,13 +247,18 @@ class CDocumentCore {
   // A row this copy inserted, put back: the undo history already holds it where it is.
   void ReplayInsertRow(int row);
 
+  void SendExtension(const CExtensionRecord& record);
+
   enum class Greeting { kNone, kKeeping, kOverflowed };
 
   Host* m_pHost;
   std::vector<CPicture*> m_pictures;
   CUndoHistory m_history;
   CSauceRecord m_sauce;
-  CPresence m_presence;
   Greeting m_greeting = Greeting::kNone;
   std::vector<std::uint8_t> m_keptForGreeting;
+  CPresence m_presence;
+  CSharingSession m_sharing{*this};
+  std::string m_strAlias;
+  bool m_bSpeaksExtension = false;
 };

@@ -13,8 +13,9 @@ void CPresence::Join(const Participant& participant) {
 }
 
 void CPresence::Update(const Participant& participant) {
-  for (Participant& p : m_participants)
+  for (Participant& p : m_participants) {
     if (p.id == participant.id) p = participant;
+  }
 }
 
 void CPresence::Leave(int id) {
@@ -22,11 +23,17 @@ void CPresence::Leave(int id) {
 }
 
 void CPresence::AddChat(const ChatLine& line) {
-  if (m_chat.size() >= kMaxChatLines) m_chat.erase(m_chat.begin());
+  if (m_chat.size() >= kMaxChatLines) m_chat.erase(m_chat.begin(), m_chat.begin() + static_cast<std::ptrdiff_t>(m_chat.size() - kMaxChatLines + 1));
   m_chat.push_back(line);
 }
 
 void CPresence::Clear() {
   m_participants.clear();
   m_chat.clear();
+}
+
+const CPresence::Participant* CPresence::Find(int id) const {
+  const auto it = std::find_if(m_participants.begin(), m_participants.end(),
+                               [id](const Participant& p) { return p.id == id; });
+  return it == m_participants.end() ? nullptr : &*it;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Who else is in a shared picture and what they said: the participants with their
-// alias, colour, cursor and selection, and the last lines of the chat. Plain data that
-// the connection fills and the windows show.
+// Who else shares the picture and what they said: filled by the connection from the
+// records of the wire extension, read by the panels and the canvas. Plain data, no
+// widgets; the core tells its host after each change.
 
 #include <cstdint>
 #include <string>
@@ -14,31 +14,35 @@ class CPresence {
   struct Participant {
     int id = 0;
     std::string alias;
-    int colour = 0;  // 0-15
+    int colour = 0;  // 0-15, an index into the picture's palette
     int col = -1, row = -1;
     CellRect selection{};  // empty = none
     bool idle = false;
-    bool guest = false;  // a peer that speaks only the original records: no cursor
+    bool guest = false;  // speaks only the original records: no cursor
   };
   struct ChatLine {
     std::string alias;
     std::int64_t time = 0;  // unix seconds
     std::string text;       // UTF-8
-    bool notice = false;
+    bool notice = false;    // a refusal or a join/leave note
   };
+
+  // The most chat lines kept; older ones go first.
   static constexpr std::size_t kMaxChatLines = 200;
 
   const std::vector<Participant>& Participants() const { return m_participants; }
-  // Oldest first, at most kMaxChatLines kept.
-  const std::vector<ChatLine>& Chat() const { return m_chat; }
+  const std::vector<ChatLine>& Chat() const { return m_chat; }  // oldest first
 
-  // A participant already known by its id is updated instead.
+  // A participant with this id already listed is updated instead.
   void Join(const Participant& participant);
-  // An unknown id is ignored.
+  // Nothing when the id is not listed.
   void Update(const Participant& participant);
   void Leave(int id);
   void AddChat(const ChatLine& line);
   void Clear();
+
+  // The participant with id, or null.
+  const Participant* Find(int id) const;
 
  private:
   std::vector<Participant> m_participants;

@@ -22,6 +22,7 @@ void CRecordApplier::GiveUpGreeting() {
 }
 
 void CRecordApplier::OnSize(std::int32_t width, std::int32_t height) {
+  if (m_pCore != nullptr) m_pCore->Sharing().Shadow().OnSize(width, height);
   if (m_greeting == Greeting::kAwaitingSize) m_greeting = Greeting::kAwaitingCells;
   m_bSizePending = true;
   m_nPendingWidth = width;
@@ -47,19 +48,28 @@ void CRecordApplier::OnCellsBegin(const CellRect&) {
 
 void CRecordApplier::OnCell(int x, int y, cell value) {
   ++m_nSpent;
-  if (m_pCore != nullptr) m_pCore->StoreArrivingCell(x, y, value);
+  if (m_pCore == nullptr) return;
+  m_pCore->StoreArrivingCell(x, y, value);
+  m_pCore->Sharing().Shadow().OnCell(x, y, value);
 }
 
 void CRecordApplier::OnCellRun(int x, int y, const cell* cells, int count) {
-  if (m_pCore != nullptr) m_pCore->StoreArrivingRun(x, y, cells, count);
+  if (m_pCore == nullptr) return;
+  m_pCore->StoreArrivingRun(x, y, cells, count);
+  m_pCore->Sharing().Shadow().OnCellRun(x, y, cells, count);
 }
 
 void CRecordApplier::OnCellRows(const CellRect& rows, const cell* cells) {
-  if (m_pCore != nullptr) m_pCore->StoreArrivingRows(rows, cells);
+  if (m_pCore == nullptr) return;
+  m_pCore->StoreArrivingRows(rows, cells);
+  m_pCore->Sharing().Shadow().OnCellRows(rows, cells);
 }
 
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
-  if (m_pCore != nullptr) m_pCore->ArrivedCellsComplete(rect);
+  if (m_pCore != nullptr) {
+    m_pCore->ArrivedCellsComplete(rect);
+    m_pCore->Sharing().Arrived(rect, false);
+  }
   if (m_greeting != Greeting::kAwaitingCells) return;
   m_greeting = Greeting::kNone;
   // Before whatever the server relays after its greeting, which comes on top of it.
@@ -73,8 +83,13 @@ void CRecordApplier::OnInsertRow(std::int32_t row) {
   const CPicture* picture = m_pCore->GetPicture();
   m_nSpent += kRowCostCells + (picture != nullptr && picture->grid ? picture->grid->width : 0);
   m_pCore->InsertRow(row, CDocumentCore::Origin::kArrived);
+  m_pCore->Sharing().Shadow().OnInsertRow(row);
+  m_pCore->Sharing().Arrived(CellRect{0, row, 0, 0}, true);
 }
 
 void CRecordApplier::OnTerminate() { ApplyPendingSize(); }
 
-void CRecordApplier::OnUnknownTag(std::int32_t) { ++m_nSpent; }
+void CRecordApplier::OnUnknownTag(std::int32_t tag) {
+  ++m_nSpent;
+  if (m_pCore != nullptr) m_pCore->Sharing().Word(static_cast<std::uint32_t>(tag));
+}

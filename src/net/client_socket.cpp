@@ -36,6 +36,7 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandle
       m_held(CArchive::kDefaultBufferSize) {}
 
 CClientSocket::~CClientSocket() {
+  if (m_pDoc != nullptr && m_pFile != nullptr) m_pDoc->Sharing().Stop();
   if (m_pArchiveOut != nullptr) {
     // Deleting a store archive flushes it: the terminate record and anything still
     // buffered go out. On a connection that is gone the bytes are simply dropped.
@@ -60,6 +61,8 @@ void CClientSocket::Init() {
   // The server speaks first with its greeting, a picture of a moment before it read
   // anything this copy sends from now on.
   m_pApplier->ExpectGreeting();
+  // The announcement goes before anything else this copy sends.
+  if (m_pDoc != nullptr) SendRecords(m_pDoc->Sharing().Start(m_pDoc->Alias()));
 }
 
 BOOL CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "records/record_handler.h"
+#include "records/record_table.h"
 #include "records/records.h"
 
 CRecordDecoder::CRecordDecoder(CRecordHandler& handler, Role role)
@@ -29,28 +30,43 @@ std::int32_t CRecordDecoder::FieldInt(unsigned index) const {
 }
 
 bool CRecordDecoder::StartRecord(std::int32_t tag, Status* stop) {
-  switch (tag) {
-    case REC_TERMINATE:
-      m_handler.OnTerminate();
-      *stop = Status::kTerminated;
-      return false;
-    case REC_SIZE:
-      if (m_role == Role::kClient) {
-        m_state = State::kSize;
-        return true;
+  const CRecordLayout* layout = FindRecordLayout(tag);
+  if (layout != nullptr && layout->tag == REC_TERMINATE) {
+    m_handler.OnTerminate();
+    *stop = Status::kTerminated;
+    return false;
+  }
+  if (layout == nullptr || (layout->serverSkips && m_role == Role::kServer)) {
+    m_handler.OnUnknownTag(tag);
+    return true;
+  }
+  m_pLayout = layout;
+  m_state = State::kFields;
+  return true;
+}
+
+void CRecordDecoder::EndFields() {
+  m_state = State::kTag;
+  switch (m_pLayout->tag) {
+    case REC_SIZE: {
+      const std::int32_t width = FieldInt(0);
+      const std::int32_t height = FieldInt(1);
+      if (!IsAcceptablePictureSize(width, height)) {
+        m_state = State::kFailed;
+        return;
       }
+      m_handler.OnSize(width, height);
       break;
+    }
     case REC_CELLS:
-      m_state = State::kRect;
-      return true;
+      StartCells();
+      break;
     case REC_INSERT_ROW:
-      m_state = State::kInsertRow;
-      return true;
+      m_handler.OnInsertRow(FieldInt(0));
+      break;
     default:
       break;
   }
-  m_handler.OnUnknownTag(tag);
-  return true;
 }
 
 void CRecordDecoder::StartCells() {
@@ -136,29 +152,14 @@ CRecordDecoder::Result CRecordDecoder::Decode(const std::uint8_t* data, std::siz
         if (!StartRecord(FieldInt(0), &stop)) return {stop, pos};
         break;
       }
-      case State::kSize: {
-        if (!Gather(data, size, pos, 2 * kIntBytes)) break;
-        const std::int32_t width = FieldInt(0);
-        const std::int32_t height = FieldInt(1);
-        if (!IsAcceptablePictureSize(width, height)) {
-          m_state = State::kFailed;
-          return {Status::kProtocolError, pos};
+      case State::kFields:
+        if (Gather(data, size, pos, m_pLayout->ints * kIntBytes)) {
+          EndFields();
+          if (m_state == State::kFailed) return {Status::kProtocolError, pos};
         }
-        m_state = State::kTag;
-        m_handler.OnSize(width, height);
-        break;
-      }
-      case State::kRect:
-        if (Gather(data, size, pos, 4 * kIntBytes)) StartCells();
         break;
       case State::kCells:
         ReadCells(data, size, pos);
-        break;
-      case State::kInsertRow:
-        if (Gather(data, size, pos, kIntBytes)) {
-          m_state = State::kTag;
-          m_handler.OnInsertRow(FieldInt(0));
-        }
         break;
       case State::kFailed:
         return {Status::kProtocolError, pos};

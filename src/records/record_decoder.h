@@ -10,6 +10,7 @@
 #include "model/cell.h"
 
 class CRecordHandler;
+struct CRecordLayout;
 
 class CRecordDecoder {
  public:
@@ -39,7 +40,7 @@ class CRecordDecoder {
   bool IsBetweenRecords() const { return m_state == State::kTag && m_nHave == 0; }
 
  private:
-  enum class State { kTag, kSize, kRect, kCells, kInsertRow, kFailed };
+  enum class State { kTag, kFields, kCells, kFailed };
 
   Result Decode(const std::uint8_t* data, std::size_t size);
   // Collects need bytes of a field across calls; true once the field is complete.
@@ -47,6 +48,8 @@ class CRecordDecoder {
   std::int32_t FieldInt(unsigned index) const;
   // Acts on a complete tag; false when decoding must stop with *stop.
   bool StartRecord(std::int32_t tag, Status* stop);
+  // The fixed fields of m_pLayout are complete: acts on them.
+  void EndFields();
   void StartCells();
   void ReadCells(const std::uint8_t* data, std::size_t size, std::size_t& pos);
   void DeliverCell(cell value);
@@ -58,6 +61,7 @@ class CRecordDecoder {
 
   CRecordHandler& m_handler;
   Role m_role;
+  const CRecordLayout* m_pLayout = nullptr;  // the record whose fields are being read
   State m_state = State::kTag;
   std::uint8_t m_field[16] = {};
   unsigned m_nHave = 0;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "records/record_table.h"
+
 CellRect CRecordEncoder::Normalize(CellRect rect) {
   if (rect.left > rect.right) std::swap(rect.left, rect.right);
   if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
@@ -21,28 +23,29 @@ void CRecordEncoder::AppendCell(std::vector<std::uint8_t>& out, cell value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-void CRecordEncoder::AppendTerminate(std::vector<std::uint8_t>& out) {
-  AppendInt(out, REC_TERMINATE);
+void CRecordEncoder::AppendRecord(std::vector<std::uint8_t>& out, std::int32_t tag,
+                                  std::initializer_list<std::int32_t> fields) {
+  const CRecordLayout* layout = FindRecordLayout(tag);
+  AppendInt(out, tag);
+  // Exactly the fields the table gives the record, missing ones as 0.
+  const unsigned count = layout != nullptr ? layout->ints : 0;
+  auto field = fields.begin();
+  for (unsigned i = 0; i < count; ++i) AppendInt(out, field != fields.end() ? *field++ : 0);
 }
+
+void CRecordEncoder::AppendTerminate(std::vector<std::uint8_t>& out) { AppendRecord(out, REC_TERMINATE, {}); }
 
 void CRecordEncoder::AppendSize(std::vector<std::uint8_t>& out, std::int32_t width,
                                 std::int32_t height) {
-  AppendInt(out, REC_SIZE);
-  AppendInt(out, width);
-  AppendInt(out, height);
+  AppendRecord(out, REC_SIZE, {width, height});
 }
 
 void CRecordEncoder::AppendInsertRow(std::vector<std::uint8_t>& out, std::int32_t row) {
-  AppendInt(out, REC_INSERT_ROW);
-  AppendInt(out, row);
+  AppendRecord(out, REC_INSERT_ROW, {row});
 }
 
 CellRect CRecordEncoder::AppendCellsHeader(std::vector<std::uint8_t>& out, CellRect rect) {
   const CellRect r = Normalize(rect);
-  AppendInt(out, REC_CELLS);
-  AppendInt(out, r.left);
-  AppendInt(out, r.top);
-  AppendInt(out, r.right);
-  AppendInt(out, r.bottom);
+  AppendRecord(out, REC_CELLS, {r.left, r.top, r.right, r.bottom});
   return r;
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "model/cell.h"
@@ -17,6 +18,9 @@ class CRecordEncoder {
   static void AppendInt(std::vector<std::uint8_t>& out, std::int32_t value);
   static void AppendCell(std::vector<std::uint8_t>& out, cell value);
 
+  // The tag and the fields the record table gives it.
+  static void AppendRecord(std::vector<std::uint8_t>& out, std::int32_t tag,
+                           std::initializer_list<std::int32_t> fields);
   static void AppendTerminate(std::vector<std::uint8_t>& out);
   static void AppendSize(std::vector<std::uint8_t>& out, std::int32_t width,
                          std::int32_t height);

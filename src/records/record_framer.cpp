@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/record_table.h"
 #include "records/records.h"
 
 namespace {
@@ -18,26 +19,30 @@ std::int32_t CRecordFramer::PendingInt(std::size_t offset) const {
   return static_cast<std::int32_t>(u);
 }
 
-CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole) {
+CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole,
+                                            std::vector<std::uint8_t>* extension) {
   if (!m_bHeaderDone) {
     const std::int32_t tag = PendingInt(0);
+    const CRecordLayout* layout = FindRecordLayout(tag);
     if (m_pending.size() == kTagBytes) {
-      switch (tag) {
-        case REC_TERMINATE:
-          m_pending.clear();
-          return Status::kTerminated;
-        case REC_CELLS:
-          m_need = kCellsHeaderBytes;
-          return Status::kContinue;
-        case REC_INSERT_ROW:
-          m_need = kInsertRowRecordBytes;
-          m_bHeaderDone = true;
-          return Status::kContinue;
-        default:
-          // REC_SIZE included: a server reads its fields as the next tags.
-          m_pending.clear();
-          return Status::kContinue;
+      if (layout != nullptr && layout->tag == REC_TERMINATE) {
+        m_pending.clear();
+        return Status::kTerminated;
       }
+      if (layout == nullptr || layout->serverSkips) {
+        // A server reads the fields of a REC_SIZE as the next tags. The words of the
+        // extension go to whoever reads them, one by one, as they are all tags here.
+        if (extension != nullptr) {
+          extension->insert(extension->end(), m_pending.begin(), m_pending.end());
+          m_pending.clear();
+          return Status::kExtension;
+        }
+        m_pending.clear();
+        return Status::kContinue;
+      }
+      m_need = kTagBytes + layout->ints * kIntBytes;
+      m_bHeaderDone = !layout->cells;
+      return Status::kContinue;
     }
     // The rectangle of a REC_CELLS is complete.
     const std::int32_t left = PendingInt(4), top = PendingInt(8);
@@ -67,7 +72,7 @@ CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole) {
 }
 
 CRecordFramer::Result CRecordFramer::Feed(const std::uint8_t* data, std::size_t size,
-                                          std::vector<std::uint8_t>& whole) {
+                                          std::vector<std::uint8_t>& whole, std::vector<std::uint8_t>* extension) {
   if (m_bRejected) return {Status::kRejected, 0};
   std::size_t pos = 0;
   while (pos < size) {
@@ -75,7 +80,7 @@ CRecordFramer::Result CRecordFramer::Feed(const std::uint8_t* data, std::size_t 
     m_pending.insert(m_pending.end(), data + pos, data + pos + part);
     pos += part;
     if (Needed() != 0) break;
-    const Status status = Advance(whole);
+    const Status status = Advance(whole, extension);
     if (status != Status::kContinue) return {status, pos};
   }
   return {Status::kContinue, pos};

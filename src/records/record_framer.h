@@ -19,6 +19,7 @@ class CRecordFramer {
     kContinue,    // every byte was taken; a record may be pending
     kTerminated,  // a REC_TERMINATE was read; the bytes after it were not taken
     kRejected,    // a rectangle outside the picture; nothing more is taken
+    kExtension,   // a word passed over was appended to extension; feed the rest again
   };
   struct Result {
     Status status;
@@ -28,8 +29,18 @@ class CRecordFramer {
   // width x height: the picture the records must fit.
   CRecordFramer(std::int32_t width, std::int32_t height);
 
-  // Appends every record completed by these bytes to whole, as it travelled.
-  Result Feed(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& whole);
+  // The picture the records must fit from now on.
+  void SetBounds(std::int32_t width, std::int32_t height) {
+    m_width = width;
+    m_height = height;
+  }
+
+  // Appends every record completed by these bytes to whole, as it travelled. With
+  // extension given, a word passed over (a word of the wire extension, any unassigned
+  // tag, a REC_SIZE and its fields) is appended there, and Feed returns after it, so
+  // that the caller sees it in its place.
+  Result Feed(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& whole,
+              std::vector<std::uint8_t>* extension = nullptr);
 
   // Nothing of a record is pending.
   bool IsBetweenRecords() const { return m_pending.empty(); }
@@ -38,7 +49,7 @@ class CRecordFramer {
   // Bytes the pending record still needs before the framer can decide what comes next.
   std::size_t Needed() const { return m_need - m_pending.size(); }
   // The pending bytes reached m_need: decides, grows the record or completes it.
-  Status Advance(std::vector<std::uint8_t>& whole);
+  Status Advance(std::vector<std::uint8_t>& whole, std::vector<std::uint8_t>* extension);
   std::int32_t PendingInt(std::size_t offset) const;
 
   std::int32_t m_width;

@@ -1,16 +1,60 @@
 #include "server/relay_hub.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "model/cell_grid.h"
+#include "records/extension_record.h"
+#include "records/record_encoder.h"
+#include "records/records.h"
 #include "server/greeting.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::int32_t IntAt(const Bytes& b, std::size_t at) {
+  return static_cast<std::int32_t>(std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) |
+                                   (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 3]} << 24));
+}
+
+// Each relayed record of whole (REC_CELLS and REC_INSERT_ROW, as the framer passes them)
+// with what it covers.
+template <class Fn>
+void ForEachRecord(const Bytes& whole, Fn&& fn) {
+  std::size_t at = 0;
+  while (at + kTagBytes <= whole.size()) {
+    const std::int32_t tag = IntAt(whole, at);
+    if (tag == REC_CELLS) {
+      const CellRect r{IntAt(whole, at + 4), IntAt(whole, at + 8), IntAt(whole, at + 12), IntAt(whole, at + 16)};
+      fn(r, false);
+      at += kCellsHeaderBytes + std::size_t{kCellBytes} * static_cast<std::size_t>(r.right - r.left) *
+                                    static_cast<std::size_t>(r.bottom - r.top);
+    } else if (tag == REC_INSERT_ROW) {
+      fn(CellRect{0, IntAt(whole, at + 4), 0, 0}, true);
+      at += kInsertRowRecordBytes;
+    } else {
+      at += kTagBytes;
+    }
+  }
+}
+
+CRelayTarget::Block MakeBlock(Bytes bytes) {
+  if (bytes.empty()) return nullptr;
+  return std::make_shared<const Bytes>(std::move(bytes));
+}
+
+}  // namespace
 
 CRelayHub::CRelayHub(const CCellGrid& source)
     : m_nWidth(source.width),
       m_nHeight(source.height),
+      m_nBoundWidth(source.width),
+      m_nBoundHeight(source.height),
       m_copy(source),
-      m_decoder(m_copy, CRecordDecoder::Role::kServer) {}
+      m_decoder(m_copy, CRecordDecoder::Role::kServer),
+      m_recent(source.width, source.height) {}
 
 void CRelayHub::Attach(CRelayTarget* group) {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -22,44 +66,206 @@ void CRelayHub::Detach(CRelayTarget* group) {
   m_groups.erase(std::remove(m_groups.begin(), m_groups.end(), group), m_groups.end());
 }
 
-bool CRelayHub::Join(CRelayTarget* group, Ticket& ticket) {
+void CRelayHub::PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake) {
+  burst.seq = ++m_nSeq;
+  for (CRelayTarget* group : m_groups) {
+    if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
+    if (!burst.extensionOnly) ++m_nFlushes;
+    if (group->PostBurst(burst)) toWake.push_back(group);
+  }
+}
+
+void CRelayHub::WakeAll(const std::vector<CRelayTarget*>& groups) {
+  for (CRelayTarget* group : groups) group->Wake();
+}
+
+bool CRelayHub::Join(CRelayTarget* group, const void* peer, Ticket& ticket) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStopped) return false;
+    ticket.greeting = m_copy.Greeting();
+    ticket.seq = m_nSeq;
+    m_roster.Add(peer, m_nSeq);
+    Bytes join;
+    m_roster.AppendJoin(join, peer);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, nullptr, true}, toWake);
+    ++group->m_nMembers;
+    ++m_nTargets;
+  }
+  WakeAll(toWake);
+  return true;
+}
+
+bool CRelayHub::Watch(CRelayTarget* group, Ticket& ticket) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
-  ticket.seq = m_nChanges;
+  ticket.seq = m_nSeq;
   ++group->m_nMembers;
   ++m_nTargets;
   return true;
 }
 
-void CRelayHub::Leave(CRelayTarget* group) {
+void CRelayHub::Unwatch(CRelayTarget* group) {
   --group->m_nMembers;
   --m_nTargets;
 }
 
-void CRelayHub::Relay(const void* sender, std::vector<std::uint8_t> records) {
-  if (records.empty()) return;
-  const Block block = std::make_shared<const std::vector<std::uint8_t>>(std::move(records));
-  // At most a handful of groups: the ones to wake are woken after the lock is released.
-  CRelayTarget* toWake[16];
-  std::size_t wakes = 0;
-  std::vector<CRelayTarget*> moreToWake;
+void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
+  --group->m_nMembers;
+  --m_nTargets;
+  std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::uint64_t seq = ++m_nChanges;
-    // Whole records that fit the picture: the decoder always ends between records.
-    m_decoder.Feed(block->data(), block->size());
-    if (m_pObserver) m_pObserver->OnApplied(block, m_copy);
-    for (CRelayTarget* group : m_groups) {
-      if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
-      ++m_nFlushes;
-      if (!group->PostBurst(block, sender, seq)) continue;
-      if (wakes < std::size(toWake)) toWake[wakes++] = group;
-      else moreToWake.push_back(group);
-    }
+    Bytes leave;
+    CExtensionRecord{EXT_LEAVE, {m_roster.IdOf(peer)}, {}}.AppendTo(leave);
+    m_roster.Remove(peer);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(leave)), peer, 0, nullptr, true}, toWake);
   }
-  for (std::size_t i = 0; i < wakes; ++i) toWake[i]->Wake();
-  for (CRelayTarget* group : moreToWake) group->Wake();
+  WakeAll(toWake);
+}
+
+void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
+  const auto now = CRecentChanges::Clock::now();
+  const std::uint64_t joinSeq = m_roster.JoinSeqOf(sender);
+  std::optional<CellRect> fix;
+  if (out != nullptr) ForEachRecord(records, [&](const CellRect& r, bool insert) {
+    const CellRect covered = insert ? CellRect{0, r.top, m_nWidth, m_nHeight} : r;
+    if (const auto c = m_recent.Correction(now, sender, joinSeq, covered, insert)) {
+      fix = fix ? CellRect{std::min(fix->left, c->left), std::min(fix->top, c->top), std::max(fix->right, c->right),
+                           std::max(fix->bottom, c->bottom)}
+                : *c;
+    }
+  });
+  // What the others were sent is logged only now: this sender's records came after it.
+  ForEachRecord(records, [&](const CellRect& r, bool insert) {
+    if (insert) m_recent.AddInsertRow(now, seq, r.top, sender);
+    else m_recent.AddCells(now, seq, r, sender);
+  });
+  if (!fix) return;
+  m_copy.AppendCells(*out, *fix);
+  m_recent.AddCells(now, seq, *fix, nullptr, sender);
+}
+
+void CRelayHub::Relay(const void* sender, Bytes records) {
+  if (records.empty()) return;
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_nChanges;
+    // Whole records that fit the picture: the decoder always ends between records.
+    m_decoder.Feed(records.data(), records.size());
+    Bytes reply;
+    const bool speaks = m_roster.Speaks(sender);
+    // Every burst is logged for the peers it reaches; only one of the original records
+    // needs a correction.
+    AppendCorrection(sender, m_nSeq + 1, records, speaks ? nullptr : &reply);
+    if (speaks) {
+      std::int64_t count = 0;
+      ForEachRecord(records, [&count](const CellRect&, bool) { ++count; });
+      CExtensionRecord{EXT_CONFIRM, {count}, {}}.AppendTo(reply);
+    }
+    const CRelayTarget::Block block = MakeBlock(std::move(records));
+    if (m_pObserver) m_pObserver->OnApplied(block, m_copy);
+    PostLocked(CRelayTarget::Burst{block, sender, 0, MakeBlock(std::move(reply)), false}, toWake);
+  }
+  WakeAll(toWake);
+}
+
+std::uint64_t CRelayHub::Announce(const void* peer, const std::string& alias) {
+  std::vector<CRelayTarget*> toWake;
+  std::uint64_t seq = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roster.Announce(peer, alias);
+    Bytes reply;
+    CExtensionRecord{EXT_HELLO, {kExtensionVersion, m_roster.IdOf(peer)}, {}}.AppendTo(reply);
+    m_roster.AppendWelcome(reply, peer);
+    Bytes join;
+    m_roster.AppendJoin(join, peer);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, MakeBlock(std::move(reply)), true}, toWake);
+    seq = m_nSeq;
+  }
+  WakeAll(toWake);
+  return seq;
+}
+
+bool CRelayHub::Speaks(const void* peer) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_roster.Speaks(peer);
+}
+
+void CRelayHub::Cursor(const void* peer, std::vector<std::int64_t> fields) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!fields.empty()) fields[0] = m_roster.IdOf(peer);
+    Bytes cursor;
+    CExtensionRecord{EXT_CURSOR, std::move(fields), {}}.AppendTo(cursor);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(cursor)), peer, 0, nullptr, true}, toWake);
+  }
+  WakeAll(toWake);
+}
+
+void CRelayHub::Chat(const void* peer, const std::string& text) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes line;
+    m_roster.AddChat(line, peer, static_cast<std::int64_t>(std::time(nullptr)), text);
+    CRelayTarget::Block block = MakeBlock(std::move(line));
+    PostLocked(CRelayTarget::Burst{block, peer, 0, block, true}, toWake);
+  }
+  WakeAll(toWake);
+}
+
+void CRelayHub::Describe(const void* peer, std::vector<std::string> fields) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes description;
+    m_roster.SetDescription(description, std::move(fields));
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(description)), peer, 0, nullptr, true}, toWake);
+  }
+  WakeAll(toWake);
+}
+
+bool CRelayHub::Resize(const void* peer, std::int32_t width, std::int32_t height) {
+  (void)peer;
+  if (width < 1 || height < 1 || !IsAcceptablePictureSize(width, height)) return false;
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStopped) return false;
+    ++m_nChanges;
+    m_copy.Resize(width, height);
+    m_nWidth = width;
+    m_nHeight = height;
+    if (width > m_nBoundWidth.load()) m_nBoundWidth.store(width, std::memory_order_release);
+    if (height > m_nBoundHeight.load()) m_nBoundHeight.store(height, std::memory_order_release);
+    Bytes picture;
+    CRecordEncoder::AppendSize(picture, width, height);
+    m_copy.AppendCells(picture, CellRect{0, 0, width, height});
+    m_recent.SetSize(width, height);
+    // Everybody, the asker too, is sent every cell: what each wrote before it took this
+    // in is overwritten there.
+    m_recent.AddCells(CRecentChanges::Clock::now(), m_nSeq + 1, CellRect{0, 0, width, height}, nullptr);
+    const CRelayTarget::Block block = MakeBlock(std::move(picture));
+    if (m_pObserver) m_pObserver->OnApplied(block, m_copy);
+    PostLocked(CRelayTarget::Burst{block, nullptr, 0, nullptr, false}, toWake);
+  }
+  WakeAll(toWake);
+  return true;
+}
+
+void CRelayHub::Reply(const void* peer, Bytes records) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PostLocked(CRelayTarget::Burst{nullptr, peer, 0, MakeBlock(std::move(records)), true}, toWake);
+  }
+  WakeAll(toWake);
 }
 
 void CRelayHub::SetObserver(CRelayObserver* observer) {

@@ -21,9 +21,13 @@
 #include <mutex>
 #include <vector>
 
+#include <string>
+
 #include "records/record_decoder.h"
 #include "server/relay_observer.h"
+#include "server/recent_changes.h"
 #include "server/relay_target.h"
+#include "server/session_roster.h"
 #include "server/shared_picture.h"
 
 class CCellGrid;
@@ -38,8 +42,10 @@ class CRelayHub {
   CRelayHub(const CRelayHub&) = delete;
   CRelayHub& operator=(const CRelayHub&) = delete;
 
-  std::int32_t Width() const { return m_nWidth; }
-  std::int32_t Height() const { return m_nHeight; }
+  // The largest the picture has been: what a participant's records may still reach, its
+  // own records written before a resize reached it included (the copy clips them).
+  std::int32_t BoundWidth() const { return m_nBoundWidth.load(std::memory_order_acquire); }
+  std::int32_t BoundHeight() const { return m_nBoundHeight.load(std::memory_order_acquire); }
 
   // A group takes bursts from now on; detached, none. Attached groups outlive the hub's
   // use of them: detach before destroying.
@@ -50,16 +56,42 @@ class CRelayHub {
     std::shared_ptr<const CGreeting> greeting;
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
   };
-  // A member of group joins: its greeting and the number of its join. False after a stop.
-  bool Join(CRelayTarget* group, Ticket& ticket);
-  // A member of group leaves (no more bursts are meant for it).
-  void Leave(CRelayTarget* group);
+  // peer, a member of group, joins: its greeting and the number of its join. False after
+  // a stop. The copies that speak the extension are told of it, as a guest.
+  bool Join(CRelayTarget* group, const void* peer, Ticket& ticket);
+  // peer leaves (no more bursts are meant for it); the others are told.
+  void Leave(CRelayTarget* group, const void* peer);
+  // A watcher (a spectator, say) joins or leaves group as a member does, but takes no part:
+  // it is in nobody's roster and nobody is told.
+  bool Watch(CRelayTarget* group, Ticket& ticket);
+  void Unwatch(CRelayTarget* group);
   // The whole records of one burst from sender, a member of a group: applied to the copy
-  // and posted to every group with members. An empty burst costs nothing.
+  // and posted to every group with members. A sender that speaks the extension is told
+  // how many of its records were applied; one that does not is sent the server's cells
+  // where its records met changes it may not have applied yet when it wrote (see
+  // CRecentChanges). An empty burst costs nothing.
   void Relay(const void* sender, std::vector<std::uint8_t> records);
   // observer sees the copy now and every burst applied from now on; null: none. It
   // outlives the hub's use of it: set null before destroying it.
   void SetObserver(CRelayObserver* observer);
+
+  // The wire extension. peer announced itself with alias: it is answered (its id) and
+  // told who is there, the chat and the description; the others are told of it. Answers
+  // the number of the answer's burst.
+  std::uint64_t Announce(const void* peer, const std::string& alias);
+  bool Speaks(const void* peer) const;
+  // An EXT_CURSOR of peer, told to the others with its id.
+  void Cursor(const void* peer, std::vector<std::int64_t> fields);
+  // A chat line of peer, told to everybody (the sender too) and kept for newcomers.
+  void Chat(const void* peer, const std::string& text);
+  // A description from peer, told to the others and kept for newcomers.
+  void Describe(const void* peer, std::vector<std::string> fields);
+  // peer asks for a new size: the copy takes it, its cells kept from the top-left, and
+  // every participant (of the original records too) is sent REC_SIZE and the whole
+  // picture. False, with nothing changed, for a size that cannot be shared.
+  bool Resize(const void* peer, std::int32_t width, std::int32_t height);
+  // Extension records for peer alone, in order with what else it is sent.
+  void Reply(const void* peer, std::vector<std::uint8_t> records);
   // Later joins are refused.
   void StopAll();
 
@@ -77,16 +109,29 @@ class CRelayHub {
   std::uint64_t FlushesPosted() const { return m_nFlushes.load(); }
 
  private:
-  const std::int32_t m_nWidth;
-  const std::int32_t m_nHeight;
+  std::int32_t m_nWidth;   // under the lock
+  std::int32_t m_nHeight;
+  std::atomic<std::int32_t> m_nBoundWidth;
+  std::atomic<std::int32_t> m_nBoundHeight;
   mutable std::mutex m_mutex;  // guards everything down to m_bStopped
   std::vector<CRelayTarget*> m_groups;
   mutable CSharedPicture m_copy;  // its greeting is cached
   CRecordDecoder m_decoder;
+  CRecentChanges m_recent;
+  CSessionRoster m_roster;
+  std::uint64_t m_nSeq = 0;  // numbers every post, the greetings' place among them
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
   CRelayObserver* m_pObserver = nullptr;
   std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};
+
+  // Under the lock: numbers and posts one burst to every group with members.
+  void PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake);
+  void WakeAll(const std::vector<CRelayTarget*>& groups);
+  // Under the lock: logs what records (numbered seq) send the others, and appends to out
+  // (when given) the correction their sender must be sent after them.
+  void AppendCorrection(const void* sender, std::uint64_t seq, const std::vector<std::uint8_t>& records,
+                        std::vector<std::uint8_t>* out);
 };

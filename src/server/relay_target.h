@@ -15,10 +15,17 @@ class CRelayTarget {
   using Block = std::shared_ptr<const std::vector<std::uint8_t>>;
   virtual ~CRelayTarget() = default;
 
-  // Whole records from sender, the hub's sequence number seq. Called under the hub's
-  // lock, in the one order every group sees: must not wait. True when the group has to
-  // be woken (Wake, called after the lock is released) to take it.
-  virtual bool PostBurst(Block block, const void* sender, std::uint64_t seq) = 0;
+  struct Burst {
+    Block block;  // whole records for every member that joined before seq, but sender
+    const void* sender = nullptr;
+    std::uint64_t seq = 0;
+    Block reply;                 // for the sender alone, at the same place in its stream
+    bool extensionOnly = false;  // block only for members that speak the wire extension
+  };
+  // One burst, the hub's sequence number seq. Called under the hub's lock, in the one
+  // order every group sees: must not wait. True when the group has to be woken (Wake,
+  // called after the lock is released) to take it.
+  virtual bool PostBurst(Burst burst) = 0;
   virtual void Wake() = 0;
   // No target is over its bound any more: reading from senders may go on.
   virtual void Resume() = 0;

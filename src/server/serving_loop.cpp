@@ -50,11 +50,11 @@ bool CServingLoop::Start() {
 void CServingLoop::Adopt(int fd) {
   // Counted at once, so that a crowd arriving together is spread over the loops.
   ++m_nConnections;
-  if (Push(Command{Command::Kind::kAdopt, fd, nullptr, nullptr, 0})) Wake();
+  if (Push(Command{Command::Kind::kAdopt, fd, {}})) Wake();
 }
 
 void CServingLoop::Stop() {
-  if (m_thread.joinable() && Push(Command{Command::Kind::kStop, -1, nullptr, nullptr, 0})) Wake();
+  if (m_thread.joinable() && Push(Command{Command::Kind::kStop, -1, {}})) Wake();
 }
 
 void CServingLoop::Wait() {
@@ -66,24 +66,31 @@ bool CServingLoop::Push(Command command) {
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
-    if (command.block) {
-      m_nInboxBytes += command.block->size();
+    if (command.burst.block || command.burst.reply) {
+      m_nInboxBytes += (command.burst.block ? command.burst.block->size() : 0) +
+                       (command.burst.reply ? command.burst.reply->size() : 0);
       if (!m_bInboxOver && m_nInboxBytes > static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes)) {
         m_bInboxOver = true;
         over = true;
       }
     }
     m_inbox.push_back(std::move(command));
-    wake = !m_bWakePending && t_pCurrentLoop != this;
-    m_bWakePending = true;
+    if (t_pCurrentLoop == this) {
+      // Posted by this loop itself (a connection that leaves tells the others): it takes
+      // the inbox before it waits again, and a wake-up from elsewhere is still owed.
+      m_bSelfPosted = true;
+    } else {
+      wake = !m_bWakePending;
+      m_bWakePending = true;
+    }
   }
   // Bursts that wait here for a busy loop count as much as a connection's queue.
   if (over) m_hub.SetOverBound(true);
   return wake;
 }
 
-bool CServingLoop::PostBurst(Block block, const void* sender, std::uint64_t seq) {
-  return Push(Command{Command::Kind::kBurst, -1, std::move(block), sender, seq});
+bool CServingLoop::PostBurst(Burst burst) {
+  return Push(Command{Command::Kind::kBurst, -1, std::move(burst)});
 }
 
 void CServingLoop::Wake() {
@@ -102,6 +109,7 @@ void CServingLoop::TakeInbox() {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
     commands.swap(m_inbox);
     m_bWakePending = false;
+    m_bSelfPosted = false;
     m_nInboxBytes = 0;
     // Released once the bursts are in the connections' queues, where they are counted.
     m_bReleaseInbox = m_bReleaseInbox || m_bInboxOver;
@@ -115,7 +123,7 @@ void CServingLoop::TakeInbox() {
       case Command::Kind::kBurst:
         for (const auto& s : m_connections) {
           if (s->IsEnding()) continue;
-          s->Deliver(command.block, command.sender, command.seq);
+          s->Deliver(command.burst);
           MarkDirty(s.get());
         }
         break;
@@ -253,6 +261,7 @@ void CServingLoop::Bury() {
 }
 
 int CServingLoop::Timeout() const {
+  if (m_bSelfPosted) return 0;
   if (!m_readable.empty() && !m_hub.Paused()) return 0;
   if (!m_watched.empty() || m_bStopping) return kWatchMs;
   return -1;

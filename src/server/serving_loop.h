@@ -45,7 +45,7 @@ class CServingLoop : public CRelayTarget {
   // Connections being served, ending ones included.
   std::size_t Connections() const { return m_nConnections.load(); }
 
-  bool PostBurst(Block block, const void* sender, std::uint64_t seq) override;
+  bool PostBurst(Burst burst) override;
   void Wake() override;
   void Resume() override;
 
@@ -54,9 +54,7 @@ class CServingLoop : public CRelayTarget {
   struct Command {
     enum class Kind { kAdopt, kBurst, kStop } kind;
     int fd = -1;
-    Block block;
-    const void* sender = nullptr;
-    std::uint64_t seq = 0;
+    Burst burst;
   };
 
   void Run();
@@ -79,9 +77,10 @@ class CServingLoop : public CRelayTarget {
   int m_nWake = -1;
   std::thread m_thread;
 
-  std::mutex m_inboxMutex;  // guards the four below
+  std::mutex m_inboxMutex;  // guards the five below
   std::vector<Command> m_inbox;
   bool m_bWakePending = false;
+  bool m_bSelfPosted = false;
   std::size_t m_nInboxBytes = 0;
   bool m_bInboxOver = false;
 

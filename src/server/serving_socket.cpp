@@ -6,15 +6,16 @@
 #include <cerrno>
 #include <vector>
 
+#include "records/extension_record.h"
 #include "records/record_encoder.h"
 #include "server/relay_hub.h"
 
 CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
-    : m_fd(fd), m_hub(hub), m_pGroup(group), m_framer(hub.Width(), hub.Height()), m_lastProgress(Clock::now()) {}
+    : m_fd(fd), m_hub(hub), m_pGroup(group), m_framer(hub.BoundWidth(), hub.BoundHeight()), m_extension(hub, this), m_lastProgress(Clock::now()) {}
 
 CServingSocket::~CServingSocket() {
   SetOver(false);
-  if (m_bJoined) m_hub.Leave(m_pGroup);
+  if (m_bJoined) m_hub.Leave(m_pGroup, this);
   // Unread input would make the system reset the connection and drop what was sent last.
   std::uint8_t sink[4096];
   for (int i = 0; i < 64 && !m_bReadClosed && ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
@@ -24,7 +25,7 @@ CServingSocket::~CServingSocket() {
 
 bool CServingSocket::Greet() {
   CRelayHub::Ticket ticket;
-  if (!m_hub.Join(m_pGroup, ticket)) return false;
+  if (!m_hub.Join(m_pGroup, this, ticket)) return false;
   m_bJoined = true;
   m_nJoinSeq = ticket.seq;
   m_queue.PushGreeting(std::move(ticket.greeting));
@@ -48,12 +49,34 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   const Read more = static_cast<std::size_t>(count) == size || m_bHangup ? Read::kMore : Read::kDrained;
   // What arrives once the connection is ending is read only so that closing is clean.
   if (m_bEnding) return more;
+  m_framer.SetBounds(m_hub.BoundWidth(), m_hub.BoundHeight());
   std::vector<std::uint8_t> whole;
+  std::vector<std::uint8_t> words;
   std::size_t pos = 0;
   while (pos < static_cast<std::size_t>(count)) {
-    const CRecordFramer::Result result = m_framer.Feed(buffer + pos, static_cast<std::size_t>(count) - pos, whole);
+    const CRecordFramer::Result result =
+        m_framer.Feed(buffer + pos, static_cast<std::size_t>(count) - pos, whole, &words);
     pos += result.consumed;
-    if (result.status == CRecordFramer::Status::kTerminated) {
+    if (!whole.empty() && m_extension.Announced() && !m_extension.Reader().IsBetweenRecords()) {
+      // An original record in the middle of one of the extension.
+      Refuse("a record of the extension was cut short by another record");
+      return more;
+    }
+    if (result.status == CRecordFramer::Status::kExtension) {
+      // In its place among the records: what came before is relayed first, and an
+      // announcement counts for the records after it.
+      if (m_extension.Reader().IsBetweenRecords()) {
+        m_hub.Relay(this, std::move(whole));
+        whole.clear();
+      }
+      const bool taken = m_extension.Take(words, Clock::now());
+      words.clear();
+      if (!taken) {
+        m_hub.Relay(this, std::move(whole));
+        Refuse(m_extension.Error());
+        return more;
+      }
+    } else if (result.status == CRecordFramer::Status::kTerminated) {
       // A terminate ends the burst: what came before it goes out now.
       m_hub.Relay(this, std::move(whole));
       whole.clear();
@@ -69,9 +92,24 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   return more;
 }
 
-void CServingSocket::Deliver(const Block& block, const void* sender, std::uint64_t seq) {
-  if (m_bEnding || sender == this || seq <= m_nJoinSeq) return;
-  m_queue.Push(block);
+void CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
+  if (m_bEnding) return;
+  if (burst.sender == this) {
+    if (burst.reply) m_queue.Push(burst.reply);
+    return;
+  }
+  if (!burst.block || burst.seq <= m_nJoinSeq) return;
+  if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return;
+  m_queue.Push(burst.block);
+}
+
+void CServingSocket::Refuse(const std::string& why) {
+  if (m_extension.Announced()) {
+    std::vector<std::uint8_t> bytes;
+    CExtensionRecord{EXT_ERROR, {}, {why}}.AppendTo(bytes);
+    m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+  }
+  Finish(false);
 }
 
 bool CServingSocket::Flush(Clock::time_point now) {
@@ -103,7 +141,7 @@ void CServingSocket::Finish(bool cut) {
   SetOver(false);
   if (m_bJoined) {
     m_bJoined = false;
-    m_hub.Leave(m_pGroup);
+    m_hub.Leave(m_pGroup, this);
   }
   m_lastProgress = Clock::now();
   if (cut) return;

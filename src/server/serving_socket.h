@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "records/record_framer.h"
+#include "server/extension_peer.h"
 #include "server/outgoing_queue.h"
+#include "server/relay_target.h"
 
 class CGreeting;
 class CRelayHub;
@@ -48,9 +50,10 @@ class CServingSocket {
   // protocol error ends the connection. kClosed: the participant sent its last byte.
   Read ReadOnce(std::uint8_t* buffer, std::size_t size);
 
-  // A relayed burst: queued unless it is this connection's own, numbered before it
-  // joined, or the connection is ending.
-  void Deliver(const Block& block, const void* sender, std::uint64_t seq);
+  // A relayed burst: queued unless it is this connection's own (then its reply is),
+  // numbered before it joined, of the extension while it speaks none, or the connection
+  // is ending.
+  void Deliver(const CRelayTarget::Burst& burst);
   // Writes what is queued; false when the connection is gone. Keeps the bound's state.
   bool Flush(Clock::time_point now);
 
@@ -79,11 +82,15 @@ class CServingSocket {
 
  private:
   void SetOver(bool over);
+  // A protocol error of the participant: it is told why when it speaks the extension,
+  // and goes.
+  void Refuse(const std::string& why);
 
   int m_fd;
   CRelayHub& m_hub;
   CRelayTarget* m_pGroup;
   CRecordFramer m_framer;
+  CExtensionPeer m_extension;
   COutgoingQueue m_queue;
   std::uint64_t m_nJoinSeq = 0;
   Clock::time_point m_lastProgress;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/cell_grid.h"
+#include "records/record_encoder.h"
 #include "records/records.h"
 #include "server/greeting.h"
 
@@ -72,4 +73,28 @@ void CSharedPicture::OnInsertRow(std::int32_t row) {
   m_greeting.reset();
   std::move_backward(m_rows.begin() + row, m_rows.end() - 1, m_rows.end());
   m_rows[static_cast<std::size_t>(row)] = BlankRow();
+}
+
+void CSharedPicture::AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const {
+  CRecordEncoder::AppendCells(out, rect, [this](int x, int y) {
+    const std::uint8_t* p = m_rows[static_cast<std::size_t>(y)].get() + 2 * x;
+    return static_cast<cell>(p[0] | (p[1] << 8));
+  });
+}
+
+void CSharedPicture::Resize(std::int32_t width, std::int32_t height) {
+  m_greeting.reset();
+  const std::int32_t oldWidth = m_nWidth;
+  m_nWidth = width;
+  std::vector<Row> rows;
+  rows.reserve(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    Row row = BlankRow();
+    if (y < m_nHeight)
+      std::memcpy(row.get(), m_rows[static_cast<std::size_t>(y)].get(),
+                  std::size_t{kCellBytes} * static_cast<std::size_t>(std::min(oldWidth, width)));
+    rows.push_back(std::move(row));
+  }
+  m_rows = std::move(rows);
+  m_nHeight = height;
 }

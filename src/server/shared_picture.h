@@ -27,6 +27,11 @@ class CSharedPicture : public CRecordHandler {
   // The greeting of the picture as it stands; the same object until the next change.
   std::shared_ptr<const CGreeting> Greeting();
 
+  // Takes the new size, its cells kept from the top-left, blank where it grew.
+  void Resize(std::int32_t width, std::int32_t height);
+  // A REC_CELLS of the cells of rect (inside the picture) as they stand.
+  void AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const;
+
   void OnSize(std::int32_t, std::int32_t) override {}
   void OnCellsBegin(const CellRect&) override {}
   void OnCell(int x, int y, cell value) override { OnCellRun(x, y, &value, 1); }

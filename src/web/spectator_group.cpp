@@ -40,14 +40,14 @@ CSpectatorGroup::~CSpectatorGroup() {
     spectator.socket->disconnect(this);
     spectator.socket->abort();
     delete spectator.socket;
-    m_hub.Leave(this);
+    m_hub.Unwatch(this);
   }
 }
 
 void CSpectatorGroup::Add(QWebSocket* socket) {
   socket->setParent(this);
   CRelayHub::Ticket ticket;
-  if (!m_hub.Join(this, ticket)) {
+  if (!m_hub.Watch(this, ticket)) {
     socket->close(QWebSocketProtocol::CloseCodeGoingAway, "the server has stopped");
     socket->deleteLater();
     return;
@@ -76,7 +76,11 @@ void CSpectatorGroup::CloseAll() {
   }
 }
 
-bool CSpectatorGroup::PostBurst(Block block, const void*, std::uint64_t seq) {
+bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
+  // Spectators read only the original records, and are never a sender to reply to.
+  if (burst.extensionOnly || !burst.block || burst.block->empty()) return false;
+  Block block = std::move(burst.block);
+  const std::uint64_t seq = burst.seq;
   std::lock_guard<std::mutex> lock(m_inboxMutex);
   if (m_bInboxOver) return false;
   m_nInboxBytes += block->size();
@@ -95,7 +99,7 @@ bool CSpectatorGroup::PostBurst(Block block, const void*, std::uint64_t seq) {
 void CSpectatorGroup::Wake() { QMetaObject::invokeMethod(this, &CSpectatorGroup::TakeInbox, Qt::QueuedConnection); }
 
 void CSpectatorGroup::TakeInbox() {
-  std::vector<Burst> bursts;
+  std::vector<Pending> bursts;
   bool over = false;
   {
     std::lock_guard<std::mutex> lock(m_inboxMutex);
@@ -113,7 +117,7 @@ void CSpectatorGroup::TakeInbox() {
   // One message of every burst for each spectator that joined before the first of them
   // (nearly all); a newer one gets its own share.
   QByteArray all;
-  for (const Burst& burst : bursts) all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
+  for (const Pending& burst : bursts) all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
   const std::vector<Spectator> spectators = m_spectators;  // Send may cut one
   for (const Spectator& spectator : spectators) {
     auto it = std::find_if(m_spectators.begin(), m_spectators.end(),
@@ -124,7 +128,7 @@ void CSpectatorGroup::TakeInbox() {
       continue;
     }
     QByteArray share;
-    for (const Burst& burst : bursts) {
+    for (const Pending& burst : bursts) {
       if (burst.seq > spectator.joinSeq)
         share.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
     }
@@ -147,7 +151,7 @@ void CSpectatorGroup::Remove(QWebSocket* socket) {
                                [&](const Spectator& s) { return s.socket == socket; });
   if (it == m_spectators.end()) return;
   m_spectators.erase(it);
-  m_hub.Leave(this);
+  m_hub.Unwatch(this);
   socket->disconnect(this);
   socket->deleteLater();
 }

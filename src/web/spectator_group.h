@@ -45,7 +45,7 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   void CloseAll();
   std::size_t Count() const { return m_spectators.size(); }
 
-  bool PostBurst(Block block, const void* sender, std::uint64_t seq) override;
+  bool PostBurst(CRelayTarget::Burst burst) override;
   void Wake() override;
   void Resume() override {}
 
@@ -55,7 +55,7 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
     std::uint64_t joinSeq;  // takes the bursts numbered above this
     qint64 bound;           // unsent bytes past which it is cut off
   };
-  struct Burst {
+  struct Pending {
     Block block;
     std::uint64_t seq;
   };
@@ -73,7 +73,7 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   std::size_t m_nSpectatorsSent = SIZE_MAX;
 
   std::mutex m_inboxMutex;  // guards the four below
-  std::vector<Burst> m_inbox;
+  std::vector<Pending> m_inbox;
   std::size_t m_nInboxBytes = 0;
   bool m_bWakePending = false;
   bool m_bInboxOver = false;

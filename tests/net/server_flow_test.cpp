@@ -132,7 +132,17 @@ TEST_F(ServerFlowTest, AParticipantThatHalfClosesGetsEverythingAndTerminateLast)
   ASSERT_EQ(got.size(), kGreetingBytes + relayed.size() + 4);
   EXPECT_TRUE(std::equal(relayed.begin(), relayed.end(), got.begin() + kGreetingBytes));
   EXPECT_EQ(Bytes(got.end() - 4, got.end()), TerminateRecord());
-  EXPECT_EQ(Bytes(other.Received().begin() + kGreetingBytes, other.Received().end()), own);
+  // The other wrote the rows the inserted row had moved the moment after it was sent, so
+  // what follows it can only be the server's cells for them, which it already shows.
+  const Bytes& seen = other.Received();
+  ASSERT_GE(seen.size(), kGreetingBytes + own.size());
+  EXPECT_EQ(Bytes(seen.begin() + kGreetingBytes, seen.begin() + kGreetingBytes + static_cast<long>(own.size())), own);
+  for (std::size_t at = kGreetingBytes + own.size(); at < seen.size();) {
+    ASSERT_LE(at + 20, seen.size());
+    ASSERT_EQ(seen[at], REC_CELLS);
+    const int columns = seen[at + 12] - seen[at + 4], rows = seen[at + 16] - seen[at + 8];
+    at += 20 + static_cast<std::size_t>(2 * columns * rows);
+  }
 }
 
 // Stopping while several participants send flat out: every connection is closed, and

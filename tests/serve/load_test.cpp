@@ -46,10 +46,15 @@ constexpr std::size_t kGreetingBytes = 12 + 20 + 2 * kWidth * kHeight;
 // server sends, and sending what it types, as the editor does.
 class CLoadClient : private CDocumentCore::Host {
  public:
-  explicit CLoadClient(unsigned port)
+  // announce: the copy speaks the wire extension (the server answers and confirms).
+  CLoadClient(unsigned port, bool announce)
       : m_core(this), m_applier(&m_core), m_decoder(m_applier, CRecordDecoder::Role::kClient) {
     m_core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 1, 1), CDocumentCore::Origin::kOpened);
     QObject::connect(&m_socket, &QIODevice::readyRead, [this] { Drain(); });
+    if (announce) {
+      QObject::connect(&m_socket, &QAbstractSocket::connected,
+                       [this] { SendRecords(m_core.Sharing().Start("load")); });
+    }
     m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
   }
 
@@ -58,6 +63,8 @@ class CLoadClient : private CDocumentCore::Host {
   bool Failed() const { return m_bFailed; }
   const CCellGrid& Grid() const { return *m_core.GetPicture()->grid; }
   qint64 Unsent() const { return m_socket.bytesToWrite(); }
+  // Own records the server has not confirmed yet (none for a copy of the original records).
+  std::size_t Unconfirmed() { return m_core.Sharing().PendingRecords(); }
 
   void Type(int x, int y, cell value) {
     m_core.PutCells(CellRect{x, y, x + 1, y + 1}, &value, CDocumentCore::Origin::kTyped);
@@ -136,6 +143,10 @@ int main(int argc, char** argv) {
   const int joiners = Arg(argc, argv, "--joiners", 10);
   const int seconds = Arg(argc, argv, "--seconds", 120);
   const unsigned seed = static_cast<unsigned>(Arg(argc, argv, "--seed", 1));
+  const bool contended = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--contended") == 0; });
+  // In the contended mode every other participant speaks the extension.
+  int made = 0;
+  auto newClient = [&](unsigned port) { return std::make_unique<CLoadClient>(port, contended && made++ % 2 == 0); };
   if (editors < 1 || editors > kHeight || edits < 1 || joiners < 0 || seconds < 1) {
     std::fprintf(stderr, "quorvel_load: bad arguments\n");
     return 2;
@@ -155,7 +166,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::unique_ptr<CLoadClient>> clients;
-  for (int i = 0; i < editors; ++i) clients.push_back(std::make_unique<CLoadClient>(port));
+  for (int i = 0; i < editors; ++i) clients.push_back(newClient(port));
   std::vector<int> done(static_cast<std::size_t>(editors), 0);
   // The joiners come at random moments of the editing: after this many edits in all.
   std::vector<long> joinAt;
@@ -186,14 +197,15 @@ int main(int argc, char** argv) {
       // unless they are to type flat out.
       if (!c.Greeted() || done[static_cast<std::size_t>(i)] >= edits || (!flatOut && c.Unsent() > 64 * 1024)) continue;
       for (int burst = 0; burst < (flatOut ? 64 : 8) && done[static_cast<std::size_t>(i)] < edits; ++burst) {
-        const int x = std::uniform_int_distribution<int>(0, kWidth - 1)(random);
+        const int x = std::uniform_int_distribution<int>(0, contended ? 3 : kWidth - 1)(random);
+        const int y = contended ? std::uniform_int_distribution<int>(0, 3)(random) : i;
         const cell value = MakeCell(std::uniform_int_distribution<int>(1, 255)(random),
                                     std::uniform_int_distribution<int>(33, 254)(random));
-        c.Type(x, i, value);
+        c.Type(x, y, value);
         ++done[static_cast<std::size_t>(i)];
         ++total;
         while (joined < joinAt.size() && joinAt[joined] <= total) {
-          clients.push_back(std::make_unique<CLoadClient>(port));
+          clients.push_back(newClient(port));
           ++joined;
         }
       }
@@ -203,7 +215,7 @@ int main(int argc, char** argv) {
   // Quiescence: every copy equal to the first editor's, every participant greeted.
   auto converged = [&] {
     for (const auto& c : clients) {
-      if (!c->Greeted() || c->Unsent() > 0 || c->Failed()) return false;
+      if (!c->Greeted() || c->Unsent() > 0 || c->Failed() || c->Unconfirmed() > 0) return false;
       if (!Same(c->Grid(), clients.front()->Grid())) return false;
     }
     return true;
@@ -254,7 +266,8 @@ int main(int argc, char** argv) {
     ok = false;
   }
   std::printf("%s: %d editors x %d edits%s, %zu joiners, %zu participants, %.2f s to quiescence\n",
-              ok ? "converged" : "FAILED", editors, edits, flatOut ? " flat out" : "", joined, clients.size(),
+              ok ? "converged" : "FAILED", editors, edits,
+              flatOut ? " flat out" : (contended ? " into the same 4 x 4 cells" : ""), joined, clients.size(),
               editSeconds);
   return ok ? 0 : 1;
 }

@@ -47,7 +47,15 @@ bool CLoopbackPeer::Accept() {
 void CLoopbackPeer::Collect() {
   if (!m_pConnection->isOpen()) return;
   const QByteArray data = m_pConnection->readAll();
-  m_received.insert(m_received.end(), data.begin(), data.end());
+  m_raw.insert(m_raw.end(), data.begin(), data.end());
+  // The copy's announcement of the wire extension comes first: an EXT_HELLO header (its
+  // payload length in the low two bytes, kind 1, marker E5) and its payload words.
+  if (!m_bAnnouncementSeen && m_raw.size() >= 4) {
+    m_bAnnouncementSeen = true;
+    if (m_raw[3] == 0xE5 && m_raw[2] == 1) m_nAnnouncement = 4 * (1 + (m_raw[0] + m_raw[1] * 256 + 2) / 3);
+  }
+  if (m_bAnnouncementSeen && m_raw.size() > m_nAnnouncement)
+    m_received.assign(m_raw.begin() + static_cast<std::ptrdiff_t>(m_nAnnouncement), m_raw.end());
 }
 
 void CLoopbackPeer::Send(const Bytes& bytes) {

@@ -37,8 +37,11 @@ class CLoopbackPeer {
   QTcpSocket* Connection() const { return m_pConnection; }
 
   void Send(const Bytes& bytes);
-  // Everything the client sent so far, collected while pumping.
+  // Everything the client sent so far after its announcement of the wire extension
+  // (which this peer, like a server of the original records, never answers), collected
+  // while pumping; Raw() with the announcement.
   const Bytes& Received() const { return m_received; }
+  const Bytes& Raw() const { return m_raw; }
   bool WaitForReceived(std::size_t count);
   // From now on nothing more is taken from the connection: what the client sends piles
   // up in the system's buffers and then in the client.
@@ -51,6 +54,9 @@ class CLoopbackPeer {
 
   QTcpServer m_server;
   QTcpSocket* m_pConnection = nullptr;
+  Bytes m_raw;
   Bytes m_received;
+  std::size_t m_nAnnouncement = 0;
+  bool m_bAnnouncementSeen = false;
   bool m_bClosed = false;
 };

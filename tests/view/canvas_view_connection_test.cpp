@@ -50,6 +50,14 @@ class CanvasConnectionTest : public CanvasViewTest {
     ASSERT_TRUE(m_server.waitForNewConnection(kWaitMs));
     m_pPeer.reset(m_server.nextPendingConnection());
     ASSERT_NE(m_pPeer, nullptr);
+    // The copy announces the wire extension first (an EXT_HELLO); this end, like a
+    // server of the original records, never answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pPeer->bytesAvailable() >= 4; }, kWaitMs));
+    const QByteArray header = m_pPeer->peek(4);
+    ASSERT_EQ(static_cast<unsigned char>(header[3]), 0xE5);
+    ASSERT_EQ(header[2], 1);
+    const int payload = static_cast<unsigned char>(header[0]) + 256 * static_cast<unsigned char>(header[1]);
+    Receive(4 * (1 + (payload + 2) / 3));
   }
 
   // Everything the server end has received once at least count bytes are there (or

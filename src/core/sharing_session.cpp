@@ -1,0 +1,243 @@
+#include "core/sharing_session.h"
+
+#include <algorithm>
+
+#include "core/document_core.h"
+#include "model/picture.h"
+#include "model/row_cell_grid.h"
+#include "records/extension_record.h"
+#include "records/record_decoder.h"
+#include "records/record_table.h"
+
+namespace {
+
+std::int32_t IntAt(const std::uint8_t* b) {
+  return static_cast<std::int32_t>(std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+                                   (std::uint32_t{b[3]} << 24));
+}
+
+}  // namespace
+
+// Keeps the shadow as every record that arrives leaves it.
+class CSharingSession::CShadowHandler : public CRecordHandler {
+ public:
+  explicit CShadowHandler(CSharingSession& session) : m_session(session) {}
+  void OnSize(std::int32_t width, std::int32_t height) override {
+    if (m_session.m_pShadow) m_session.m_pShadow->Resize(width, height);
+  }
+  void OnCellsBegin(const CellRect&) override {}
+  void OnCell(int x, int y, cell value) override { OnCellRun(x, y, &value, 1); }
+  void OnCellRun(int x, int y, const cell* cells, int count) override {
+    CRowCellGrid* grid = m_session.m_pShadow.get();
+    if (grid == nullptr || y < 0 || y >= grid->height) return;
+    const int from = std::max(x, 0), to = std::min<std::int64_t>(std::int64_t{x} + count, grid->width);
+    if (from < to) grid->PutRow(from, y, cells + (from - x), to - from);
+  }
+  void OnCellsEnd(const CellRect&) override {}
+  void OnInsertRow(std::int32_t row) override {
+    if (m_session.m_pShadow) m_session.m_pShadow->InsertRow(row);
+  }
+  void OnTerminate() override {}
+  void OnUnknownTag(std::int32_t) override {}
+
+ private:
+  CSharingSession& m_session;
+};
+
+CSharingSession::CSharingSession(CDocumentCore& core)
+    : m_core(core), m_pShadowHandler(std::make_unique<CShadowHandler>(*this)) {}
+
+CSharingSession::~CSharingSession() = default;
+
+std::vector<std::uint8_t> CSharingSession::Start(const std::string& alias) {
+  Stop();
+  m_state = State::kAwaiting;
+  // The greeting's REC_SIZE sizes it.
+  m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
+  std::vector<std::uint8_t> hello;
+  CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(hello);
+  return hello;
+}
+
+void CSharingSession::Drop() {
+  m_pending.clear();
+  m_nPendingBytes = 0;
+  m_nPendingInserts = 0;
+}
+
+void CSharingSession::Stop() {
+  const bool wasSpeaking = m_state == State::kSpeaking;
+  m_state = State::kOff;
+  m_nOwnId = 0;
+  m_pShadow.reset();
+  m_bOverflowed = false;
+  m_reader = CExtensionReader();
+  Drop();
+  m_core.SetSpeaksExtension(false);
+  if (wasSpeaking) {
+    m_core.Presence().Clear();
+    m_core.NotifyPresence(true, true);
+  }
+}
+
+CRecordHandler& CSharingSession::Shadow() { return *m_pShadowHandler; }
+
+void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
+  if (m_state == State::kOff || m_bOverflowed) return;
+  if (m_nPendingBytes + bytes.size() > kMaxPendingBytes) {
+    // Bounded like everything a connection holds: this copy shows what arrives as it
+    // comes from now on, as one of the original records would.
+    m_bOverflowed = true;
+    Drop();
+    return;
+  }
+  // One entry a record: confirmations count records.
+  std::size_t at = 0;
+  while (at + kTagBytes <= bytes.size()) {
+    const CRecordLayout* layout = FindRecordLayout(IntAt(bytes.data() + at));
+    std::size_t length = kTagBytes;
+    if (layout != nullptr) {
+      length += layout->ints * kIntBytes;
+      if (layout->cells && at + length <= bytes.size()) {
+        const std::uint8_t* r = bytes.data() + at + kTagBytes;
+        length += std::size_t{kCellBytes} * static_cast<std::size_t>(std::max(0, IntAt(r + 8) - IntAt(r))) *
+                  static_cast<std::size_t>(std::max(0, IntAt(r + 12) - IntAt(r + 4)));
+      }
+    }
+    length = std::min(length, bytes.size() - at);
+    const bool insert = layout != nullptr && layout->tag == REC_INSERT_ROW;
+    if (layout != nullptr && (layout->cells || insert)) {
+      m_pending.push_back(Pending{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                            bytes.begin() + static_cast<std::ptrdiff_t>(at + length)),
+                                  insert});
+      m_nPendingBytes += length;
+      m_nPendingInserts += insert ? 1 : 0;
+    }
+    at += length;
+  }
+}
+
+void CSharingSession::Arrived(const CellRect& rect, bool insert) {
+  if (m_state != State::kSpeaking || m_pending.empty() || m_bOverflowed) return;
+  if (insert || m_nPendingInserts > 0) {
+    Rebuild();
+    return;
+  }
+  // Cells over cells: the unconfirmed ones that meet the new ones go back on top.
+  for (const Pending& p : m_pending) {
+    const std::uint8_t* r = p.bytes.data() + kTagBytes;
+    const CellRect own{IntAt(r), IntAt(r + 4), IntAt(r + 8), IntAt(r + 12)};
+    if (own.left < rect.right && rect.left < own.right && own.top < rect.bottom && rect.top < own.bottom)
+      m_core.ReplayOwn(p.bytes);
+  }
+}
+
+void CSharingSession::Rebuild() {
+  CPicture* picture = m_core.GetPicture();
+  if (picture == nullptr || !picture->grid || !m_pShadow) return;
+  CCellGrid& grid = *picture->grid;
+  if (grid.width != m_pShadow->width || grid.height != m_pShadow->height) return;
+  grid.CopyBlock(0, 0, *m_pShadow, 0, 0, grid.width, grid.height);
+  std::vector<std::uint8_t> all;
+  for (const Pending& p : m_pending) all.insert(all.end(), p.bytes.begin(), p.bytes.end());
+  m_core.ReplayOwn(all);
+  m_core.RepaintPicture();
+}
+
+void CSharingSession::Confirm(std::int64_t count) {
+  if (m_bOverflowed) return;
+  // Confirmed records join the shadow in the server's order: after what arrived before.
+  CRecordDecoder decoder(*m_pShadowHandler, CRecordDecoder::Role::kClient);
+  for (; count > 0 && !m_pending.empty(); --count) {
+    const Pending& p = m_pending.front();
+    decoder.Feed(p.bytes.data(), p.bytes.size());
+    m_nPendingBytes -= p.bytes.size();
+    m_nPendingInserts -= p.insert ? 1 : 0;
+    m_pending.pop_front();
+  }
+}
+
+void CSharingSession::Word(std::uint32_t word) {
+  if (m_state == State::kOff) return;
+  switch (m_reader.Take(word)) {
+    case CExtensionReader::Status::kRecord:
+      Handle(m_reader.Record());
+      break;
+    case CExtensionReader::Status::kError:
+    case CExtensionReader::Status::kPending:
+    case CExtensionReader::Status::kSkipped:
+      // A server of the original records may relay anything: words that break the rules
+      // are unassigned tags, as they are to such a copy.
+      break;
+  }
+}
+
+void CSharingSession::Handle(const CExtensionRecord& record) {
+  if (m_state == State::kAwaiting) {
+    // Another copy's announcement relayed by a server of the original records carries
+    // id 0; only a server's answer names this copy.
+    if (record.kind != EXT_HELLO || record.Int(1) < 1) return;
+    m_state = State::kSpeaking;
+    m_nOwnId = static_cast<int>(record.Int(1));
+    m_core.SetSpeaksExtension(true);
+    m_core.Presence().Clear();
+    // Everything before the answer came before this copy's records, in the server's
+    // order as here.
+    if (!m_pending.empty() && !m_bOverflowed) Rebuild();
+    m_core.NotifyPresence(true, true);
+    return;
+  }
+  CPresence& presence = m_core.Presence();
+  switch (record.kind) {
+    case EXT_CONFIRM:
+      Confirm(record.Int(0));
+      break;
+    case EXT_JOIN: {
+      CPresence::Participant p;
+      p.id = static_cast<int>(record.Int(0));
+      p.colour = static_cast<int>(record.Int(1) & 15);
+      p.guest = record.Int(2) != 0;
+      p.alias = record.Text(0);
+      const bool known = presence.Find(p.id) != nullptr;
+      if (p.id == m_nOwnId) break;
+      presence.Join(p);
+      if (!known) presence.AddChat(CPresence::ChatLine{p.alias, 0, (p.guest ? std::string("a guest") : p.alias) + " joined", true});
+      m_core.NotifyPresence(true, !known);
+      break;
+    }
+    case EXT_LEAVE:
+      if (const CPresence::Participant* p = presence.Find(static_cast<int>(record.Int(0)))) {
+        const std::string who = p->guest ? std::string("a guest") : p->alias;
+        presence.Leave(p->id);
+        presence.AddChat(CPresence::ChatLine{who, 0, who + " left", true});
+        m_core.NotifyPresence(true, true);
+      }
+      break;
+    case EXT_CURSOR:
+      if (const CPresence::Participant* known = presence.Find(static_cast<int>(record.Int(0)))) {
+        CPresence::Participant p = *known;
+        p.col = static_cast<int>(record.Int(1));
+        p.row = static_cast<int>(record.Int(2));
+        p.selection = CellRect{static_cast<std::int32_t>(record.Int(3)), static_cast<std::int32_t>(record.Int(4)),
+                               static_cast<std::int32_t>(record.Int(5)), static_cast<std::int32_t>(record.Int(6))};
+        p.idle = record.Int(7) != 0;
+        presence.Update(p);
+        m_core.NotifyPresence(true, false);
+      }
+      break;
+    case EXT_CHAT:
+      presence.AddChat(CPresence::ChatLine{record.Text(0), record.Int(1), record.Text(1), false});
+      m_core.NotifyPresence(false, true);
+      break;
+    case EXT_REFUSED:
+    case EXT_ERROR:
+      presence.AddChat(CPresence::ChatLine{"", 0, record.Text(0), true});
+      m_core.NotifyPresence(false, true);
+      break;
+    case EXT_DESCRIPTION:
+      m_core.TakeDescription(record.texts);
+      break;
+    default:
+      break;
+  }
+}
