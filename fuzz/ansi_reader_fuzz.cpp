@@ -1,6 +1,7 @@
 // Any bytes as an ANSI text file: the reader must give a picture (never more than the
-// cap, at least one row), and the picture written back as ANSI and read again must come
-// back cell for cell, the five control characters as their stand-in glyphs.
+// cap, at least one row) or refuse with words when the text draws past the cap, and the
+// picture written back as ANSI and read again must come back cell for cell, the five
+// control characters as their stand-in glyphs.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,12 +19,19 @@ namespace {
 // checked, so that inputs that ask for a giant picture do not stall the search.
 constexpr std::int64_t kRoundTripCells = std::int64_t{1} << 20;
 
+// Null when the reader refused the text, which it may only do with words.
 std::unique_ptr<CPicture> Load(std::vector<std::uint8_t> bytes, CScreenMode& mode, CAnsiTextFormat& format) {
   CMemoryFile file(std::move(bytes));
   std::vector<CPicture*> pictures;
-  if (!format.Load(file, pictures, mode)) __builtin_trap();  // documented: always 1
-  if (pictures.size() != 1 || !pictures.front() || !pictures.front()->grid) __builtin_trap();
-  return std::unique_ptr<CPicture>(pictures.front());
+  const BOOL loaded = format.Load(file, pictures, mode);
+  std::unique_ptr<CPicture> picture(pictures.empty() ? nullptr : pictures.front());
+  for (std::size_t i = 1; i < pictures.size(); ++i) delete pictures[i];
+  if (!loaded) {
+    if (format.error.empty()) __builtin_trap();
+    return nullptr;
+  }
+  if (pictures.size() != 1 || !picture || !picture->grid) __builtin_trap();
+  return picture;
 }
 
 }  // namespace
@@ -32,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CScreenMode mode;
   CAnsiTextFormat reader;
   std::unique_ptr<CPicture> picture = Load(std::vector<std::uint8_t>(data, data + size), mode, reader);
+  if (!picture) return 0;
   const CCellGrid& grid = *picture->grid;
   const std::int64_t cells = std::int64_t{grid.width} * grid.height;
   if (grid.width < 1 || grid.height < 1 || cells > CFileFormat::kMaxCells) __builtin_trap();
@@ -44,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!writer.Save(out, pictures, mode)) __builtin_trap();
   CAnsiTextFormat again;
   std::unique_ptr<CPicture> back = Load(out.data, mode, again);
+  if (!back) __builtin_trap();  // what was read fits, so its own text must too
   const CCellGrid& b = *back->grid;
   if (b.width != grid.width || b.height != grid.height) __builtin_trap();
   for (int y = 0; y < grid.height; ++y)
