@@ -98,28 +98,32 @@ void CDocumentCore::PutCellsAs(const CellRect& rect, const cell* cells, Origin o
 namespace {
 
 // How many of the first count cells of a and b are alike, or differ, from the start on:
-// four at a time while they can (a fill compares every cell of its area).
-constexpr std::uint64_t kLaneLow = 0x0001000100010001ULL, kLaneHigh = 0x8000800080008000ULL;
+// a block at a time while they can (a fill compares every cell of its area), each block
+// in a loop of fixed length that the compiler turns into vector compares.
+constexpr int kBlock = 32;
 
-std::uint64_t Four(const cell* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+bool AnyDifferent(const cell* a, const cell* b) {
+  cell any = 0;
+  for (int j = 0; j < kBlock; ++j) any |= static_cast<cell>(a[j] ^ b[j]);
+  return any != 0;
+}
+
+bool AnyAlike(const cell* a, const cell* b) {
+  cell any = 0;
+  for (int j = 0; j < kBlock; ++j) any |= static_cast<cell>(a[j] == b[j]);
+  return any != 0;
 }
 
 int CountAlike(const cell* a, const cell* b, int count) {
   int i = 0;
-  while (i + 4 <= count && Four(a + i) == Four(b + i)) i += 4;
+  while (i + kBlock <= count && !AnyDifferent(a + i, b + i)) i += kBlock;
   while (i < count && a[i] == b[i]) ++i;
   return i;
 }
 
 int CountDifferent(const cell* a, const cell* b, int count) {
   int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const std::uint64_t x = Four(a + i) ^ Four(b + i);
-    if (((x - kLaneLow) & ~x & kLaneHigh) != 0) break;  // some pair of cells is alike
-  }
+  while (i + kBlock <= count && !AnyAlike(a + i, b + i)) i += kBlock;
   while (i < count && a[i] != b[i]) ++i;
   return i;
 }
@@ -136,7 +140,10 @@ void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
   CellRect touched;
   bool changed = false;
   m_history.BeginGroup();
-  for (CCellRun& run : runs) {
+  std::size_t total = 0;
+  for (const CCellRun& run : runs) total += run.cells.size();
+  m_history.ReserveCells(runs.size(), total);
+  for (const CCellRun& run : runs) {
     if (run.y < 0 || run.y >= grid.height) continue;
     const int from = std::max(run.x, 0);
     const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t{run.x} + static_cast<std::int64_t>(run.cells.size()), grid.width));
@@ -159,15 +166,7 @@ void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
       if (sends) CRecordEncoder::AppendCellRows(
           bytes, stretch, [&grid](int cx, int cy, cell* cells, int count) { grid.GetRow(cx, cy, cells, count); },
           [&grid](int cx, int cy) { return grid.GetCell(cx, cy); });
-      if (left == run.x && x - left == static_cast<int>(run.cells.size())) {
-        // The whole run changed (as a fill's rows do): the history takes its cells and
-        // what the picture held, without copying either.
-        m_history.RecordCells(run.y, left, std::move(now), std::move(run.cells));
-        now = std::vector<cell>();
-        i = n;
-      } else {
-        m_history.RecordCells(run.y, left, now.data() + first, after, x - left);
-      }
+      m_history.RecordCells(run.y, left, now.data() + first, after, x - left);
       touched = changed ? CellRect{std::min(touched.left, left), std::min(touched.top, run.y),
                                    std::max(touched.right, x), std::max(touched.bottom, run.y + 1)}
                         : stretch;

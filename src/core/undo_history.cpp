@@ -41,9 +41,7 @@ void Grow(CellRect& rect, int x, int y) {
 CUndoHistory::CUndoHistory() : m_clock(SteadyMs) {}
 
 std::size_t CUndoHistory::Step::Bytes() const {
-  std::size_t n = sizeof(Step) + (lost.size() + beforeAll.size() + afterAll.size()) * sizeof(cell);
-  for (const Run& run : runs) n += sizeof(Run) + (run.before.size() + run.after.size()) * sizeof(cell);
-  return n;
+  return sizeof(Step) + runs.Bytes() + (lost.size() + beforeAll.size() + afterAll.size()) * sizeof(cell);
 }
 
 void CUndoHistory::SetLimitBytes(std::size_t limit) {
@@ -89,10 +87,13 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
   const CellRect rect = m_pendingRect;
   const int w = rect.right - rect.left;
   const std::int64_t now = m_clock();
-  std::vector<Run> runs;
+  CChangedRuns runs;
+  // Room for every cell of rect, which is what a change usually touches and no more than
+  // what Begin read; what goes unused is given back below.
+  runs.Reserve(static_cast<std::size_t>(rect.bottom - rect.top), m_pendingBefore.size());
+  std::vector<cell> after(static_cast<std::size_t>(w));
   for (int y = rect.top; y < rect.bottom; ++y) {
     const cell* before = m_pendingBefore.data() + static_cast<std::size_t>(y - rect.top) * w;
-    std::vector<cell> after(static_cast<std::size_t>(w));
     grid.GetRow(rect.left, y, after.data(), w);
     // Only the changed span of each row is kept; a typed cell is kept even unchanged, so
     // that the typing that follows still continues its step.
@@ -102,36 +103,31 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
       while (last >= first && before[last] == after[last]) --last;
       if (first > last) continue;
     }
-    Run run;
-    run.row = y;
-    run.left = rect.left + first;
-    run.before.assign(before + first, before + last + 1);
-    run.after.assign(after.begin() + first, after.begin() + last + 1);
-    runs.push_back(std::move(run));
+    runs.Add(y, rect.left + first, before + first, after.data() + first, last - first + 1);
   }
   m_pendingBefore.clear();
-  if (runs.empty()) return;
+  if (runs.Empty()) return;
+  runs.ReleaseSpare();
 
   const int nextCol = std::min(rect.right, grid.width - 1);
   if (typing && m_redo.empty() && !m_undo.empty()) {
-    Step& top = m_undo.back();
-    if (top.typing && !top.sealed && top.runs.back().row == rect.top && top.nextCol == rect.left &&
+    const Step& top = m_undo.back();
+    if (top.typing && !top.sealed && top.runs.Last().row == rect.top && top.nextCol == rect.left &&
         now - top.lastMs < kTypingPauseMs) {
-      m_bytes -= top.Bytes();
-      Run& tail = top.runs.back();
-      if (tail.left + static_cast<int>(tail.after.size()) == rect.left) {
-        tail.before.push_back(runs[0].before[0]);
-        tail.after.push_back(runs[0].after[0]);
-      } else if (tail.left + static_cast<int>(tail.after.size()) == rect.right) {
-        // The last column typed again: the first before stays, the newest after counts.
-        tail.after.back() = runs[0].after[0];
-      } else {
-        top.runs.push_back(std::move(runs[0]));
-      }
-      top.nextCol = nextCol;
-      top.lastMs = now;
-      m_bytes += top.Bytes();
-      Trim();
+      ChangeNewest([&](Step& step) {
+        const CChangedRuns::Run& tail = step.runs.Last();
+        const cell typedBefore = *runs.Before(runs[0]), typedAfter = *runs.After(runs[0]);
+        if (tail.left + tail.count == rect.left) {
+          step.runs.Extend(typedBefore, typedAfter);
+        } else if (tail.left + tail.count == rect.right) {
+          // The last column typed again: the first before stays, the newest after counts.
+          step.runs.SetLastAfter(typedAfter);
+        } else {
+          step.runs.Append(runs);
+        }
+        step.nextCol = nextCol;
+        step.lastMs = now;
+      });
       return;
     }
   }
@@ -139,58 +135,56 @@ void CUndoHistory::CommitCells(const CCellGrid& grid, bool typing) {
 }
 
 void CUndoHistory::RecordCells(int row, int left, const cell* before, const cell* after, int count) {
-  RecordCells(row, left, before, std::vector<cell>(after, after + count));
-}
-
-void CUndoHistory::RecordCells(int row, int left, const cell* before, std::vector<cell> after) {
-  std::vector<cell> was(before, before + after.size());
-  RecordCells(row, left, std::move(was), std::move(after));
-}
-
-void CUndoHistory::RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after) {
-  const int count = static_cast<int>(after.size());
-  Run run;
-  run.row = row;
-  run.left = left;
-  run.before = std::move(before);
-  run.after = std::move(after);
   if (InGroupStep()) {
-    m_bytes += sizeof(Run) + 2 * static_cast<std::size_t>(count) * sizeof(cell);
-    m_undo.back().runs.push_back(std::move(run));
-    Trim();
+    ChangeNewest([&](Step& group) { group.runs.Add(row, left, before, after, count); });
     return;
   }
-  std::vector<Run> runs;
-  runs.push_back(std::move(run));
+  CChangedRuns runs;
+  runs.Add(row, left, before, after, count);
   PushCells(std::move(runs), false, 0, 0);
 }
 
-void CUndoHistory::PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now) {
-  if (!typing && InGroupStep()) {
-    Step& group = m_undo.back();
-    // Counted run by run: a fill adds a run a row, and the group may hold many.
-    for (Run& run : runs) {
-      m_bytes += sizeof(Run) + (run.before.size() + run.after.size()) * sizeof(cell);
-      group.runs.push_back(std::move(run));
-    }
-    Trim();
+void CUndoHistory::ReserveCells(std::size_t runs, std::size_t cells) {
+  if (m_groupDepth == 0) return;
+  if (InGroupStep()) {
+    ChangeNewest([&](Step& group) { group.runs.Reserve(runs, cells); });
     return;
   }
+  m_reservedRuns += runs;
+  m_reservedCells += cells;
+}
+
+void CUndoHistory::PushCells(CChangedRuns runs, bool typing, int nextCol, std::int64_t now) {
+  if (!typing && InGroupStep()) {
+    ChangeNewest([&](Step& group) { group.runs.Append(runs); });
+    return;
+  }
+  const bool opensGroup = !typing && m_groupDepth > 0;
   Step step;
   step.kind = Step::Kind::kCells;
   step.runs = std::move(runs);
+  if (opensGroup) {
+    step.runs.Reserve(m_reservedRuns, m_reservedCells);
+    m_reservedRuns = m_reservedCells = 0;
+  }
   step.typing = typing;
   step.nextCol = nextCol;
   step.lastMs = now;
   Push(std::move(step));
-  if (!typing && m_groupDepth > 0) m_groupStep = m_undo.back().id;
+  if (opensGroup) m_groupStep = m_undo.back().id;
 }
 
 void CUndoHistory::EndGroup() {
   if (m_groupDepth == 0) return;
   if (--m_groupDepth > 0) return;
-  if (!m_undo.empty() && m_undo.back().id == m_groupStep) m_undo.back().sealed = true;
+  if (!m_undo.empty() && m_undo.back().id == m_groupStep) {
+    ChangeNewest([](Step& group) {
+      group.runs.ReleaseSpare();
+      group.sealed = true;
+    });
+  }
   m_groupStep = 0;
+  m_reservedRuns = m_reservedCells = 0;
 }
 
 void CUndoHistory::RecordInsertRow(const CCellGrid& grid, int row, bool grown) {
@@ -230,11 +224,7 @@ void CUndoHistory::CommitPicture(const CCellGrid& grid) {
 }
 
 void CUndoHistory::ShiftForArrivedRow(Step& step, int row, int height) {
-  auto& runs = step.runs;
-  for (Run& run : runs)
-    if (run.row >= row) ++run.row;
-  runs.erase(std::remove_if(runs.begin(), runs.end(), [height](const Run& r) { return r.row >= height; }),
-             runs.end());
+  step.runs.ShiftForInsertedRow(row, height);
   if (step.kind == Step::Kind::kInsertRow && row <= step.row) {
     ++step.row;
     if (step.row >= height) step.inert = true;
@@ -261,19 +251,20 @@ void CUndoHistory::OnRowArrived(int row, int height) {
 }
 
 bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, Outcome& out) {
-  const std::size_t n = step.runs.size();
+  const CChangedRuns& runs = step.runs;
+  const std::size_t n = runs.Size();
   for (std::size_t k = 0; k < n; ++k) {
-    const Run& run = step.runs[undo ? n - 1 - k : k];
+    const CChangedRuns::Run& run = runs[undo ? n - 1 - k : k];
     if (run.row < 0 || run.row >= grid.height) continue;
-    const std::vector<cell>& from = undo ? run.after : run.before;
-    const std::vector<cell>& to = undo ? run.before : run.after;
+    const cell* from = undo ? runs.After(run) : runs.Before(run);
+    const cell* to = undo ? runs.Before(run) : runs.After(run);
     int spanLeft = -1;
     const auto closeSpan = [&](int x) {
       if (spanLeft >= 0) out.runs.push_back(CellRect{spanLeft, run.row, x, run.row + 1});
       spanLeft = -1;
     };
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      const int x = run.left + static_cast<int>(i);
+    for (int i = 0; i < run.count; ++i) {
+      const int x = run.left + i;
       // Someone else's later change of this cell is theirs to keep.
       if (x < 0 || x >= grid.width || from[i] == to[i] || grid.GetCell(x, run.row) != from[i]) {
         closeSpan(x);
@@ -283,7 +274,7 @@ bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, Outcome& out) {
       Grow(out.rect, x, run.row);
       if (spanLeft < 0) spanLeft = x;
     }
-    closeSpan(run.left + static_cast<int>(from.size()));
+    closeSpan(run.left + run.count);
   }
   return out.rect.right > out.rect.left;
 }

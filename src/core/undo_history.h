@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/changed_runs.h"
 #include "model/cell.h"
 
 class CCellGrid;
@@ -58,8 +59,9 @@ class CUndoHistory {
   // count cells of row from column left, changed from before to after (already in the
   // grid): a change of its own, or a part of the open group.
   void RecordCells(int row, int left, const cell* before, const cell* after, int count);
-  void RecordCells(int row, int left, const cell* before, std::vector<cell> after);
-  void RecordCells(int row, int left, std::vector<cell> before, std::vector<cell> after);
+  // Room in the open group's step for this many more runs and cells, so that a large
+  // change is copied into it once (nothing outside a group).
+  void ReserveCells(std::size_t runs, std::size_t cells);
   // A blank row about to be inserted at row by this copy; grown: the picture has just
   // grown by one row for it, so nothing goes off the bottom.
   void RecordInsertRow(const CCellGrid& grid, int row, bool grown = false);
@@ -92,17 +94,11 @@ class CUndoHistory {
   void Clear();
 
  private:
-  // One run of cells in one row.
-  struct Run {
-    int row = 0;
-    int left = 0;
-    std::vector<cell> before, after;
-  };
   struct Step {
     enum class Kind { kCells, kInsertRow, kPicture };
     Kind kind = Kind::kCells;
     std::uint64_t id = 0;
-    std::vector<Run> runs;  // kCells
+    CChangedRuns runs;      // kCells
     int row = 0;            // kInsertRow: the inserted row
     std::vector<cell> lost; // kInsertRow: the bottom row it pushed off
     bool grown = false;     // kInsertRow: the picture grew by the row instead
@@ -123,7 +119,16 @@ class CUndoHistory {
     return m_groupDepth > 0 && m_groupStep != 0 && !m_undo.empty() && m_undo.back().id == m_groupStep;
   }
   // Runs of cells as a new step, or into the open group's step.
-  void PushCells(std::vector<Run> runs, bool typing, int nextCol, std::int64_t now);
+  void PushCells(CChangedRuns runs, bool typing, int nextCol, std::int64_t now);
+  // Changes the newest step, keeping the count of bytes and the limit.
+  template <typename Change>
+  void ChangeNewest(Change change) {
+    Step& newest = m_undo.back();
+    m_bytes -= newest.Bytes();
+    change(newest);
+    m_bytes += newest.Bytes();
+    Trim();
+  }
   void Trim();
   static void ShiftForArrivedRow(Step& step, int row, int height);
   // Writes to when the cell holds from; grows rect over what was written and lists the
@@ -141,6 +146,8 @@ class CUndoHistory {
   std::vector<Step> m_redo; // next to redo last
   int m_groupDepth = 0;
   std::uint64_t m_groupStep = 0;  // the step the open group adds to; 0 before its first
+  // Reserved before the open group had a step, for the step it makes.
+  std::size_t m_reservedRuns = 0, m_reservedCells = 0;
   // Between Begin and Commit.
   CellRect m_pendingRect;
   std::vector<cell> m_pendingBefore;

@@ -118,7 +118,9 @@ std::vector<CCellRun> CFloodFill::Cells(const CCellGrid& grid, int x, int y, boo
   }
   // Each run is copied from one row of paint.
   const std::vector<cell> paintRow(static_cast<std::size_t>(grid.width), paint);
-  for (const Span& s : Spans(field, x, y)) {
+  const std::vector<Span> spans = Spans(field, x, y);
+  runs.reserve(spans.size());
+  for (const Span& s : spans) {
     CCellRun run{s.left, s.y, std::vector<cell>(paintRow.begin(), paintRow.begin() + (s.right - s.left))};
     if (coloursOnly) {
       grid.GetRow(s.left, s.y, run.cells.data(), s.right - s.left);

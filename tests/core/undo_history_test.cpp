@@ -278,6 +278,15 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsBeyondItsLimit) {
   EXPECT_TRUE(host.modified) << "the oldest steps are gone, so this is not the opened picture";
 }
 
+TEST_F(UndoTest, CellsARowArrivingPushesOffTheBottomStayCountedUntilTheirStepGoes) {
+  Put(CellRect{0, 3, 8, 4}, 'A', Origin::kTyped);
+  const std::size_t one = core.History().Bytes();
+  core.InsertRow(0, Origin::kArrived);  // the changed row goes off the bottom
+  core.Undo();
+  Put(CellRect{0, 0, 8, 1}, 'B', Origin::kTyped);  // the step undone is gone for good
+  EXPECT_EQ(core.History().Bytes(), one) << "the count holds what the history holds, no more";
+}
+
 TEST_F(UndoTest, ChangesThatArrivedOrWereOpenedAreNotUndone) {
   Put(CellRect{0, 0, 1, 1}, 'Z', Origin::kArrived);
   core.InsertRow(0, Origin::kArrived);
