@@ -761,7 +761,8 @@ void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchT
   };
   std::vector<Latency> alone, watched;
   std::vector<FlatOut> flatAlone, flatWatched;
-  std::size_t opened = kSpectators, connected = kSpectators;
+  std::size_t opened = kSpectators;
+  std::string connected;  // at the end of each round
   for (int i = 0; i < o.rounds; ++i) {
     const Watched a = run(0), b = run(kSpectators);
     alone.push_back(a.latency);
@@ -769,7 +770,7 @@ void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchT
     watched.push_back(b.latency);
     flatWatched.push_back(b.flat);
     opened = std::min(opened, b.opened);
-    connected = std::min(connected, b.connected);
+    connected += (connected.empty() ? "" : ", ") + std::to_string(b.connected);
   }
   const Latency la = Median(alone), lw = Median(watched);
   bool flatOk = true;
@@ -790,8 +791,8 @@ void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchT
   table.Row(std::to_string(n) + " flat out " + Fixed(o.seconds, 0, "s") + with + ", deliveries/s" + versus,
             Fixed(rateWatched, 0, "") + Mark(flatOk), Fixed(rateAlone, 0, "") + Mark(flatOk),
             Ratio(rateWatched, rateAlone), ">= 0.9x", rateMet ? "PASS" : "FAIL");
-  table.Row(std::to_string(kSpectators) + " spectators, upgraded, still connected at the end",
-            std::to_string(opened) + ", " + std::to_string(connected), "-", "-");
+  table.Row(std::to_string(kSpectators) + " spectators, upgraded; still connected at each round's end",
+            std::to_string(opened) + "; " + connected, "-", "-");
 
   table.Goal(std::to_string(kSpectators) + " spectators do not slow the participants (p50 <= 1.2x, deliveries/s >= 0.9x)",
              Ratio(lw.lastP50, la.lastP50) + ", " + Ratio(rateWatched, rateAlone), latencyMet && rateMet);
