@@ -17,6 +17,10 @@ constexpr std::size_t kRecordsPerChunk = 64;
 // Buffers left to grow take gigabytes of kernel memory for a crowd of sockets that the
 // relay fills; the kernel then prunes and drops even on loopback.
 constexpr int kSocketBuffer = 256 * 1024;
+// Flat out, a cursor move after every few cells, but below the server's limit of 100 a
+// second per copy (over it, the copy is ended).
+constexpr std::uint64_t kCellsPerCursor = 4;
+constexpr std::int64_t kCursorIntervalNs = 12'500'000;
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -30,12 +34,19 @@ struct CCrowd::Participant {
   CRecordCounter counter;  // the reading thread's alone
   std::vector<std::uint8_t> chunk;
   std::uint64_t written = 0;  // bytes, the reading thread's alone
+  std::vector<std::uint8_t> cursor;  // a cursor move going out, the reading thread's alone
+  std::size_t cursorAt = 0;
+  std::uint64_t nextCursorCell = 0;
+  std::int64_t nextCursorNs = 0;
   bool watchingOut = false;
   bool gone = false;     // no longer watched
   bool settled = false;  // done writing since the last stop
   std::atomic<std::uint64_t> deliveries{0};
   std::atomic<std::uint64_t> sent{0};
   std::atomic<std::int64_t> lastArrival{0};
+  std::atomic<std::uint64_t> cursors{0};
+  std::atomic<std::uint64_t> cursorsSent{0};
+  std::atomic<std::int64_t> lastCursor{0};
   std::atomic<bool> greeted{false};
   std::atomic<bool> cut{false};
 };
@@ -48,7 +59,7 @@ struct CCrowd::Reader {
   std::thread thread;
 };
 
-CCrowd::CCrowd(unsigned port, int threads) : m_port(port) {
+CCrowd::CCrowd(unsigned port, int threads, bool extension) : m_port(port), m_bExtension(extension) {
   for (int i = 0; i < threads; ++i) {
     auto r = std::make_unique<Reader>();
     r->epoll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -71,6 +82,13 @@ bool CCrowd::Join(std::size_t count, int waveTimeoutMs) {
     for (std::size_t k = 0; k < wave; ++k) {
       const int fd = ConnectLoopback(m_port, true, kSocketBuffer);
       if (fd < 0) return false;
+      if (m_bExtension) {
+        const std::vector<std::uint8_t> hello = wire::ExtHello("bench");
+        if (!WriteAll(fd, hello.data(), hello.size())) {
+          ::close(fd);
+          return false;
+        }
+      }
       auto p = std::make_unique<Participant>();
       p->fd = fd;
       const std::size_t index = m_participants.size();
@@ -124,6 +142,19 @@ std::uint64_t CCrowd::DeliveriesOf(std::size_t i) const { return m_participants[
 std::uint64_t CCrowd::SentOf(std::size_t i) const { return m_participants[i]->sent; }
 bool CCrowd::CutOffOf(std::size_t i) const { return m_participants[i]->cut; }
 std::int64_t CCrowd::LastArrivalNs(std::size_t i) const { return m_participants[i]->lastArrival; }
+std::int64_t CCrowd::LastCursorNs(std::size_t i) const { return m_participants[i]->lastCursor; }
+
+std::uint64_t CCrowd::Cursors() const {
+  std::uint64_t n = 0;
+  for (const auto& p : m_participants) n += p->cursors;
+  return n;
+}
+
+std::uint64_t CCrowd::CursorsSent() const {
+  std::uint64_t n = 0;
+  for (const auto& p : m_participants) n += p->cursorsSent;
+  return n;
+}
 
 void CCrowd::StartSending() {
   m_bSending = true;
@@ -184,14 +215,18 @@ void CCrowd::ReadOnce(Reader& r, Participant& p) {
       p.lastArrival = NowNs();
       p.deliveries = p.counter.Deliveries();
     }
-    if (p.counter.Greeted()) p.greeted = true;
+    if (p.counter.Cursors() != p.cursors) {
+      p.lastCursor = NowNs();
+      p.cursors = p.counter.Cursors();
+    }
+    if (p.counter.Greeted() && (!m_bExtension || p.counter.Answered())) p.greeted = true;
     if (!p.counter.Terminated()) return;
   }
   Forget(r, p);  // the relay ended this connection
 }
 
 void CCrowd::WriteOnce(Reader& r, Participant& p) {
-  if (!p.watchingOut) return;
+  if (!p.watchingOut || !WriteCursor(r, p)) return;
   const std::size_t size = p.chunk.size();
   const auto at = static_cast<std::size_t>(p.written % size);
   const auto partial = static_cast<std::size_t>(p.written % wire::kOneCellRecord);
@@ -214,6 +249,31 @@ void CCrowd::WriteOnce(Reader& r, Participant& p) {
   e.data.ptr = &p;
   ::epoll_ctl(r.epoll, EPOLL_CTL_MOD, p.fd, &e);
   Settle(r, p);
+}
+
+bool CCrowd::WriteCursor(Reader& r, Participant& p) {
+  if (!m_bExtension) return true;
+  if (p.cursorAt == p.cursor.size()) {
+    // Only between two cell records, and never after the stop.
+    const std::uint64_t cell = p.written / wire::kOneCellRecord;
+    if (!r.sending || p.written % wire::kOneCellRecord != 0 || cell < p.nextCursorCell) return true;
+    const std::int64_t now = NowNs();
+    if (now < p.nextCursorNs) return true;
+    p.cursor = wire::ExtCursor(static_cast<int>(cell % 80), static_cast<int>(cell / 80 % 200));
+    p.cursorAt = 0;
+    p.nextCursorCell = cell + kCellsPerCursor;
+    p.nextCursorNs = now + kCursorIntervalNs;
+  }
+  const ssize_t n =
+      ::send(p.fd, p.cursor.data() + p.cursorAt, p.cursor.size() - p.cursorAt, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n < 0 && errno != EAGAIN && errno != EINTR) {
+    Forget(r, p);
+    return false;
+  }
+  if (n > 0) p.cursorAt += static_cast<std::size_t>(n);
+  if (p.cursorAt < p.cursor.size()) return false;
+  ++p.cursorsSent;
+  return true;
 }
 
 void CCrowd::Forget(Reader& r, Participant& p) {

@@ -46,6 +46,12 @@ void CRecordCounter::Finish() {
 }
 
 void CRecordCounter::Count(std::int32_t tag) {
+  if (const std::uint8_t kind = wire::ExtensionKind(tag); kind != 0) {
+    ++m_nExtensions;
+    if (kind == wire::kExtHello) m_bAnswered = true;
+    if (kind == wire::kExtCursor) ++m_nCursors;
+    return;
+  }
   if (tag == wire::kSize) m_bSawSize = true;
   if (tag == wire::kTerminate) m_bTerminated = true;
   if (tag != wire::kCells) return;

@@ -12,8 +12,17 @@ void AppendInt(std::vector<std::uint8_t>& out, std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+std::uint8_t ExtensionKind(std::int32_t word) {
+  const auto w = static_cast<std::uint32_t>(word);
+  return (w >> 24) == kExtension ? static_cast<std::uint8_t>(w >> 16) : 0;
+}
+
 std::optional<std::uint64_t> RecordSize(const std::uint8_t* head, std::size_t available) {
   if (available < 4) return std::nullopt;
+  if (head[3] == kExtension) {
+    const std::uint64_t payload = std::uint64_t{head[0]} | std::uint64_t{head[1]} << 8;
+    return 4 + 4 * ((payload + 2) / 3);
+  }
   switch (ReadInt(head)) {
     case kSize:
       return 12;
@@ -38,6 +47,37 @@ std::vector<std::uint8_t> OneCell(int x, int y, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));  // attribute first
   out.push_back(static_cast<std::uint8_t>(value >> 8));
   return out;
+}
+
+namespace {
+
+std::vector<std::uint8_t> Extension(std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
+  std::vector<std::uint8_t> out{static_cast<std::uint8_t>(payload.size() & 0xFF),
+                                static_cast<std::uint8_t>(payload.size() >> 8), kind, kExtension};
+  for (std::size_t at = 0; at < payload.size(); at += 3) {
+    for (std::size_t k = at; k < at + 3; ++k) out.push_back(k < payload.size() ? payload[k] : 0);
+    out.push_back(kExtension);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ExtHello(const std::string& alias) {
+  std::vector<std::uint8_t> payload;
+  AppendInt(payload, 1);  // version
+  AppendInt(payload, 0);  // id: the server gives it
+  payload.push_back(static_cast<std::uint8_t>(alias.size() & 0xFF));
+  payload.push_back(static_cast<std::uint8_t>(alias.size() >> 8));
+  payload.insert(payload.end(), alias.begin(), alias.end());
+  return Extension(kExtHello, payload);
+}
+
+std::vector<std::uint8_t> ExtCursor(int column, int row) {
+  std::vector<std::uint8_t> payload;
+  // id (the server's to fill), position, an empty selection, not idle
+  for (const std::int32_t v : {0, column, row, 0, 0, 0, 0, 0}) AppendInt(payload, v);
+  return Extension(kExtCursor, payload);
 }
 
 std::vector<std::uint8_t> GreetingHead(int width, int height) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace wire {
@@ -17,6 +18,17 @@ constexpr std::int32_t kInsertRow = 4;
 constexpr std::size_t kCellsHeader = 20;
 constexpr std::size_t kOneCellRecord = kCellsHeader + 2;
 
+// The editor's wire extension: whole 32-bit words whose top byte is kExtension. A record
+// is a header word (payload bytes in the low two bytes, the kind in the third) and the
+// payload, three bytes to a word, the last one padded with zeros.
+constexpr std::uint8_t kExtension = 0xE5;
+constexpr std::uint8_t kExtHello = 1;
+constexpr std::uint8_t kExtConfirm = 2;
+constexpr std::uint8_t kExtCursor = 3;
+
+// The kind of an extension header word; 0 for a word of the original records.
+std::uint8_t ExtensionKind(std::int32_t word);
+
 std::int32_t ReadInt(const std::uint8_t* p);
 void AppendInt(std::vector<std::uint8_t>& out, std::int32_t value);
 
@@ -26,6 +38,11 @@ std::optional<std::uint64_t> RecordSize(const std::uint8_t* head, std::size_t av
 
 // A one-cell REC_CELLS record at (x, y).
 std::vector<std::uint8_t> OneCell(int x, int y, std::uint16_t value);
+
+// An announcement of version 1 with the given alias (at most a few bytes).
+std::vector<std::uint8_t> ExtHello(const std::string& alias);
+// A cursor move to (column, row) with no selection.
+std::vector<std::uint8_t> ExtCursor(int column, int row);
 
 // REC_SIZE and the head of the whole-picture REC_CELLS: the greeting without its cells.
 std::vector<std::uint8_t> GreetingHead(int width, int height);

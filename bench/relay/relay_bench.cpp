@@ -6,7 +6,10 @@
 //   bench_relay [--quick] [--phases LIST] [--samples N] [--seconds S] [--rounds R]
 //               [--big SIDE]
 //
-// LIST picks phases by name, comma-separated: fanout,flat,greeting,idle,limit,join (all).
+// LIST picks phases by name, comma-separated: fanout,flat,greeting,idle,limit,join,
+// extension,spectators (all). The extension phase measures the editor's wire extension
+// (confirmations, cursor moves) against plain copies on the server alone, the spectators
+// phase the server with 200 WebSockets of its web page against none.
 // The timed phases (one to many, greetings, joins) run R rounds (3), the server and the
 // baseline taking turns, and show the median of each figure over the rounds. --quick
 // scales every phase down (one round, fewer samples, 1 s flat out, smaller crowds and a
@@ -36,6 +39,7 @@
 #include "record_counter.h"
 #include "record_size.h"
 #include "relay_process.h"
+#include "spectators.h"
 
 namespace {
 
@@ -52,7 +56,7 @@ struct Options {
   std::size_t joinCrowd = 5000;
   int joins = 100;
   int rounds = 3;  // of the timed phases, the two relays taking turns; medians shown
-  std::string phases = "fanout,flat,greeting,idle,limit,join";
+  std::string phases = "fanout,flat,greeting,idle,limit,join,extension,spectators";
 };
 
 std::int64_t NowNs() {
@@ -89,14 +93,27 @@ struct Relay {
   bool server;  // quorvel --serve rather than the baseline
 
   std::unique_ptr<CRelayProcess> Start(unsigned& port, const std::string& file = "", int width = 80,
-                                       long softFiles = 0, long hardFiles = 0) const {
+                                       long softFiles = 0, long hardFiles = 0,
+                                       const std::vector<std::string>& more = {}) const {
     std::vector<std::string> args;
     if (server) args = {"--serve", "0", "--bind", "127.0.0.1"};
     if (!file.empty()) args.insert(args.end(), {file, "--width", std::to_string(width)});
+    args.insert(args.end(), more.begin(), more.end());
     auto p = std::make_unique<CRelayProcess>();
     port = p->Start(program, args, softFiles, hardFiles);
     if (port == 0) {
       std::fprintf(stderr, "bench_relay: %s did not start (%s)\n", name, program.c_str());
+      std::exit(1);
+    }
+    return p;
+  }
+
+  // The server with its spectators' web page on a port of the system's choosing too.
+  std::unique_ptr<CRelayProcess> StartWeb(unsigned& port, unsigned& webPort) const {
+    auto p = Start(port, "", 80, 0, 0, {"--web", "0", "--web-bind", "127.0.0.1"});
+    webPort = p->NextPort("web page on port ");
+    if (webPort == 0) {
+      std::fprintf(stderr, "bench_relay: %s did not say its web page's port\n", name);
       std::exit(1);
     }
     return p;
@@ -157,19 +174,17 @@ struct Latency {
 
 // One sender, n receivers, one one-cell record at a time; the next goes when every
 // receiver has the last one.
-Latency Fanout(const Relay& relay, std::size_t n, int samples) {
-  unsigned port = 0;
-  auto process = relay.Start(port);
+Latency Fanout(CRelayProcess& process, unsigned port, const char* name, std::size_t n, int samples) {
   CCrowd crowd(port, static_cast<int>(std::min<std::size_t>(4, n)));
   Latency result;
   if (!crowd.Join(n + 1)) {
-    std::fprintf(stderr, "bench_relay: %s: not every receiver was greeted\n", relay.name);
+    std::fprintf(stderr, "bench_relay: %s: not every receiver was greeted\n", name);
     result.ok = false;
     return result;
   }
   std::vector<double> first, last;
   const int sender = crowd.Fd(0);
-  const double cpu0 = process->CpuSeconds();
+  const double cpu0 = process.CpuSeconds();
   for (int s = 0; s < samples; ++s) {
     const std::vector<std::uint8_t> record =
         wire::OneCell(s % 80, 100, static_cast<std::uint16_t>(0x4100 + (s & 0xFF)));
@@ -189,7 +204,7 @@ Latency Fanout(const Relay& relay, std::size_t n, int samples) {
     first.push_back(static_cast<double>(a - t0) / 1e3);
     last.push_back(static_cast<double>(b - t0) / 1e3);
   }
-  const double cpu = process->CpuSeconds() - cpu0;
+  const double cpu = process.CpuSeconds() - cpu0;
   result.firstP50 = Percentile(first, 0.5);
   result.firstP99 = Percentile(first, 0.99);
   result.lastP50 = Percentile(last, 0.5);
@@ -198,22 +213,29 @@ Latency Fanout(const Relay& relay, std::size_t n, int samples) {
   return result;
 }
 
+Latency Fanout(const Relay& relay, std::size_t n, int samples) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  return Fanout(*process, port, relay.name, n, samples);
+}
+
 struct FlatOut {
   bool ok = true;
   double perSecond = 0, cpuPerDelivery = 0, least = 0, most = 0;  // cpu in ns, shares in %
   std::size_t cutOff = 0;
+  std::uint64_t cursorsSent = 0, cursors = 0;  // moves sent, and received over everybody
   long peakRssKb = 0;
 };
 
 // Everybody sends one-cell records as fast as the relay takes them for the given time;
 // then every receiver is awaited until it has what the others sent or nothing comes.
-FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
-  unsigned port = 0;
-  auto process = relay.Start(port);
-  CCrowd crowd(port, 4);
+// Speaking the extension, everybody moves its cursor among the cells too.
+FlatOut Flood(CRelayProcess& process, unsigned port, const char* name, std::size_t n, double seconds,
+              bool extension = false) {
+  CCrowd crowd(port, 4, extension);
   FlatOut result;
   if (!crowd.Join(n)) result.ok = false;
-  const double cpu0 = process->CpuSeconds();
+  const double cpu0 = process.CpuSeconds();
   const long pressures = TcpMemoryPressures();
   const std::int64_t t0 = NowNs();
   crowd.StartSending();
@@ -242,13 +264,13 @@ FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
     for (std::size_t i = 0; i < n; ++i)
       if (!crowd.CutOffOf(i)) missing += total - crowd.SentOf(i) - std::min(total - crowd.SentOf(i), crowd.DeliveriesOf(i));
     std::fprintf(stderr, "bench_relay: %s, %zu flat out: %llu deliveries to participants still connected never came\n",
-                 relay.name, n, static_cast<unsigned long long>(missing));
+                 name, n, static_cast<unsigned long long>(missing));
   }
   if (TcpMemoryPressures() > pressures)
     std::fprintf(stderr, "bench_relay: %s, %zu flat out: the kernel ran short of TCP memory (its drops and "
-                 "retransmit timeouts slow any relay)\n", relay.name, n);
-  result.peakRssKb = process->PeakRssKb();
-  const double cpu = process->CpuSeconds() - cpu0;
+                 "retransmit timeouts slow any relay)\n", name, n);
+  result.peakRssKb = process.PeakRssKb();
+  const double cpu = process.CpuSeconds() - cpu0;
   std::int64_t lastArrival = t0;
   result.least = 1e9;
   for (std::size_t i = 0; i < n; ++i) {
@@ -259,10 +281,70 @@ FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
     result.most = std::max(result.most, share);
   }
   result.cutOff = crowd.CutOff();
+  result.cursorsSent = crowd.CursorsSent();
+  result.cursors = crowd.Cursors();
   const auto delivered = static_cast<double>(crowd.Deliveries());
   result.perSecond = lastArrival > t0 ? delivered / (static_cast<double>(lastArrival - t0) / 1e9) : 0;
   result.cpuPerDelivery = delivered > 0 ? 1e9 * cpu / delivered : 0;
   if (result.cutOff > 0 || result.least < 100.0) result.ok = false;
+  return result;
+}
+
+FlatOut Flood(const Relay& relay, std::size_t n, double seconds) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  return Flood(*process, port, relay.name, n, seconds);
+}
+
+struct CursorTimes {
+  bool ok = true;
+  double cellP50 = 0, cellP99 = 0, cursorP50 = 0, cursorP99 = 0;  // us, until the last receiver
+};
+
+// One sender and n receivers, all of the extension: a one-cell record, then a cursor
+// move, each awaited at every receiver before the next; paced below the server's limit
+// of cursor moves.
+CursorTimes CursorMoves(const Relay& relay, std::size_t n, int samples) {
+  unsigned port = 0;
+  auto process = relay.Start(port);
+  CCrowd crowd(port, static_cast<int>(std::min<std::size_t>(4, n)), true);
+  CursorTimes result;
+  if (!crowd.Join(n + 1)) {
+    std::fprintf(stderr, "bench_relay: %s: not every receiver was greeted and answered\n", relay.name);
+    result.ok = false;
+    return result;
+  }
+  auto lastOf = [&](auto arrival) {
+    std::int64_t last = 0;
+    for (std::size_t i = 1; i <= n; ++i) last = std::max(last, (crowd.*arrival)(i));
+    return last;
+  };
+  std::vector<double> cell, cursor;
+  const int sender = crowd.Fd(0);
+  for (int s = 0; s < samples && result.ok; ++s) {
+    const std::int64_t started = NowNs();
+    const std::vector<std::uint8_t> record =
+        wire::OneCell(s % 80, 100, static_cast<std::uint16_t>(0x4100 + (s & 0xFF)));
+    const std::uint64_t cells = crowd.Deliveries() + n, cursors = crowd.Cursors() + n;
+    std::int64_t t0 = NowNs();
+    result.ok = WriteAll(sender, record.data(), record.size()) &&
+                Await([&] { return crowd.Deliveries() >= cells || crowd.CutOff() > 0; }, 5000) && crowd.CutOff() == 0;
+    if (!result.ok) break;
+    cell.push_back(static_cast<double>(lastOf(&CCrowd::LastArrivalNs) - t0) / 1e3);
+    const std::vector<std::uint8_t> move = wire::ExtCursor(s % 80, s % 200);
+    t0 = NowNs();
+    result.ok = WriteAll(sender, move.data(), move.size()) &&
+                Await([&] { return crowd.Cursors() >= cursors || crowd.CutOff() > 0; }, 5000) && crowd.CutOff() == 0;
+    if (!result.ok) break;
+    cursor.push_back(static_cast<double>(lastOf(&CCrowd::LastCursorNs) - t0) / 1e3);
+    // 80 moves a second at most: the server ends a copy that moves more than 100.
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(started + 12'500'000)));
+  }
+  if (!result.ok) std::fprintf(stderr, "bench_relay: %s: a cursor move or cell did not reach everybody\n", relay.name);
+  result.cellP50 = Percentile(cell, 0.5);
+  result.cellP99 = Percentile(cell, 0.99);
+  result.cursorP50 = Percentile(cursor, 0.5);
+  result.cursorP99 = Percentile(cursor, 0.99);
   return result;
 }
 
@@ -604,6 +686,118 @@ void JoinPhase(const Options& o, const Relay& server, const Relay& baseline, CBe
              Fixed(j10.whole, 1, "us") + " -> " + Fixed(jn.whole, 1, "us"), joinMet);
 }
 
+// The wire extension's cost: the same N flat out twice on the server, with plain copies
+// and then with copies that announce the extension (so get a confirmation after each of
+// their bursts) and move their cursors among the cells; in the baseline column, the plain
+// copies. Then how fast a cursor move reaches the others beside a one-cell record.
+void ExtensionPhase(const Options& o, const Relay& server, const Relay&, CBenchTable& table) {
+  const std::size_t n = o.flatOut.front();
+  unsigned port = 0;
+  FlatOut plain, ext;
+  {
+    auto process = server.Start(port);
+    plain = Flood(*process, port, server.name, n, o.seconds);
+  }
+  {
+    auto process = server.Start(port);
+    ext = Flood(*process, port, server.name, n, o.seconds, true);
+  }
+  const std::string what = std::to_string(n) + " flat out " + Fixed(o.seconds, 0, "s") + " of the extension";
+  const std::string versus = " (baseline: plain copies)";
+  const bool rateMet = ext.ok && plain.ok && ext.perSecond >= 0.9 * plain.perSecond;
+  table.Row(what + ", deliveries/s" + versus, Fixed(ext.perSecond, 0, "") + Mark(ext.ok),
+            Fixed(plain.perSecond, 0, "") + Mark(plain.ok), Ratio(ext.perSecond, plain.perSecond), ">= 0.9x",
+            rateMet ? "PASS" : "FAIL");
+  table.Row(what + ", server CPU per delivery" + versus, Cpu(ext.cpuPerDelivery) + Mark(ext.ok),
+            Cpu(plain.cpuPerDelivery) + Mark(plain.ok), Ratio(ext.cpuPerDelivery, plain.cpuPerDelivery));
+  table.Row(what + ", least received" + versus, Fixed(ext.least, 1, "%") + Mark(ext.ok),
+            Fixed(plain.least, 1, "%") + Mark(plain.ok), "-", ">= 99.9%",
+            ext.cutOff == 0 && ext.least >= 99.9 ? "PASS" : "FAIL");
+  table.Row(what + ", cut off", std::to_string(ext.cutOff) + " of " + std::to_string(n),
+            std::to_string(plain.cutOff) + " of " + std::to_string(n), "-", "0", ext.cutOff == 0 ? "PASS" : "FAIL");
+  // Each move goes to the n - 1 others.
+  const double movesExpected = static_cast<double>(ext.cursorsSent) * static_cast<double>(n - 1);
+  table.Row(what + ", cursor moves sent, received", std::to_string(ext.cursorsSent) + ", " +
+            std::to_string(ext.cursors), "-",
+            movesExpected > 0 ? Fixed(100.0 * static_cast<double>(ext.cursors) / movesExpected, 1, "%") : "-");
+
+  const std::size_t receivers = n - 1;
+  const CursorTimes t = CursorMoves(server, receivers, std::min(o.samples, 400));
+  const std::string fan = "1 -> " + std::to_string(receivers) + " of the extension, last receiver";
+  const bool latencyMet = t.ok && t.cursorP50 <= 1.2 * t.cellP50;
+  table.Row(fan + " p50, cursor move (baseline: one cell)", Fixed(t.cursorP50, 1, "us") + Mark(t.ok),
+            Fixed(t.cellP50, 1, "us") + Mark(t.ok), Ratio(t.cursorP50, t.cellP50), "<= 1.2x",
+            latencyMet ? "PASS" : "FAIL");
+  table.Row(fan + " p99, cursor move (baseline: one cell)", Fixed(t.cursorP99, 1, "us") + Mark(t.ok),
+            Fixed(t.cellP99, 1, "us") + Mark(t.ok), Ratio(t.cursorP99, t.cellP99));
+
+  table.Goal("confirmations and cursor moves cost <= 10% of deliveries/s, N = " + std::to_string(n) + " flat out",
+             Ratio(ext.perSecond, plain.perSecond), rateMet);
+  table.Goal("a cursor move reaches the others within a cell's latency (p50 <= 1.2x)",
+             Fixed(t.cursorP50, 1, "us") + " vs " + Fixed(t.cellP50, 1, "us"), latencyMet);
+}
+
+// Spectators of the web page beside the participants: the server started with its page
+// each time, and the same one-to-ten latency and N flat out with and without 200 of them
+// connected (in the baseline column, without).
+void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchTable& table) {
+  constexpr std::size_t kSpectators = 200, kReceivers = 10;
+  const std::size_t n = o.flatOut.front();
+  struct Watched {
+    Latency latency;
+    FlatOut flat;
+    std::size_t opened = 0, connected = 0;
+  };
+  auto run = [&](std::size_t spectators) {
+    Watched w;
+    unsigned port = 0, webPort = 0;
+    auto process = server.StartWeb(port, webPort);
+    CSpectators watching(webPort);
+    w.opened = watching.Open(spectators);
+    w.latency = Fanout(*process, port, server.name, kReceivers, o.samples);
+    w.flat = Flood(*process, port, server.name, n, o.seconds);
+    w.connected = watching.Connected();
+    return w;
+  };
+  std::vector<Latency> alone, watched;
+  std::vector<FlatOut> flatAlone, flatWatched;
+  std::size_t opened = kSpectators;
+  std::string connected;  // at the end of each round
+  for (int i = 0; i < o.rounds; ++i) {
+    const Watched a = run(0), b = run(kSpectators);
+    alone.push_back(a.latency);
+    flatAlone.push_back(a.flat);
+    watched.push_back(b.latency);
+    flatWatched.push_back(b.flat);
+    opened = std::min(opened, b.opened);
+    connected += (connected.empty() ? "" : ", ") + std::to_string(b.connected);
+  }
+  const Latency la = Median(alone), lw = Median(watched);
+  bool flatOk = true;
+  for (const FlatOut& f : flatAlone) flatOk = flatOk && f.ok;
+  for (const FlatOut& f : flatWatched) flatOk = flatOk && f.ok;
+  const double rateAlone = MedianOf(flatAlone, &FlatOut::perSecond);
+  const double rateWatched = MedianOf(flatWatched, &FlatOut::perSecond);
+
+  const std::string with = " with " + std::to_string(kSpectators) + " spectators";
+  const std::string versus = " (baseline: none)";
+  const std::string fan = "1 -> " + std::to_string(kReceivers) + with + ", last receiver ";
+  const bool latencyMet = la.ok && lw.ok && opened == kSpectators && lw.lastP50 <= 1.2 * la.lastP50;
+  table.Row(fan + "p50" + versus, Fixed(lw.lastP50, 1, "us") + Mark(lw.ok), Fixed(la.lastP50, 1, "us") + Mark(la.ok),
+            Ratio(lw.lastP50, la.lastP50), "<= 1.2x", latencyMet ? "PASS" : "FAIL");
+  table.Row(fan + "p99" + versus, Fixed(lw.lastP99, 1, "us") + Mark(lw.ok), Fixed(la.lastP99, 1, "us") + Mark(la.ok),
+            Ratio(lw.lastP99, la.lastP99));
+  const bool rateMet = flatOk && opened == kSpectators && rateWatched >= 0.9 * rateAlone;
+  table.Row(std::to_string(n) + " flat out " + Fixed(o.seconds, 0, "s") + with + ", deliveries/s" + versus,
+            Fixed(rateWatched, 0, "") + Mark(flatOk), Fixed(rateAlone, 0, "") + Mark(flatOk),
+            Ratio(rateWatched, rateAlone), ">= 0.9x", rateMet ? "PASS" : "FAIL");
+  table.Row(std::to_string(kSpectators) + " spectators, upgraded; still connected at each round's end",
+            std::to_string(opened) + "; " + connected, "-", "-");
+
+  table.Goal(std::to_string(kSpectators) + " spectators do not slow the participants (p50 <= 1.2x, deliveries/s >= 0.9x)",
+             Ratio(lw.lastP50, la.lastP50) + ", " + Ratio(rateWatched, rateAlone), latencyMet && rateMet);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -623,7 +817,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const std::pair<const char*, void (*)(const Options&, const Relay&, const Relay&, CBenchTable&)> phases[] = {
       {"fanout", OneToMany}, {"flat", FlatOutPhase}, {"greeting", GreetingPhase},
-      {"idle", IdlePhase},   {"limit", LimitPhase},  {"join", JoinPhase}};
+      {"idle", IdlePhase},   {"limit", LimitPhase},  {"join", JoinPhase},
+      {"extension", ExtensionPhase}, {"spectators", SpectatorPhase}};
   const std::string wanted = "," + o.phases + ",";
   for (const auto& [name, phase] : phases)
     if (wanted.find("," + std::string(name) + ",") != std::string::npos) phase(o, server, baseline, table);

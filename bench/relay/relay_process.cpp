@@ -55,19 +55,25 @@ unsigned CRelayProcess::Start(const std::string& program, const std::vector<std:
   }
   ::close(out[1]);
   m_stdout = out[0];
+  m_output.clear();
   if (m_pid < 0) return 0;
-  std::string line;
+  return NextPort("listening on port ", timeoutMs);
+}
+
+unsigned CRelayProcess::NextPort(const std::string& prefix, int timeoutMs) {
+  if (m_stdout < 0) return 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (line.find('\n') == std::string::npos) {
+  while (m_output.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     pollfd p{m_stdout, POLLIN, 0};
     if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return 0;
     char buffer[256];
     const ssize_t n = ::read(m_stdout, buffer, sizeof buffer);
     if (n <= 0) return 0;
-    line.append(buffer, static_cast<std::size_t>(n));
+    m_output.append(buffer, static_cast<std::size_t>(n));
   }
-  const std::string prefix = "listening on port ";
+  const std::string line = m_output.substr(0, m_output.find('\n'));
+  m_output.erase(0, line.size() + 1);
   if (line.rfind(prefix, 0) != 0) return 0;
   return static_cast<unsigned>(std::strtoul(line.c_str() + prefix.size(), nullptr, 10));
 }

@@ -19,6 +19,9 @@ class CRelayProcess {
   // it did not say so within the time.
   unsigned Start(const std::string& program, const std::vector<std::string>& args, long softFiles = 0,
                  long hardFiles = 0, int timeoutMs = 30000);
+  // The port of the next line it prints, "<prefix>N" (e.g. "web page on port "); 0 when
+  // that line did not come within the time.
+  unsigned NextPort(const std::string& prefix, int timeoutMs = 30000);
   // SIGTERM, then SIGKILL when it has not ended in time. Answers how it ended.
   std::string Stop(int timeoutMs = 20000);
   // False once it has ended; Ending() then says how.
@@ -38,5 +41,6 @@ class CRelayProcess {
 
   pid_t m_pid = -1;
   int m_stdout = -1;
+  std::string m_output;  // what it printed and was not read as a line yet
   std::string m_ending;
 };

@@ -45,22 +45,45 @@ TEST(RecordSize, FollowsFromTheTagAndTheRectangle) {
       {Ints({2, 0, 0, 65536, 65536}), 20 + 2ull * 65536 * 65536},
       {Ints({2, 0, 0}), std::nullopt},      // head not whole yet
       {Bytes{2, 0}, std::nullopt},
+      // The extension: a header word, then the payload three bytes to a word.
+      {Bytes{0, 0, 5, 0xE5}, 4},
+      {Bytes{1, 0, 2, 0xE5}, 8},
+      {Bytes{4, 0, 2, 0xE5}, 12},
+      {Bytes{13, 0, 1, 0xE5}, 24},
+      {Bytes{0xFF, 0xFF, 6, 0xE5}, 4 + 4 * 21845ull},
+      {Bytes{2, 0, 0, 0xE4}, 4},  // not the marker: an unassigned tag
   };
   for (const Case& c : cases) EXPECT_EQ(wire::RecordSize(c.head.data(), c.head.size()), c.size);
 }
 
+TEST(ExtensionWords, AreTheEditorsBytes) {
+  EXPECT_EQ(wire::ExtHello("Ann"), (Bytes{0x0D, 0, 1, 0xE5, 1, 0, 0, 0xE5, 0, 0, 0, 0xE5, 0, 0, 3, 0xE5, 0, 0x41,
+                                          0x6E, 0xE5, 0x6E, 0, 0, 0xE5}));
+  const Bytes cursor = wire::ExtCursor(0x102, 7);
+  ASSERT_EQ(cursor.size(), 4 + 4 * 11u);  // eight ints
+  EXPECT_EQ(Bytes(cursor.begin(), cursor.begin() + 12), (Bytes{32, 0, 3, 0xE5, 0, 0, 0, 0xE5, 0, 2, 1, 0xE5}));
+  EXPECT_EQ(*wire::RecordSize(cursor.data(), 4), cursor.size());
+}
+
 // A greeting, two deliveries, a record of no tag anyone knows and REC_TERMINATE, fed in
 // pieces of every size from 1 byte up: the counts never depend on where reads split.
+// Records of the extension among them (the answer to an announcement, a confirmation, a
+// cursor move whose payload words hold a cell record's tag) are passed over whole.
 TEST(RecordCounter, CountsTheSameHoweverTheStreamIsSplit) {
   const Bytes cells(2 * 3 * 2, 0x41);
-  const Bytes stream = Join({wire::GreetingHead(3, 2), cells, wire::OneCell(1, 1, 0x1F41), Ints({7}),
-                             wire::OneCell(2, 0, 0x1F42), Ints({4, 1}), Ints({0})});
+  const Bytes confirm{4, 0, 2, 0xE5, 3, 0, 0, 0xE5, 0, 0, 0, 0xE5};
+  const Bytes stream = Join({wire::GreetingHead(3, 2), cells, wire::ExtHello("srv"), wire::OneCell(1, 1, 0x1F41),
+                             confirm, Ints({7}), wire::ExtCursor(2, 2), wire::OneCell(2, 0, 0x1F42), Ints({4, 1}),
+                             wire::ExtCursor(1, 0), Ints({0})});
   for (std::size_t piece = 1; piece <= stream.size(); ++piece) {
     CRecordCounter counter;
     for (std::size_t at = 0; at < stream.size(); at += piece)
       counter.Feed(stream.data() + at, std::min(piece, stream.size() - at));
     EXPECT_TRUE(counter.Greeted()) << piece;
     EXPECT_EQ(counter.Deliveries(), 2u) << piece;
+    EXPECT_TRUE(counter.Answered()) << piece;
+    EXPECT_EQ(counter.Cursors(), 2u) << piece;
+    EXPECT_EQ(counter.Extensions(), 4u) << piece;
     EXPECT_TRUE(counter.Terminated()) << piece;
     EXPECT_EQ(counter.Bytes(), stream.size());
   }
