@@ -22,7 +22,7 @@ class CRecentChanges {
   // Longer than any round trip a participant on a working connection takes.
   static constexpr int kWindowMs = 3000;
   // The most rectangles kept; past it the oldest two become one that covers both.
-  static constexpr std::size_t kMaxEntries = 256;
+  static constexpr std::size_t kMaxEntries = 64;
   // How many of the newest rectangles a new one is compared with, to be merged into.
   static constexpr std::size_t kRecentLook = 32;
 

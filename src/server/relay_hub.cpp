@@ -129,23 +129,27 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
 void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
   const auto now = CRecentChanges::Clock::now();
   const std::uint64_t joinSeq = m_roster.JoinSeqOf(sender);
-  std::optional<CellRect> fix;
+  // One correction a record, each within what that record covered (or, after a row was
+  // inserted, from there down): a burst of scattered cells is answered with as many small
+  // rectangles, never with the one rectangle around them all, which could be the picture.
+  std::vector<CellRect> fixes;
   if (out != nullptr) ForEachRecord(records, [&](const CellRect& r, bool insert) {
     const CellRect covered = insert ? CellRect{0, r.top, m_nWidth, m_nHeight} : r;
-    if (const auto c = m_recent.Correction(now, sender, joinSeq, covered, insert)) {
-      fix = fix ? CellRect{std::min(fix->left, c->left), std::min(fix->top, c->top), std::max(fix->right, c->right),
-                           std::max(fix->bottom, c->bottom)}
-                : *c;
-    }
+    const auto c = m_recent.Correction(now, sender, joinSeq, covered, insert);
+    if (!c) return;
+    const bool inLast = !fixes.empty() && fixes.back().left <= c->left && fixes.back().top <= c->top &&
+                        fixes.back().right >= c->right && fixes.back().bottom >= c->bottom;
+    if (!inLast) fixes.push_back(*c);
   });
   // What the others were sent is logged only now: this sender's records came after it.
   ForEachRecord(records, [&](const CellRect& r, bool insert) {
     if (insert) m_recent.AddInsertRow(now, seq, r.top, sender);
     else m_recent.AddCells(now, seq, r, sender);
   });
-  if (!fix) return;
-  m_copy.AppendCells(*out, *fix);
-  m_recent.AddCells(now, seq, *fix, nullptr, sender);
+  for (const CellRect& fix : fixes) {
+    m_copy.AppendCells(*out, fix);
+    m_recent.AddCells(now, seq, fix, nullptr, sender);
+  }
 }
 
 void CRelayHub::Relay(const void* sender, Bytes records) {
