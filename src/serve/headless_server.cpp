@@ -84,8 +84,9 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
 
   CListeningSocket server(grid);
   if (!server.Create(options.port, options.address)) {
-    std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u\n",
-                 options.address.empty() ? "every address" : options.address.c_str(), options.port);
+    std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u: %s\n",
+                 options.address.empty() ? "every address" : options.address.c_str(), options.port,
+                 server.ErrorText().c_str());
     return 1;
   }
   std::string recordError;
@@ -96,7 +97,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   // Made for crowds: the system drops connection attempts past the backlog, and they
   // come back only after its retry delays of a second and more.
   if (!server.Listen(128)) {
-    std::fprintf(stderr, "quorvel: cannot start listening socket\n");
+    std::fprintf(stderr, "quorvel: cannot start listening socket: %s\n", server.ErrorText().c_str());
     return 1;
   }
   std::printf("listening on port %u\n", server.GetPort());
