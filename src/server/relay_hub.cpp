@@ -121,6 +121,7 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
     Bytes leave;
     CExtensionRecord{EXT_LEAVE, {m_roster.IdOf(peer)}, {}}.AppendTo(leave);
     m_roster.Remove(peer);
+    m_recent.Forget(peer);
     PostLocked(CRelayTarget::Burst{MakeBlock(std::move(leave)), peer, 0, nullptr, true}, toWake);
   }
   WakeAll(toWake);
@@ -129,18 +130,14 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
 void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
   const auto now = CRecentChanges::Clock::now();
   const std::uint64_t joinSeq = m_roster.JoinSeqOf(sender);
-  // One correction a record, each within what that record covered (or, after a row was
-  // inserted, from there down): a burst of scattered cells is answered with as many small
-  // rectangles, never with the one rectangle around them all, which could be the picture.
   std::vector<CellRect> fixes;
-  if (out != nullptr) ForEachRecord(records, [&](const CellRect& r, bool insert) {
-    const CellRect covered = insert ? CellRect{0, r.top, m_nWidth, m_nHeight} : r;
-    const auto c = m_recent.Correction(now, sender, joinSeq, covered, insert);
-    if (!c) return;
-    const bool inLast = !fixes.empty() && fixes.back().left <= c->left && fixes.back().top <= c->top &&
-                        fixes.back().right >= c->right && fixes.back().bottom >= c->bottom;
-    if (!inLast) fixes.push_back(*c);
-  });
+  if (out != nullptr) {
+    std::vector<CRecentChanges::Written> written;
+    ForEachRecord(records, [&](const CellRect& r, bool insert) {
+      written.push_back({insert ? CellRect{0, r.top, m_nWidth, m_nHeight} : r, insert});
+    });
+    fixes = m_recent.Corrections(now, sender, joinSeq, written);
+  }
   // What the others were sent is logged only now: this sender's records came after it.
   ForEachRecord(records, [&](const CellRect& r, bool insert) {
     if (insert) m_recent.AddInsertRow(now, seq, r.top, sender);
