@@ -793,6 +793,11 @@ void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchT
             Ratio(rateWatched, rateAlone), ">= 0.9x", rateMet ? "PASS" : "FAIL");
   table.Row(std::to_string(kSpectators) + " spectators, upgraded; still connected at each round's end",
             std::to_string(opened) + "; " + connected, "-", "-");
+  long rssWatched = 0, rssAlone = 0;
+  for (const FlatOut& f : flatWatched) rssWatched = std::max(rssWatched, f.peakRssKb);
+  for (const FlatOut& f : flatAlone) rssAlone = std::max(rssAlone, f.peakRssKb);
+  table.Row(std::to_string(n) + " flat out" + with + ", server peak RSS" + versus, Fixed(static_cast<double>(rssWatched) / 1024, 0, "MB"),
+            Fixed(static_cast<double>(rssAlone) / 1024, 0, "MB"), Ratio(static_cast<double>(rssWatched), static_cast<double>(rssAlone)));
 
   table.Goal(std::to_string(kSpectators) + " spectators do not slow the participants (p50 <= 1.2x, deliveries/s >= 0.9x)",
              Ratio(lw.lastP50, la.lastP50) + ", " + Ratio(rateWatched, rateAlone), latencyMet && rateMet);

@@ -107,6 +107,14 @@ bool CRelayHub::Watch(CRelayTarget* group, Ticket& ticket) {
   return true;
 }
 
+bool CRelayHub::Regreet(Ticket& ticket) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bStopped) return false;
+  ticket.greeting = m_copy.Greeting();
+  ticket.seq = m_nSeq;
+  return true;
+}
+
 void CRelayHub::Unwatch(CRelayTarget* group) {
   --group->m_nMembers;
   --m_nTargets;

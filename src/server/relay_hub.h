@@ -65,6 +65,9 @@ class CRelayHub {
   // it is in nobody's roster and nobody is told.
   bool Watch(CRelayTarget* group, Ticket& ticket);
   void Unwatch(CRelayTarget* group);
+  // A watcher that fell behind takes the picture as it stands again, and the bursts
+  // numbered after the new ticket. False after a stop.
+  bool Regreet(Ticket& ticket);
   // The whole records of one burst from sender, a member of a group: applied to the copy
   // and posted to every group with members. A sender that speaks the extension is told
   // how many of its records were applied; one that does not is sent the server's cells

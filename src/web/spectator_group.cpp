@@ -9,28 +9,13 @@
 #include "server/relay_hub.h"
 #include "server/serving_socket.h"
 
-namespace {
-
-QByteArray GreetingBytes(const CGreeting& greeting) {
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(greeting.Size()));
-  iovec pieces[64];
-  std::size_t offset = 0;
-  while (offset < greeting.Size()) {
-    const int filled = greeting.Gather(offset, pieces, static_cast<int>(std::size(pieces)));
-    for (int i = 0; i < filled; ++i) {
-      bytes.append(static_cast<const char*>(pieces[i].iov_base), static_cast<qsizetype>(pieces[i].iov_len));
-      offset += pieces[i].iov_len;
-    }
-  }
-  return bytes;
-}
-
-}  // namespace
-
-CSpectatorGroup::CSpectatorGroup(CRelayHub& hub) : m_hub(hub) {
+CSpectatorGroup::CSpectatorGroup(CRelayHub& hub, std::size_t maxInboxBytes)
+    : m_hub(hub), m_nMaxInboxBytes(maxInboxBytes) {
   m_hub.Attach(this);
-  connect(&m_countsTimer, &QTimer::timeout, this, [this] { SendCounts(false); });
+  connect(&m_countsTimer, &QTimer::timeout, this, [this] {
+    SendCounts(false);
+    CutStalled();
+  });
   m_countsTimer.start(kCountsEveryMs);
 }
 
@@ -44,6 +29,29 @@ CSpectatorGroup::~CSpectatorGroup() {
   }
 }
 
+const QByteArray& CSpectatorGroup::GreetingBytes(const std::shared_ptr<const CGreeting>& greeting) {
+  if (greeting == m_pGreeting) return m_greetingBytes;
+  m_pGreeting = greeting;
+  m_greetingBytes.clear();
+  m_greetingBytes.reserve(static_cast<qsizetype>(greeting->Size()));
+  iovec pieces[64];
+  std::size_t offset = 0;
+  while (offset < greeting->Size()) {
+    const int filled = greeting->Gather(offset, pieces, static_cast<int>(std::size(pieces)));
+    for (int i = 0; i < filled; ++i) {
+      m_greetingBytes.append(static_cast<const char*>(pieces[i].iov_base), static_cast<qsizetype>(pieces[i].iov_len));
+      offset += pieces[i].iov_len;
+    }
+  }
+  return m_greetingBytes;
+}
+
+CSpectatorGroup::Spectator* CSpectatorGroup::Find(QWebSocket* socket) {
+  const auto it = std::find_if(m_spectators.begin(), m_spectators.end(),
+                               [&](const Spectator& s) { return s.socket == socket; });
+  return it == m_spectators.end() ? nullptr : &*it;
+}
+
 void CSpectatorGroup::Add(QWebSocket* socket) {
   socket->setParent(this);
   CRelayHub::Ticket ticket;
@@ -55,8 +63,8 @@ void CSpectatorGroup::Add(QWebSocket* socket) {
   // Nothing a spectator may send needs more than a small frame.
   socket->setMaxAllowedIncomingFrameSize(1024);
   socket->setMaxAllowedIncomingMessageSize(1024);
-  const qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + CServingSocket::kMaxUnsentBytes;
-  m_spectators.push_back({socket, ticket.seq, bound});
+  const qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
+  m_spectators.push_back({socket, ticket.seq, bound, false, Clock::now()});
   auto refuse = [this, socket] {
     socket->close(QWebSocketProtocol::CloseCodeProtocolError, "spectators only watch");
     Remove(socket);
@@ -64,7 +72,8 @@ void CSpectatorGroup::Add(QWebSocket* socket) {
   connect(socket, &QWebSocket::textMessageReceived, this, refuse);
   connect(socket, &QWebSocket::binaryMessageReceived, this, refuse);
   connect(socket, &QWebSocket::disconnected, this, [this, socket] { Remove(socket); });
-  Send(m_spectators.back(), GreetingBytes(*ticket.greeting));
+  connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { OnWritten(socket); });
+  Send(m_spectators.back(), GreetingBytes(ticket.greeting));
   SendCounts(true);
 }
 
@@ -84,8 +93,8 @@ bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
   std::lock_guard<std::mutex> lock(m_inboxMutex);
   if (m_bInboxOver) return false;
   m_nInboxBytes += block->size();
-  if (m_nInboxBytes > kMaxInboxBytes) {
-    // Dropped at once; the spectators go when the thread gets to them.
+  if (m_nInboxBytes > m_nMaxInboxBytes) {
+    // Dropped at once: every spectator will be sent the picture instead.
     m_bInboxOver = true;
     m_inbox.clear();
   } else {
@@ -102,6 +111,8 @@ void CSpectatorGroup::TakeInbox() {
   std::vector<Pending> bursts;
   bool over = false;
   {
+    // Taken before any spectator is greeted again below, so a burst posted from now on
+    // is either in the next inbox or in the picture of that greeting.
     std::lock_guard<std::mutex> lock(m_inboxMutex);
     bursts.swap(m_inbox);
     over = m_bInboxOver;
@@ -110,21 +121,20 @@ void CSpectatorGroup::TakeInbox() {
     m_bWakePending = false;
   }
   if (over) {
-    while (!m_spectators.empty()) Cut(m_spectators.back().socket);
+    for (Spectator& spectator : m_spectators) FallBehind(spectator);
+    for (Spectator& spectator : m_spectators) CatchUp(spectator);
     return;
   }
   if (bursts.empty()) return;
   // One message of every burst for each spectator that joined before the first of them
   // (nearly all); a newer one gets its own share.
   QByteArray all;
-  for (const Pending& burst : bursts) all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
-  const std::vector<Spectator> spectators = m_spectators;  // Send may cut one
-  for (const Spectator& spectator : spectators) {
-    auto it = std::find_if(m_spectators.begin(), m_spectators.end(),
-                           [&](const Spectator& s) { return s.socket == spectator.socket; });
-    if (it == m_spectators.end()) continue;
+  for (const Pending& burst : bursts)
+    all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
+  for (Spectator& spectator : m_spectators) {
+    if (spectator.behind) continue;
     if (spectator.joinSeq < bursts.front().seq) {
-      Send(*it, all);
+      Send(spectator, all);
       continue;
     }
     QByteArray share;
@@ -132,13 +142,48 @@ void CSpectatorGroup::TakeInbox() {
       if (burst.seq > spectator.joinSeq)
         share.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
     }
-    if (!share.isEmpty()) Send(*it, share);
+    if (!share.isEmpty()) Send(spectator, share);
   }
 }
 
+// Sending only queues the bytes; the socket reports its end later, never from in here.
 void CSpectatorGroup::Send(Spectator& spectator, const QByteArray& bytes) {
+  if (spectator.socket->bytesToWrite() + bytes.size() > spectator.bound) {
+    FallBehind(spectator);
+    return;
+  }
   spectator.socket->sendBinaryMessage(bytes);
-  if (spectator.socket->bytesToWrite() > spectator.bound) Cut(spectator.socket);
+}
+
+void CSpectatorGroup::FallBehind(Spectator& spectator) {
+  if (spectator.behind) return;
+  spectator.behind = true;
+  spectator.lastProgress = Clock::now();
+}
+
+void CSpectatorGroup::CatchUp(Spectator& spectator) {
+  if (!spectator.behind || spectator.socket->bytesToWrite() > kCatchUpBytes) return;
+  CRelayHub::Ticket ticket;
+  if (!m_hub.Regreet(ticket)) return;
+  spectator.behind = false;
+  spectator.joinSeq = ticket.seq;
+  spectator.bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
+  Send(spectator, GreetingBytes(ticket.greeting));
+}
+
+void CSpectatorGroup::OnWritten(QWebSocket* socket) {
+  Spectator* spectator = Find(socket);
+  if (spectator == nullptr) return;
+  spectator->lastProgress = Clock::now();
+  CatchUp(*spectator);
+}
+
+void CSpectatorGroup::CutStalled() {
+  const auto stalled = Clock::now() - std::chrono::milliseconds(CServingSocket::kStallMs);
+  std::vector<QWebSocket*> cut;
+  for (const Spectator& spectator : m_spectators)
+    if (spectator.behind && spectator.lastProgress < stalled) cut.push_back(spectator.socket);
+  for (QWebSocket* socket : cut) Cut(socket);
 }
 
 void CSpectatorGroup::Cut(QWebSocket* socket) {

@@ -6,19 +6,26 @@
 // and spectators there are.
 //
 // Spectators only watch: anything one sends is a protocol error that closes it, and the
-// relay never waits for them. A spectator whose unsent bytes pass its bound (the greeting
-// plus what a participant may have waiting) cannot keep up and is cut off alone.
+// relay never waits for them. A spectator that falls behind (its unsent bytes would pass
+// its bound, the greeting plus kBehindBytes, or bursts the group's thread could not take
+// in time) is sent nothing more until its socket drains, and is
+// then sent the picture as it stands, a greeting again, and the relay from there: what
+// the page would get by reconnecting, without the gap. Only one that takes nothing for
+// as long as a stalled participant is allowed is cut off, alone.
 
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "server/relay_target.h"
 
+class CGreeting;
 class CRelayHub;
 class QWebSocket;
 
@@ -28,12 +35,18 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
  public:
   // How often the counts are looked at, and sent when they changed.
   static constexpr int kCountsEveryMs = 1000;
-  // Relayed bytes that may wait for the thread of the group before every spectator is
-  // cut off (they would all be behind).
-  static constexpr std::size_t kMaxInboxBytes = std::size_t{64} * 1024 * 1024;
+  // Unsent bytes a spectator may have past its greeting before it has fallen behind. A
+  // spectator catches up by the picture, not by the bursts it missed, so it needs far less
+  // than a participant: each costs a copy of what waits for it.
+  static constexpr std::int64_t kBehindBytes = 1024 * 1024;
+  // Relayed bytes that may wait for the thread of the group; past them every spectator
+  // has fallen behind (a batch this large would put each one past its bound anyway).
+  static constexpr std::size_t kMaxInboxBytes = static_cast<std::size_t>(kBehindBytes);
+  // A spectator that fell behind is brought up to date once no more than this waits for it.
+  static constexpr std::int64_t kCatchUpBytes = 256 * 1024;
 
-  // Attached to hub until destroyed.
-  explicit CSpectatorGroup(CRelayHub& hub);
+  // Attached to hub until destroyed. maxInboxBytes: see kMaxInboxBytes.
+  explicit CSpectatorGroup(CRelayHub& hub, std::size_t maxInboxBytes = kMaxInboxBytes);
   ~CSpectatorGroup() override;
   CSpectatorGroup(const CSpectatorGroup&) = delete;
   CSpectatorGroup& operator=(const CSpectatorGroup&) = delete;
@@ -50,27 +63,41 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   void Resume() override {}
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Spectator {
     QWebSocket* socket;
     std::uint64_t joinSeq;  // takes the bursts numbered above this
-    qint64 bound;           // unsent bytes past which it is cut off
+    qint64 bound;           // unsent bytes past which it has fallen behind
+    bool behind = false;    // waits for its socket to drain, then for the picture again
+    Clock::time_point lastProgress{};
   };
   struct Pending {
     Block block;
     std::uint64_t seq;
   };
 
+  Spectator* Find(QWebSocket* socket);
   void TakeInbox();
   void Send(Spectator& spectator, const QByteArray& bytes);
+  void FallBehind(Spectator& spectator);
+  // Greets a spectator that fell behind once its socket has drained enough.
+  void CatchUp(Spectator& spectator);
+  void OnWritten(QWebSocket* socket);
+  const QByteArray& GreetingBytes(const std::shared_ptr<const CGreeting>& greeting);
   void Remove(QWebSocket* socket);
   void Cut(QWebSocket* socket);
   void SendCounts(bool always);
+  void CutStalled();
 
   CRelayHub& m_hub;
+  const std::size_t m_nMaxInboxBytes;
   std::vector<Spectator> m_spectators;
   QTimer m_countsTimer;
   std::size_t m_nParticipantsSent = SIZE_MAX;
   std::size_t m_nSpectatorsSent = SIZE_MAX;
+  // The last greeting sent, encoded once for everyone it is sent to.
+  std::shared_ptr<const CGreeting> m_pGreeting;
+  QByteArray m_greetingBytes;
 
   std::mutex m_inboxMutex;  // guards the four below
   std::vector<Pending> m_inbox;

@@ -30,8 +30,8 @@ int HandshakeFault(const CHttpRequestReader::Request& request) {
 }  // namespace
 
 CWebServer::CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette, bool iceColours,
-                       int requestMs)
-    : m_spectators(hub),
+                       int requestMs, std::size_t spectatorInboxBytes)
+    : m_spectators(hub, spectatorInboxBytes),
       m_content(font, palette, iceColours),
       m_pListener(std::make_unique<QTcpServer>()),
       m_pUpgrader(std::make_unique<QWebSocketServer>(QStringLiteral("quorvel"), QWebSocketServer::NonSecureMode)),

@@ -34,8 +34,9 @@ class CWebServer : public QObject {
 
   // requestMs: how long a client has for its request, and then for the answer.
   // iceColours: what bit 7 of an attribute means in the page (see CWebContent).
+  // spectatorInboxBytes: see CSpectatorGroup::kMaxInboxBytes.
   CWebServer(CRelayHub& hub, const CGlyphFont& font, const CTextPalette& palette, bool iceColours = true,
-             int requestMs = kRequestMs);
+             int requestMs = kRequestMs, std::size_t spectatorInboxBytes = CSpectatorGroup::kMaxInboxBytes);
   ~CWebServer() override;
 
   // Listens on port (0: one the system picks) of address, a dotted IPv4 address, or of

@@ -11,20 +11,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/glyph_font.h"
 #include "model/row_cell_grid.h"
 #include "model/text_palette.h"
+#include "records/record_decoder.h"
 #include "net/test_participant.h"
 #include "server/listening_socket.h"
 #include "server/serving_socket.h"
+#include "server/greeting.h"
+#include "server/shared_picture.h"
 #include "web/web_content.h"
 #include "web/web_server.h"
 
 namespace {
+
+bool SameCells(const CCellGrid& a, const CCellGrid& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
+  return true;
+}
 
 QByteArray AsBytes(const Bytes& bytes) { return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())); }
 
@@ -63,13 +76,13 @@ class WebServerTest : public ::testing::Test {
   }
   static QByteArray StatusLine(const QByteArray& answer) { return answer.left(answer.indexOf("\r\n")); }
 
-  // A spectator that has its greeting.
-  QWebSocket& Spectator() {
+  // A spectator that has its greeting, of web or of the server on webPort.
+  QWebSocket& Spectator(unsigned webPort = 0) {
     spectators.push_back(std::make_unique<Watcher>());
     Watcher& w = *spectators.back();
     QObject::connect(&w.socket, &QWebSocket::binaryMessageReceived, [&w](const QByteArray& m) { w.records += m; });
     QObject::connect(&w.socket, &QWebSocket::textMessageReceived, [&w](const QString& m) { w.texts.push_back(m); });
-    w.socket.open(QUrl("ws://127.0.0.1:" + QString::number(web->GetPort()) + "/session"));
+    w.socket.open(QUrl("ws://127.0.0.1:" + QString::number(webPort != 0 ? webPort : web->GetPort()) + "/session"));
     EXPECT_TRUE(PumpUntil([&] { return w.records.size() >= 12 + 20 + 12; }));
     return w.socket;
   }
@@ -196,6 +209,17 @@ TEST_F(WebServerTest, ASpectatorThatSendsIsClosedAloneAndTheOthersGoOn) {
   EXPECT_EQ(quiet.state(), QAbstractSocket::ConnectedState);
 }
 
+// The picture a spectator draws from what it was sent.
+std::unique_ptr<CRowCellGrid> Drawn(const QByteArray& records, std::int32_t width, std::int32_t height) {
+  CRowCellGrid blank(width, height);
+  CSharedPicture picture(blank);
+  CRecordDecoder decoder(picture, CRecordDecoder::Role::kClient);
+  decoder.Feed(reinterpret_cast<const std::uint8_t*>(records.data()), static_cast<std::size_t>(records.size()));
+  auto drawn = std::make_unique<CRowCellGrid>(width, height);
+  picture.Greeting()->CopyTo(*drawn);
+  return drawn;
+}
+
 // A spectator that reads nothing, with a small receive buffer: asked for by hand.
 int StalledSpectator(unsigned port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -212,6 +236,8 @@ int StalledSpectator(unsigned port) {
   return ::write(fd, request, sizeof request - 1) == static_cast<ssize_t>(sizeof request - 1) ? fd : -1;
 }
 
+// One that takes nothing is cut off, alone, once it has taken nothing for as long as a
+// stalled participant; one that reads ends with the server's picture, and nobody waits.
 TEST_F(WebServerTest, ASpectatorThatCannotKeepUpIsCutOffAloneAndHoldsNobodyUp) {
   const int stalled = StalledSpectator(web->GetPort());
   ASSERT_GE(stalled, 0);
@@ -223,17 +249,59 @@ TEST_F(WebServerTest, ASpectatorThatCannotKeepUpIsCutOffAloneAndHoldsNobodyUp) {
 
   // More than a spectator may have waiting, in whole-picture records.
   const Bytes one = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x1F, 'z')));
-  const std::size_t count = static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes) / one.size() * 5 / 4;
+  const std::size_t count = static_cast<std::size_t>(CSpectatorGroup::kBehindBytes) / one.size() * 4;
   Bytes flood;
   flood.reserve(count * one.size());
   for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
-  const qsizetype had = reading.records.size();
+  const Bytes last = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x2E, 'E')));
+  flood.insert(flood.end(), last.begin(), last.end());
   participant.Send(flood);
-  EXPECT_TRUE(PumpUntil([&] { return web->Spectators() == 1; }, 30000));
-  EXPECT_TRUE(PumpUntil([&] { return reading.records.size() == had + static_cast<qsizetype>(flood.size()); }, 30000));
+  CRowCellGrid now(3, 2);
+  EXPECT_TRUE(PumpUntil([&] {
+    server->Hub().CopyPicture(now);
+    return now.GetCell(0, 0) == MakeCell(0x2E, 'E') && SameCells(*Drawn(reading.records, 3, 2), now);
+  }, 30000));
   EXPECT_FALSE(server->Hub().Paused());
+  EXPECT_TRUE(PumpUntil([&] { return web->Spectators() == 1; }, 30000));
   EXPECT_EQ(reading.socket.state(), QAbstractSocket::ConnectedState);
   ::close(stalled);
+}
+
+// When the relay outruns the spectators' thread, nobody is cut off: each is sent the
+// picture as it stands and goes on from there.
+TEST_F(WebServerTest, SpectatorsTheirThreadCannotKeepUpWithAreSentThePictureAgain) {
+  CWebServer small(server->Hub(), font, palette, true, CWebServer::kRequestMs, 4096);
+  ASSERT_TRUE(small.Listen(0, "127.0.0.1"));
+  Spectator(small.GetPort());
+  Watcher& w = *spectators.back();
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+
+  const Bytes one = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x1F, 'z')));
+  Bytes flood;
+  for (int i = 0; i < 2000; ++i) flood.insert(flood.end(), one.begin(), one.end());
+  const Bytes last = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x2E, 'E')));
+  flood.insert(flood.end(), last.begin(), last.end());
+  participant.Send(flood);
+  // Without the event loop, so the spectators' thread takes nothing while it comes in.
+  for (int i = 0; i < 500 && participant.Socket().bytesToWrite() > 0; ++i) participant.Socket().waitForBytesWritten(10);
+  CRowCellGrid now(3, 2);
+  for (int i = 0; i < 1000 && now.GetCell(0, 0) != MakeCell(0x2E, 'E'); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server->Hub().CopyPicture(now);
+  }
+  ASSERT_EQ(now.GetCell(0, 0), MakeCell(0x2E, 'E'));
+
+  EXPECT_TRUE(PumpUntil([&] { return SameCells(*Drawn(w.records, 3, 2), now); }));
+  EXPECT_LT(w.records.size(), static_cast<qsizetype>(flood.size()));
+  EXPECT_EQ(small.Spectators(), 1u);
+  EXPECT_EQ(w.socket.state(), QAbstractSocket::ConnectedState);
+  // And the relay goes on from that picture.
+  const Bytes after = CellsRecord({1, 1, 2, 2}, {MakeCell(0x4F, 'Q')});
+  const qsizetype had = w.records.size();
+  participant.Send(after);
+  EXPECT_TRUE(PumpUntil([&] { return w.records.size() == had + static_cast<qsizetype>(after.size()); }));
+  EXPECT_EQ(w.records.right(static_cast<qsizetype>(after.size())), AsBytes(after));
 }
 
 TEST_F(WebServerTest, StoppingClosesTheSpectatorsAndRefusesNewOnes) {
