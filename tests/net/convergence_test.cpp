@@ -22,6 +22,7 @@
 #include "records/record_handler.h"
 #include "server/listening_socket.h"
 #include "support/scripted_modal_service.h"
+#include "support/same_cells.h"
 
 namespace {
 
@@ -68,14 +69,6 @@ class CRawPeer {
   CRecordDecoder m_decoder{m_copy, CRecordDecoder::Role::kClient};
   std::size_t m_nTaken = 0;
 };
-
-bool SameCells(const CCellGrid& a, const CCellGrid& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
-  return true;
-}
 
 class ConvergenceTest : public ::testing::TestWithParam<unsigned> {
  protected:

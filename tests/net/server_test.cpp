@@ -17,6 +17,7 @@
 #include "server/listening_socket.h"
 #include "server/serving_socket.h"
 #include "net/test_participant.h"
+#include "support/same_cells.h"
 
 namespace {
 
@@ -305,14 +306,6 @@ std::unique_ptr<CRowCellGrid> Applied(const Bytes& received) {
   auto copy = std::make_unique<CRowCellGrid>(g.width, g.height);
   copy->CopyFrom(g);
   return copy;
-}
-
-bool SameCells(const CCellGrid& a, const CCellGrid& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
-  return true;
 }
 
 // Fifty participants connect at once and each types into a cell of its own as soon as it

@@ -35,6 +35,7 @@
 #include "model/screen_mode.h"
 #include "records/record_decoder.h"
 #include "serve/headless_process.h"
+#include "support/same_cells.h"
 
 namespace {
 
@@ -103,14 +104,6 @@ class CLoadClient : private CDocumentCore::Host {
   bool m_bTerminated = false;
   bool m_bFailed = false;
 };
-
-bool Same(const CCellGrid& a, const CCellGrid& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
-  return true;
-}
 
 int Arg(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
@@ -216,7 +209,7 @@ int main(int argc, char** argv) {
   auto converged = [&] {
     for (const auto& c : clients) {
       if (!c->Greeted() || c->Unsent() > 0 || c->Failed() || c->Unconfirmed() > 0) return false;
-      if (!Same(c->Grid(), clients.front()->Grid())) return false;
+      if (!SameCells(c->Grid(), clients.front()->Grid())) return false;
     }
     return true;
   };

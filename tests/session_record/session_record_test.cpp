@@ -16,6 +16,7 @@
 #include "session_record/session_record_reader.h"
 #include "support/temp_dir.h"
 #include "view/png_export.h"
+#include "support/same_cells.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ Bytes Cells(CellRect rect, cell value) {
   Bytes out;
   CRecordEncoder::AppendCells(out, rect, [value](int, int) { return value; });
   return out;
-}
-
-bool SameCells(const CCellGrid& a, const CCellGrid& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
-  return true;
 }
 
 // A session recorded from a hub as the server applies it, with the server's picture

@@ -28,16 +28,9 @@
 #include "server/shared_picture.h"
 #include "web/web_content.h"
 #include "web/web_server.h"
+#include "support/same_cells.h"
 
 namespace {
-
-bool SameCells(const CCellGrid& a, const CCellGrid& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.GetCell(x, y) != b.GetCell(x, y)) return false;
-  return true;
-}
 
 QByteArray AsBytes(const Bytes& bytes) { return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())); }
 
