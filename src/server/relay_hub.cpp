@@ -67,6 +67,9 @@ void CRelayHub::Detach(CRelayTarget* group) {
 }
 
 void CRelayHub::PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake) {
+  // A join or a leave among copies that speak only the original records: nobody to tell,
+  // and no loop is woken for it however many are connected.
+  if (burst.extensionOnly && !burst.reply && m_roster.Speakers() == 0) return;
   burst.seq = ++m_nSeq;
   for (CRelayTarget* group : m_groups) {
     if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;

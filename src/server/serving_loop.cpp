@@ -123,8 +123,7 @@ void CServingLoop::TakeInbox() {
       case Command::Kind::kBurst:
         for (const auto& s : m_connections) {
           if (s->IsEnding()) continue;
-          s->Deliver(command.burst);
-          MarkDirty(s.get());
+          if (s->Deliver(command.burst)) MarkDirty(s.get());
         }
         break;
       case Command::Kind::kStop:

@@ -92,15 +92,17 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   return more;
 }
 
-void CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
-  if (m_bEnding) return;
+bool CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
+  if (m_bEnding) return false;
   if (burst.sender == this) {
-    if (burst.reply) m_queue.Push(burst.reply);
-    return;
+    if (!burst.reply) return false;
+    m_queue.Push(burst.reply);
+    return true;
   }
-  if (!burst.block || burst.seq <= m_nJoinSeq) return;
-  if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return;
+  if (!burst.block || burst.seq <= m_nJoinSeq) return false;
+  if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return false;
   m_queue.Push(burst.block);
+  return true;
 }
 
 void CServingSocket::Refuse(const std::string& why) {

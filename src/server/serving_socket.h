@@ -52,8 +52,8 @@ class CServingSocket {
 
   // A relayed burst: queued unless it is this connection's own (then its reply is),
   // numbered before it joined, of the extension while it speaks none, or the connection
-  // is ending.
-  void Deliver(const CRelayTarget::Burst& burst);
+  // is ending. True when something was queued.
+  bool Deliver(const CRelayTarget::Burst& burst);
   // Writes what is queued; false when the connection is gone. Keeps the bound's state.
   bool Flush(Clock::time_point now);
 

@@ -6,7 +6,7 @@
 
 int CSessionRoster::Add(const void* peer, std::uint64_t joinSeq) {
   const int id = m_nNextId++;
-  m_members.push_back(Member{peer, id, joinSeq, {}});
+  m_members[peer] = Member{id, joinSeq, {}};
   return id;
 }
 
@@ -16,20 +16,23 @@ std::uint64_t CSessionRoster::JoinSeqOf(const void* peer) const {
 }
 
 void CSessionRoster::Remove(const void* peer) {
-  std::erase_if(m_members, [peer](const Member& m) { return m.peer == peer; });
+  const auto it = m_members.find(peer);
+  if (it == m_members.end()) return;
+  if (it->second.speaks) --m_nSpeakers;
+  m_members.erase(it);
 }
 
 void CSessionRoster::Announce(const void* peer, const std::string& alias) {
-  for (Member& m : m_members) {
-    if (m.peer != peer) continue;
-    m.alias = alias;
-    m.speaks = true;
-  }
+  const auto it = m_members.find(peer);
+  if (it == m_members.end()) return;
+  it->second.alias = alias;
+  if (!it->second.speaks) ++m_nSpeakers;
+  it->second.speaks = true;
 }
 
 const CSessionRoster::Member* CSessionRoster::Find(const void* peer) const {
-  const auto it = std::find_if(m_members.begin(), m_members.end(), [peer](const Member& m) { return m.peer == peer; });
-  return it == m_members.end() ? nullptr : &*it;
+  const auto it = m_members.find(peer);
+  return it == m_members.end() ? nullptr : &it->second;
 }
 
 bool CSessionRoster::Speaks(const void* peer) const {
@@ -58,8 +61,13 @@ void CSessionRoster::AppendJoin(std::vector<std::uint8_t>& out, const void* peer
 }
 
 void CSessionRoster::AppendWelcome(std::vector<std::uint8_t>& out, const void* peer) const {
-  for (const Member& m : m_members)
-    if (m.peer != peer) AppendJoin(out, m);
+  // In the order they joined.
+  std::vector<const Member*> others;
+  others.reserve(m_members.size());
+  for (const auto& [who, m] : m_members)
+    if (who != peer) others.push_back(&m);
+  std::sort(others.begin(), others.end(), [](const Member* a, const Member* b) { return a->id < b->id; });
+  for (const Member* m : others) AppendJoin(out, *m);
   for (const auto& line : m_chat) out.insert(out.end(), line.begin(), line.end());
   out.insert(out.end(), m_description.begin(), m_description.end());
 }

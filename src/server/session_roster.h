@@ -2,11 +2,13 @@
 // Who takes part in a session, as the copies that speak the wire extension are told: an
 // id, an alias and a colour for every participant (those that speak only the original
 // records are guests), the last chat lines for newcomers, and the picture's description.
-// Encodes the records that tell it; guarded by the relay hub's lock.
+// Encodes the records that tell it; guarded by the relay hub's lock. Looking a member up
+// costs the same with ten or ten thousand there: every relayed burst asks of its sender.
 
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CSessionRoster {
@@ -21,6 +23,8 @@ class CSessionRoster {
   // The participant announced the extension under alias.
   void Announce(const void* peer, const std::string& alias);
   bool Speaks(const void* peer) const;
+  // How many have announced themselves: with none, the extension's records reach nobody.
+  std::size_t Speakers() const { return m_nSpeakers; }
   int IdOf(const void* peer) const;
   const std::string& AliasOf(const void* peer) const;
 
@@ -35,7 +39,6 @@ class CSessionRoster {
 
  private:
   struct Member {
-    const void* peer;
     int id;
     std::uint64_t joinSeq;
     std::string alias;
@@ -44,8 +47,9 @@ class CSessionRoster {
   const Member* Find(const void* peer) const;
   void AppendJoin(std::vector<std::uint8_t>& out, const Member& member) const;
 
-  std::vector<Member> m_members;
+  std::unordered_map<const void*, Member> m_members;
   int m_nNextId = 1;
+  std::size_t m_nSpeakers = 0;
   std::deque<std::vector<std::uint8_t>> m_chat;  // each line's record as it went
   std::vector<std::uint8_t> m_description;       // its record, empty while there is none
 };
