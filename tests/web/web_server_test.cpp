@@ -242,7 +242,7 @@ TEST_F(WebServerTest, ASpectatorThatCannotKeepUpIsCutOffAloneAndHoldsNobodyUp) {
 
   // More than a spectator may have waiting, in whole-picture records.
   const Bytes one = CellsRecord({0, 0, 3, 2}, std::vector<cell>(6, MakeCell(0x1F, 'z')));
-  const std::size_t count = static_cast<std::size_t>(CSpectatorGroup::kBehindBytes) / one.size() * 4;
+  const std::size_t count = static_cast<std::size_t>(CSpectatorGroup::kBehindBytes) / one.size() * 8;
   Bytes flood;
   flood.reserve(count * one.size());
   for (std::size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
