@@ -8,15 +8,7 @@
 #include "records/extension_record.h"
 #include "records/record_decoder.h"
 #include "records/record_table.h"
-
-namespace {
-
-std::int32_t IntAt(const std::uint8_t* b) {
-  return static_cast<std::int32_t>(std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-                                   (std::uint32_t{b[3]} << 24));
-}
-
-}  // namespace
+#include "records/whole_records.h"
 
 // Keeps the shadow as every record that arrives leaves it.
 class CSharingSession::CShadowHandler : public CRecordHandler {
@@ -92,29 +84,14 @@ void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
     return;
   }
   // One entry a record: confirmations count records.
-  std::size_t at = 0;
-  while (at + kTagBytes <= bytes.size()) {
-    const CRecordLayout* layout = FindRecordLayout(IntAt(bytes.data() + at));
-    std::size_t length = kTagBytes;
-    if (layout != nullptr) {
-      length += layout->ints * kIntBytes;
-      if (layout->cells && at + length <= bytes.size()) {
-        const std::uint8_t* r = bytes.data() + at + kTagBytes;
-        length += std::size_t{kCellBytes} * static_cast<std::size_t>(std::max(0, IntAt(r + 8) - IntAt(r))) *
-                  static_cast<std::size_t>(std::max(0, IntAt(r + 12) - IntAt(r + 4)));
-      }
-    }
-    length = std::min(length, bytes.size() - at);
+  ForEachWholeRecord(bytes.data(), bytes.size(), [this](const CRecordLayout* layout, const std::uint8_t* record,
+                                                        std::size_t length) {
     const bool insert = layout != nullptr && layout->tag == REC_INSERT_ROW;
-    if (layout != nullptr && (layout->cells || insert)) {
-      m_pending.push_back(Pending{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                            bytes.begin() + static_cast<std::ptrdiff_t>(at + length)),
-                                  insert});
-      m_nPendingBytes += length;
-      m_nPendingInserts += insert ? 1 : 0;
-    }
-    at += length;
-  }
+    if (layout == nullptr || !(layout->cells || insert)) return;
+    m_pending.push_back(Pending{std::vector<std::uint8_t>(record, record + length), insert});
+    m_nPendingBytes += length;
+    m_nPendingInserts += insert ? 1 : 0;
+  });
 }
 
 void CSharingSession::Arrived(const CellRect& rect, bool insert) {
@@ -125,8 +102,7 @@ void CSharingSession::Arrived(const CellRect& rect, bool insert) {
   }
   // Cells over cells: the unconfirmed ones that meet the new ones go back on top.
   for (const Pending& p : m_pending) {
-    const std::uint8_t* r = p.bytes.data() + kTagBytes;
-    const CellRect own{IntAt(r), IntAt(r + 4), IntAt(r + 8), IntAt(r + 12)};
+    const CellRect own = CellsRect(p.bytes.data());
     if (own.left < rect.right && rect.left < own.right && own.top < rect.bottom && rect.top < own.bottom)
       m_core.ReplayOwn(p.bytes);
   }

@@ -7,6 +7,7 @@
 #include "records/record_handler.h"
 #include "records/record_table.h"
 #include "records/records.h"
+#include "records/whole_records.h"
 
 CRecordDecoder::CRecordDecoder(CRecordHandler& handler, Role role)
     : m_handler(handler), m_role(role) {}
@@ -23,10 +24,7 @@ bool CRecordDecoder::Gather(const std::uint8_t* data, std::size_t size, std::siz
 }
 
 std::int32_t CRecordDecoder::FieldInt(unsigned index) const {
-  const std::uint8_t* b = m_field + 4 * index;
-  const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
-                          (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
-  return static_cast<std::int32_t>(u);
+  return RecordInt(m_field + 4 * index);
 }
 
 bool CRecordDecoder::StartRecord(std::int32_t tag, Status* stop) {

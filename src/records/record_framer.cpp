@@ -4,6 +4,7 @@
 
 #include "records/record_table.h"
 #include "records/records.h"
+#include "records/whole_records.h"
 
 namespace {
 constexpr std::size_t kKeptCapacity = 4096;
@@ -13,10 +14,7 @@ CRecordFramer::CRecordFramer(std::int32_t width, std::int32_t height)
     : m_width(width), m_height(height) {}
 
 std::int32_t CRecordFramer::PendingInt(std::size_t offset) const {
-  const std::uint8_t* b = m_pending.data() + offset;
-  const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
-                          (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
-  return static_cast<std::int32_t>(u);
+  return RecordInt(m_pending.data() + offset);
 }
 
 CRecordFramer::Status CRecordFramer::Advance(std::vector<std::uint8_t>& whole,

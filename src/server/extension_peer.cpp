@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/extension_record.h"
+#include "records/whole_records.h"
 #include "server/relay_hub.h"
 
 bool CExtensionPeer::Allow(Rate& rate, double burst, double perSecond, Clock::time_point now) {
@@ -23,8 +24,7 @@ bool CExtensionPeer::Fail(std::string why) {
 
 bool CExtensionPeer::Take(const std::vector<std::uint8_t>& words, Clock::time_point now) {
   for (std::size_t at = 0; at + 4 <= words.size(); at += 4) {
-    const std::uint32_t word = words[at] | (words[at + 1] << 8) | (words[at + 2] << 16) |
-                               (std::uint32_t{words[at + 3]} << 24);
+    const auto word = static_cast<std::uint32_t>(RecordInt(words.data() + at));
     switch (m_reader.Take(word)) {
       case CExtensionReader::Status::kRecord:
         if (!Handle(m_reader.Record(), now)) return false;

@@ -8,36 +8,23 @@
 #include "records/extension_record.h"
 #include "records/record_encoder.h"
 #include "records/records.h"
+#include "records/whole_records.h"
 #include "server/greeting.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::int32_t IntAt(const Bytes& b, std::size_t at) {
-  return static_cast<std::int32_t>(std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) |
-                                   (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 3]} << 24));
-}
-
 // Each relayed record of whole (REC_CELLS and REC_INSERT_ROW, as the framer passes them)
-// with what it covers.
+// with what it covers (an inserted row: its row, as top).
 template <class Fn>
 void ForEachRecord(const Bytes& whole, Fn&& fn) {
-  std::size_t at = 0;
-  while (at + kTagBytes <= whole.size()) {
-    const std::int32_t tag = IntAt(whole, at);
-    if (tag == REC_CELLS) {
-      const CellRect r{IntAt(whole, at + 4), IntAt(whole, at + 8), IntAt(whole, at + 12), IntAt(whole, at + 16)};
-      fn(r, false);
-      at += kCellsHeaderBytes + std::size_t{kCellBytes} * static_cast<std::size_t>(r.right - r.left) *
-                                    static_cast<std::size_t>(r.bottom - r.top);
-    } else if (tag == REC_INSERT_ROW) {
-      fn(CellRect{0, IntAt(whole, at + 4), 0, 0}, true);
-      at += kInsertRowRecordBytes;
-    } else {
-      at += kTagBytes;
-    }
-  }
+  ForEachWholeRecord(whole.data(), whole.size(), [&](const CRecordLayout* layout, const std::uint8_t* record,
+                                                     std::size_t) {
+    if (layout == nullptr) return;
+    if (layout->cells) fn(CellsRect(record), false);
+    else if (layout->tag == REC_INSERT_ROW) fn(CellRect{0, RecordInt(record + kTagBytes), 0, 0}, true);
+  });
 }
 
 CRelayTarget::Block MakeBlock(Bytes bytes) {
