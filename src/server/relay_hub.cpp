@@ -126,6 +126,9 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
 }
 
 void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
+  // Only a guest is ever corrected, and only for what was sent after it joined: with none
+  // there, nothing needs logging.
+  if (m_roster.Guests() == 0) return;
   const auto now = CRecentChanges::Clock::now();
   const std::uint64_t joinSeq = m_roster.JoinSeqOf(sender);
   std::vector<CellRect> fixes;

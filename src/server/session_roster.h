@@ -25,6 +25,8 @@ class CSessionRoster {
   bool Speaks(const void* peer) const;
   // How many have announced themselves: with none, the extension's records reach nobody.
   std::size_t Speakers() const { return m_nSpeakers; }
+  // How many speak only the original records (or have not announced themselves yet).
+  std::size_t Guests() const { return m_members.size() - m_nSpeakers; }
   int IdOf(const void* peer) const;
   const std::string& AliasOf(const void* peer) const;
 
