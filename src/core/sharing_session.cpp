@@ -10,34 +10,8 @@
 #include "records/record_table.h"
 #include "records/whole_records.h"
 
-// Keeps the shadow as every record that arrives leaves it.
-class CSharingSession::CShadowHandler : public CRecordHandler {
- public:
-  explicit CShadowHandler(CSharingSession& session) : m_session(session) {}
-  void OnSize(std::int32_t width, std::int32_t height) override {
-    if (m_session.m_pShadow) m_session.m_pShadow->Resize(width, height);
-  }
-  void OnCellsBegin(const CellRect&) override {}
-  void OnCell(int x, int y, cell value) override { OnCellRun(x, y, &value, 1); }
-  void OnCellRun(int x, int y, const cell* cells, int count) override {
-    CRowCellGrid* grid = m_session.m_pShadow.get();
-    if (grid == nullptr || y < 0 || y >= grid->height) return;
-    const int from = std::max(x, 0), to = std::min<std::int64_t>(std::int64_t{x} + count, grid->width);
-    if (from < to) grid->PutRow(from, y, cells + (from - x), to - from);
-  }
-  void OnCellsEnd(const CellRect&) override {}
-  void OnInsertRow(std::int32_t row) override {
-    if (m_session.m_pShadow) m_session.m_pShadow->InsertRow(row);
-  }
-  void OnTerminate() override {}
-  void OnUnknownTag(std::int32_t) override {}
-
- private:
-  CSharingSession& m_session;
-};
-
 CSharingSession::CSharingSession(CDocumentCore& core)
-    : m_core(core), m_pShadowHandler(std::make_unique<CShadowHandler>(*this)) {}
+    : m_core(core) {}
 
 CSharingSession::~CSharingSession() = default;
 
@@ -46,6 +20,7 @@ std::vector<std::uint8_t> CSharingSession::Start(const std::string& alias) {
   m_state = State::kAwaiting;
   // The greeting's REC_SIZE sizes it.
   m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
+  m_shadowApplier.SetGrid(m_pShadow.get());
   std::vector<std::uint8_t> hello;
   CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(hello);
   return hello;
@@ -61,6 +36,7 @@ void CSharingSession::Stop() {
   const bool wasSpeaking = m_state == State::kSpeaking;
   m_state = State::kOff;
   m_nOwnId = 0;
+  m_shadowApplier.SetGrid(nullptr);
   m_pShadow.reset();
   m_bOverflowed = false;
   m_reader = CExtensionReader();
@@ -72,7 +48,7 @@ void CSharingSession::Stop() {
   }
 }
 
-CRecordHandler& CSharingSession::Shadow() { return *m_pShadowHandler; }
+CRecordHandler& CSharingSession::Shadow() { return m_shadowApplier; }
 
 void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
   if (m_state == State::kOff || m_bOverflowed) return;
@@ -123,7 +99,7 @@ void CSharingSession::Rebuild() {
 void CSharingSession::Confirm(std::int64_t count) {
   if (m_bOverflowed) return;
   // Confirmed records join the shadow in the server's order: after what arrived before.
-  CRecordDecoder decoder(*m_pShadowHandler, CRecordDecoder::Role::kClient);
+  CRecordDecoder decoder(m_shadowApplier, CRecordDecoder::Role::kClient);
   for (; count > 0 && !m_pending.empty(); --count) {
     const Pending& p = m_pending.front();
     decoder.Feed(p.bytes.data(), p.bytes.size());

@@ -17,6 +17,7 @@
 
 #include "model/cell.h"
 #include "records/extension_reader.h"
+#include "records/grid_applier.h"
 #include "records/record_handler.h"
 
 class CDocumentCore;
@@ -51,7 +52,6 @@ class CSharingSession {
 
  private:
   enum class State { kOff, kAwaiting, kSpeaking };
-  class CShadowHandler;
   void Handle(const CExtensionRecord& record);
   void Confirm(std::int64_t count);
   // The picture becomes the shadow with the unconfirmed records on top.
@@ -63,7 +63,7 @@ class CSharingSession {
   int m_nOwnId = 0;
   CExtensionReader m_reader;
   std::unique_ptr<CRowCellGrid> m_pShadow;
-  std::unique_ptr<CShadowHandler> m_pShadowHandler;
+  CGridApplier m_shadowApplier;  // keeps the shadow as every record that arrives leaves it
   struct Pending {
     std::vector<std::uint8_t> bytes;
     bool insert;

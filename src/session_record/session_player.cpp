@@ -2,7 +2,7 @@
 
 #include "model/row_cell_grid.h"
 #include "records/record_decoder.h"
-#include "session_record/grid_applier.h"
+#include "records/grid_applier.h"
 #include "session_record/session_record_reader.h"
 
 CSessionPlayer::CSessionPlayer(const CSessionRecordReader& reader)
@@ -39,7 +39,7 @@ const CCellGrid& CSessionPlayer::At(std::uint64_t ms) {
 
 void CSessionPlayer::Apply(std::size_t index) {
   const CSessionRecordReader::Entry& entry = m_reader.Entries()[index];
-  CGridApplier applier(*m_grid);
+  CGridApplier applier(m_grid.get());
   // A change is read as the server read it when it applied it: a size there was a tag alone.
   CRecordDecoder decoder(applier, entry.kind == SessionRecord::Kind::picture ? CRecordDecoder::Role::kClient
                                                                            : CRecordDecoder::Role::kServer);

@@ -1,6 +1,7 @@
 #pragma once
 // Applies decoded records to a plain cell grid: a size resizes it (blank), cells are
-// stored, a row is inserted keeping the size; whatever falls outside is dropped.
+// stored, a row is inserted keeping the size; whatever falls outside is dropped. Without
+// a grid it takes records and keeps nothing.
 
 #include "records/record_handler.h"
 
@@ -8,7 +9,8 @@ class CCellGrid;
 
 class CGridApplier : public CRecordHandler {
  public:
-  explicit CGridApplier(CCellGrid& grid) : m_grid(grid) {}
+  explicit CGridApplier(CCellGrid* grid = nullptr) : m_pGrid(grid) {}
+  void SetGrid(CCellGrid* grid) { m_pGrid = grid; }
 
   void OnSize(std::int32_t width, std::int32_t height) override;
   void OnCellsBegin(const CellRect&) override {}
@@ -20,5 +22,5 @@ class CGridApplier : public CRecordHandler {
   void OnUnknownTag(std::int32_t) override {}
 
  private:
-  CCellGrid& m_grid;
+  CCellGrid* m_pGrid;
 };
