@@ -17,6 +17,7 @@
 #include "model/row_cell_grid.h"
 #include "net/client_socket.h"
 #include "net/test_participant.h"
+#include "records/grid_applier.h"
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"
 #include "records/record_handler.h"
@@ -30,18 +31,13 @@ constexpr int kWidth = 8;
 constexpr int kHeight = 6;
 
 // A raw peer's picture: what it sent, applied when sent, and what arrived, when it came.
-class CRawCopy : public CRecordHandler {
+class CRawCopy : public CGridApplier {
  public:
+  CRawCopy() { SetGrid(&grid); }
+  CRawCopy(const CRawCopy&) = delete;  // it applies to its own grid
+  CRawCopy& operator=(const CRawCopy&) = delete;
   CRowCellGrid grid{kWidth, kHeight};
   int unknownTags = 0;
-  void OnSize(std::int32_t w, std::int32_t h) override { grid.Resize(w, h); }
-  void OnCellsBegin(const CellRect&) override {}
-  void OnCell(int x, int y, cell value) override {
-    if (x >= 0 && y >= 0 && x < grid.width && y < grid.height) grid.SetCell(x, y, value);
-  }
-  void OnCellsEnd(const CellRect&) override {}
-  void OnInsertRow(std::int32_t row) override { grid.InsertRow(row); }
-  void OnTerminate() override {}
   void OnUnknownTag(std::int32_t) override { ++unknownTags; }
 };
 
