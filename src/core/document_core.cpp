@@ -565,44 +565,6 @@ void CDocumentCore::ReplayInsertRow(int row) {
   if (m_pHost != nullptr) m_pHost->RepaintCells(CellRect{0, row, grid.width, grid.height});
 }
 
-namespace {
-
-// The description is code page 437, the wire's texts UTF-8.
-std::string Cp437ToUtf8(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const char32_t u = Cp437ToUnicode(static_cast<unsigned char>(c));
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
-// Valid UTF-8 (the reader checked it); a character code page 437 lacks becomes '?'.
-std::string Utf8ToCp437(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t u = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k <= more && i + k < text.size(); ++k) u = (u << 6) | (text[i + k] & 0x3F);
-    i += more + 1;
-    const int code = UnicodeToCp437(u);
-    out += static_cast<char>(code < 0 ? '?' : code);
-  }
-  return out;
-}
-
-}  // namespace
-
 bool CDocumentCore::SpeaksExtension() const {
   return m_bSpeaksExtension && m_pHost != nullptr && m_pHost->IsConnected();
 }

@@ -54,3 +54,36 @@ char32_t Cp437ToUnicode(int code) {
   if (code < 0 || code > 255) return 0xFFFD;
   return kCodeToUnicode[code];
 }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Cp437ToUtf8(const std::string& text) {
+  std::string out;
+  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Utf8ToCp437(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t u = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k <= more && i + k < text.size(); ++k) u = (u << 6) | (text[i + k] & 0x3F);
+    i += more + 1;
+    const int code = UnicodeToCp437(u);
+    out += static_cast<char>(code < 0 ? '?' : code);
+  }
+  return out;
+}

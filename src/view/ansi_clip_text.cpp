@@ -8,19 +8,6 @@ namespace {
 // The PC colour order (blue first) against the ANSI one (red first).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string Sgr(int attribute) {
   const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x0F;
   // Bright foregrounds are bold, bright backgrounds blink, as on a text screen.
