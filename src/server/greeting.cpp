@@ -31,6 +31,16 @@ int CGreeting::Gather(std::size_t offset, iovec* pieces, int max) const {
   return filled;
 }
 
+void CGreeting::CopyBytes(std::uint8_t* out) const {
+  std::memcpy(out, m_header, sizeof m_header);
+  out += sizeof m_header;
+  if (m_nRowBytes == 0) return;
+  for (const Row& row : m_rows) {
+    std::memcpy(out, row.get(), m_nRowBytes);
+    out += m_nRowBytes;
+  }
+}
+
 void CGreeting::CopyTo(CCellGrid& grid) const {
   const int height = static_cast<int>(m_rows.size());
   if (grid.width != m_nWidth || grid.height != height) grid.Resize(m_nWidth, height);

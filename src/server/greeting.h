@@ -25,6 +25,8 @@ class CGreeting {
 
   // Up to max pieces of the bytes from offset on, in order; answers how many it filled.
   int Gather(std::size_t offset, iovec* pieces, int max) const;
+  // Every byte, Size() of them, into out: for whoever needs the greeting in one piece.
+  void CopyBytes(std::uint8_t* out) const;
 
  private:
   std::int32_t m_nWidth;

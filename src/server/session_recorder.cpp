@@ -1,7 +1,5 @@
 #include "server/session_recorder.h"
 
-#include <sys/uio.h>
-
 #include "server/greeting.h"
 #include "server/shared_picture.h"
 
@@ -28,16 +26,8 @@ bool CSessionRecorder::PostPicture(CSharedPicture& copy, bool always) {
   std::shared_ptr<const CGreeting> picture = copy.Greeting();
   const std::size_t size = picture->Size();
   return m_writer.Post(Now(), SessionRecord::Kind::picture, size, always, [picture](std::vector<std::uint8_t>& out) {
-    iovec pieces[64];
-    std::size_t offset = 0;
-    while (offset < picture->Size()) {
-      const int filled = picture->Gather(offset, pieces, 64);
-      if (filled == 0) break;
-      for (int i = 0; i < filled; ++i) {
-        const auto* base = static_cast<const std::uint8_t*>(pieces[i].iov_base);
-        out.insert(out.end(), base, base + pieces[i].iov_len);
-        offset += pieces[i].iov_len;
-      }
-    }
+    const std::size_t at = out.size();
+    out.resize(at + picture->Size());
+    picture->CopyBytes(out.data() + at);
   });
 }

@@ -32,17 +32,8 @@ CSpectatorGroup::~CSpectatorGroup() {
 const QByteArray& CSpectatorGroup::GreetingBytes(const std::shared_ptr<const CGreeting>& greeting) {
   if (greeting == m_pGreeting) return m_greetingBytes;
   m_pGreeting = greeting;
-  m_greetingBytes.clear();
-  m_greetingBytes.reserve(static_cast<qsizetype>(greeting->Size()));
-  iovec pieces[64];
-  std::size_t offset = 0;
-  while (offset < greeting->Size()) {
-    const int filled = greeting->Gather(offset, pieces, static_cast<int>(std::size(pieces)));
-    for (int i = 0; i < filled; ++i) {
-      m_greetingBytes.append(static_cast<const char*>(pieces[i].iov_base), static_cast<qsizetype>(pieces[i].iov_len));
-      offset += pieces[i].iov_len;
-    }
-  }
+  m_greetingBytes = QByteArray(static_cast<qsizetype>(greeting->Size()), Qt::Uninitialized);
+  greeting->CopyBytes(reinterpret_cast<std::uint8_t*>(m_greetingBytes.data()));
   return m_greetingBytes;
 }
 
