@@ -256,8 +256,6 @@ class CRepaintLog : public CDocumentCore::Host {
  public:
   explicit CRepaintLog(const CDocumentCore& core) : m_core(core) {}
   void SetModified() override {}
-  bool IsConnected() const override { return false; }
-  void SendRecords(const std::vector<std::uint8_t>&) override { __builtin_trap(); }
   void RepaintCells(const CellRect& r) override {
     const CCellGrid& grid = *m_core.GetPicture()->grid;
     if (r.left < 0 || r.top < 0 || r.right > grid.width || r.bottom > grid.height ||

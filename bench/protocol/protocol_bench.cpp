@@ -112,8 +112,6 @@ BENCHMARK(BM_MemcpySameBytes)->Arg(1)->Arg(16000);
 class CCountingHost : public CDocumentCore::Host {
  public:
   void SetModified() override {}
-  bool IsConnected() const override { return false; }
-  void SendRecords(const std::vector<std::uint8_t>&) override {}
   void RepaintCells(const CellRect&) override { ++repaints; }
   void RepaintAll() override { ++repaints; }
   int repaints = 0;

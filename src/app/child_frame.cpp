@@ -46,7 +46,7 @@ CChildFrame::CChildFrame() {
   auto resizable = [this](CCmdUI* ui) {
     auto* doc = dynamic_cast<CQuorvelDoc*>(GetActiveDocument());
     ui->Enable(doc != nullptr && doc->GetPicture() != nullptr &&
-               (doc->m_pClientSocket == nullptr || doc->Core().SpeaksExtension()));
+               (doc->m_pClientSocket == nullptr || doc->SpeaksExtension()));
   };
   OnUpdateCommand(ID_CANVAS_SIZE, resizable);
   OnUpdateCommand(ID_CANVAS_CROP, resizable);
@@ -129,7 +129,7 @@ void CChildFrame::OnFileProperties() {
   if (sauce.HasText() || lookChanged) sauce.present = true;
   if (textChanged) {
     doc->Core().MarkModified(CDocumentCore::Origin::kTyped);
-    if (doc->m_pClientSocket != nullptr) doc->Core().SendDescription();
+    if (CDocumentConnection* connection = doc->Connection()) connection->SendDescription();
   }
 }
 

@@ -133,10 +133,10 @@ void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
   const unsigned presence = doc ? doc->PresenceRevision() : 0, chat = doc ? doc->ChatRevision() : 0;
   const CPicture* picture = doc ? doc->GetPicture() : nullptr;
   if (!sameDoc || presence != m_nShownPresence)
-    m_pParticipantsPanel->Show(doc ? &doc->Core().Presence() : nullptr,
+    m_pParticipantsPanel->Show(doc ? &doc->Presence() : nullptr,
                                picture ? picture->palette.get() : nullptr);
-  if (!sameDoc || chat != m_nShownChat) m_pChatPanel->Show(doc ? &doc->Core().Presence() : nullptr);
-  if (!m_bSharingPanelsOffered && doc != nullptr && !doc->Core().Presence().Participants().empty()) {
+  if (!sameDoc || chat != m_nShownChat) m_pChatPanel->Show(doc ? &doc->Presence() : nullptr);
+  if (!m_bSharingPanelsOffered && doc != nullptr && !doc->Presence().Participants().empty()) {
     m_bSharingPanelsOffered = true;
     m_pParticipantsDock->show();
     m_pChatDock->show();
@@ -150,11 +150,11 @@ void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
 void CMainFrame::SendChatLine(const std::string& utf8) {
   CCanvasView* view = GetActiveCanvas();
   CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
-  if (doc == nullptr || !doc->Core().SpeaksExtension()) {
+  if (doc == nullptr || !doc->SpeaksExtension()) {
     m_pChatPanel->ShowRefusal(tr("chat needs a connection to a server that offers it."));
     return;
   }
-  if (!doc->Core().SendChat(utf8)) {
+  if (!doc->Connection()->SendChat(utf8)) {
     m_pChatPanel->ShowRefusal(tr("the connection did not take the line; try again in a moment."));
     return;
   }

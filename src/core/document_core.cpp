@@ -7,14 +7,11 @@
 #include <new>
 #include <utility>
 
+#include "core/change_link.h"
 #include "model/cell_grid.h"
-#include "model/code_page_437.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
-#include "records/record_decoder.h"
 #include "records/record_encoder.h"
-#include "records/record_handler.h"
-#include "records/extension_record.h"
 #include "records/records.h"
 
 CDocumentCore::CDocumentCore(Host* host) : m_pHost(host) {}
@@ -30,7 +27,7 @@ void CDocumentCore::DeletePictures() {
 }
 
 bool CDocumentCore::Sends(Origin origin) const {
-  return Marks(origin) && m_pHost != nullptr && m_pHost->IsConnected();
+  return Marks(origin) && m_pLink != nullptr;
 }
 
 bool CDocumentCore::ClipToPicture(CellRect& rect) const {
@@ -229,6 +226,7 @@ void CDocumentCore::InsertRow(int row, Origin origin) {
   MarkModified(origin);
   if (Marks(origin)) m_history.RecordInsertRow(grid, row);
   grid.InsertRow(row);
+  // A row put back is where this copy's undo history already has it.
   if (origin == Origin::kArrived) m_history.OnRowArrived(row, grid.height);
   if (Sends(origin)) {
     std::vector<std::uint8_t> bytes;
@@ -304,10 +302,10 @@ bool CDocumentCore::ResizeKeeping(int width, int height) {
     return false;
   CCellGrid& grid = *picture->grid;
   if (width == grid.width && height == grid.height) return true;
-  if (m_pHost != nullptr && m_pHost->IsConnected()) {
+  if (m_pLink != nullptr) {
     // Every copy must hold the same size: the server decides and tells everyone.
-    if (!SpeaksExtension()) return false;
-    RequestSize(width, height);
+    if (!m_pLink->CanRequestSize()) return false;
+    m_pLink->RequestSize(width, height);
     return true;
   }
   try {
@@ -359,10 +357,11 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     const bool otherSize = source->width != grid.width || source->height != grid.height;
     // A server that can resize the shared picture is asked to; the file then goes in
     // whole, as it does alone.
-    if (origin == Origin::kLoaded && otherSize && Sends(origin) && SpeaksExtension())
-      RequestSize(source->width, source->height);
-    else if (origin == Origin::kLoaded && otherSize && m_pHost != nullptr && m_pHost->IsConnected()) {
-      m_pHost->ShowNote(SharedSizeNote("The file", source->width, source->height, grid.width, grid.height));
+    if (origin == Origin::kLoaded && otherSize && Sends(origin) && m_pLink->CanRequestSize())
+      m_pLink->RequestSize(source->width, source->height);
+    else if (origin == Origin::kLoaded && otherSize && m_pLink != nullptr) {
+      if (m_pHost != nullptr)
+        m_pHost->ShowNote(SharedSizeNote("The file", source->width, source->height, grid.width, grid.height));
       fitted = source->CreateGrid(grid.width, grid.height);
       fitted->CopyBlock(0, 0, *source, 0, 0, std::min(source->width, grid.width),
                         std::min(source->height, grid.height));
@@ -401,6 +400,10 @@ std::vector<std::uint8_t> CDocumentCore::EncodeCells(const CellRect& rect) const
   return bytes;
 }
 
+void CDocumentCore::RepaintPicture() {
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+}
+
 void CDocumentCore::Undo() {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid || !m_history.CanUndo()) return;
@@ -422,8 +425,9 @@ void CDocumentCore::Redo() {
 }
 
 void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
-  if (m_pHost == nullptr || !m_pHost->IsConnected() || (grid.width == width && grid.height == height)) return;
-  m_pHost->ShowNote(SharedSizeNote("The picture brought back", grid.width, grid.height, width, height));
+  if (m_pLink == nullptr || (grid.width == width && grid.height == height)) return;
+  if (m_pHost != nullptr)
+    m_pHost->ShowNote(SharedSizeNote("The picture brought back", grid.width, grid.height, width, height));
   std::unique_ptr<CCellGrid> brought = grid.CreateGrid(grid.width, grid.height);
   brought->CopyFrom(grid);
   grid.Resize(width, height);
@@ -447,17 +451,16 @@ std::string CDocumentCore::SharedSizeNote(const std::string& what, int fileWidth
 }
 
 void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
-  if (m_pHost == nullptr) return;
-  if (m_history.IsAtSaved())
+  if (m_pHost != nullptr && m_history.IsAtSaved())
     m_pHost->ClearModified();
-  else
+  else if (m_pHost != nullptr)
     m_pHost->SetModified();
   const CCellGrid& grid = *GetPicture()->grid;
-  const bool sends = m_pHost->IsConnected();
+  const bool sends = m_pLink != nullptr;
   using Kind = CUndoHistory::Outcome::Kind;
   switch (outcome.kind) {
     case Kind::kNothing:
-      break;
+      return;
     case Kind::kCells:
       // A row taken back comes here too, as the cells from that row down: the protocol
       // has no record that deletes a row.
@@ -471,149 +474,23 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
         }
         Send(bytes);
       }
-      m_pHost->RepaintCells(outcome.rect);
-      break;
+      if (m_pHost != nullptr) m_pHost->RepaintCells(outcome.rect);
+      return;
     case Kind::kRowInserted:
       if (sends) {
         std::vector<std::uint8_t> bytes;
         CRecordEncoder::AppendInsertRow(bytes, outcome.rect.top);
         Send(bytes);
       }
-      m_pHost->RepaintCells(outcome.rect);
-      break;
+      if (m_pHost != nullptr) m_pHost->RepaintCells(outcome.rect);
+      return;
     case Kind::kPictureReplaced:
       if (sends) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
-      m_pHost->RepaintAll();
       break;
     case Kind::kResized:
-      m_pHost->RepaintAll();
       break;
   }
-}
-
-void CDocumentCore::Send(const std::vector<std::uint8_t>& bytes) {
-  m_pHost->SendRecords(bytes);
-  m_sharing.Sent(bytes);
-  if (m_greeting != Greeting::kKeeping) return;
-  if (m_keptForGreeting.size() + bytes.size() > kMaxKeptForGreetingBytes) {
-    // Bounded like everything the connection holds; see kMaxKeptForGreetingBytes.
-    std::vector<std::uint8_t>().swap(m_keptForGreeting);
-    m_greeting = Greeting::kOverflowed;
-    return;
-  }
-  m_keptForGreeting.insert(m_keptForGreeting.end(), bytes.begin(), bytes.end());
-}
-
-void CDocumentCore::AwaitGreeting() {
-  m_keptForGreeting.clear();
-  m_greeting = Greeting::kKeeping;
-}
-
-void CDocumentCore::ForgetGreeting() {
-  std::vector<std::uint8_t>().swap(m_keptForGreeting);
-  m_greeting = Greeting::kNone;
-}
-
-// The records are this copy's own, each encoded from the picture it was sent from.
-class CDocumentCore::CKeptReplay : public CRecordHandler {
- public:
-  explicit CKeptReplay(CDocumentCore& core) : m_core(core) {}
-  void OnSize(std::int32_t, std::int32_t) override {}  // never sent by a participant
-  void OnCellsBegin(const CellRect&) override {}
-  void OnCell(int x, int y, cell value) override { m_core.StoreArrivingCell(x, y, value); }
-  void OnCellRun(int x, int y, const cell* cells, int count) override { m_core.StoreArrivingRun(x, y, cells, count); }
-  void OnCellRows(const CellRect& rows, const cell* cells) override { m_core.StoreArrivingRows(rows, cells); }
-  void OnCellsEnd(const CellRect& rect) override { m_core.ArrivedCellsComplete(rect); }
-  void OnInsertRow(std::int32_t row) override { m_core.ReplayInsertRow(row); }
-  void OnTerminate() override {}
-  void OnUnknownTag(std::int32_t) override {}
-
- private:
-  CDocumentCore& m_core;
-};
-
-std::size_t CDocumentCore::GreetingApplied() {
-  const std::vector<std::uint8_t> kept = std::move(m_keptForGreeting);
-  ForgetGreeting();
-  ReplayOwn(kept);
-  return kept.size();
-}
-
-void CDocumentCore::ReplayOwn(const std::vector<std::uint8_t>& records) {
-  if (records.empty()) return;
-  CKeptReplay replay(*this);
-  CRecordDecoder decoder(replay, CRecordDecoder::Role::kClient);
-  decoder.Feed(records.data(), records.size());
-}
-
-void CDocumentCore::RepaintPicture() {
   if (m_pHost != nullptr) m_pHost->RepaintAll();
 }
 
-void CDocumentCore::NotifyPresence(bool participants, bool chat) {
-  if (m_pHost == nullptr) return;
-  if (participants) m_pHost->PresenceChanged();
-  if (chat) m_pHost->ChatChanged();
-}
-
-void CDocumentCore::ReplayInsertRow(int row) {
-  CPicture* picture = GetPicture();
-  if (picture == nullptr || !picture->grid) return;
-  CCellGrid& grid = *picture->grid;
-  if (row < 0 || row >= grid.height) return;
-  grid.InsertRow(row);
-  if (m_pHost != nullptr) m_pHost->RepaintCells(CellRect{0, row, grid.width, grid.height});
-}
-
-bool CDocumentCore::SpeaksExtension() const {
-  return m_bSpeaksExtension && m_pHost != nullptr && m_pHost->IsConnected();
-}
-
-void CDocumentCore::SendExtension(const CExtensionRecord& record) {
-  if (!SpeaksExtension()) return;
-  std::vector<std::uint8_t> bytes;
-  record.AppendTo(bytes);
-  m_pHost->SendRecords(bytes);
-}
-
-void CDocumentCore::SendCursor(int col, int row, const CellRect& selection) {
-  const CellRect s = CRecordEncoder::Normalize(selection);
-  SendExtension(CExtensionRecord{EXT_CURSOR, {0, col, row, s.left, s.top, s.right, s.bottom, 0}, {}});
-}
-
-bool CDocumentCore::SendChat(const std::string& utf8) {
-  std::size_t characters = 0;
-  if (utf8.empty() || !IsValidUtf8(utf8, &characters) || characters > kMaxChatChars) return false;
-  SendExtension(CExtensionRecord{EXT_CHAT, {0, 0}, {"", utf8}});
-  return true;
-}
-
-void CDocumentCore::RequestSize(int width, int height) {
-  SendExtension(CExtensionRecord{EXT_SIZE, {width, height}, {}});
-}
-
-void CDocumentCore::SendDescription() {
-  std::string comments;
-  for (std::size_t i = 0; i < m_sauce.comments.size(); ++i) comments += (i == 0 ? "" : "\n") + m_sauce.comments[i];
-  SendExtension(CExtensionRecord{EXT_DESCRIPTION,
-                                 {},
-                                 {Cp437ToUtf8(m_sauce.title), Cp437ToUtf8(m_sauce.author), Cp437ToUtf8(m_sauce.group),
-                                  Cp437ToUtf8(m_sauce.date), Cp437ToUtf8(comments)}});
-}
-
-void CDocumentCore::TakeDescription(const std::vector<std::string>& fields) {
-  if (fields.size() < 5) return;
-  m_sauce.title = Utf8ToCp437(fields[0]);
-  m_sauce.author = Utf8ToCp437(fields[1]);
-  m_sauce.group = Utf8ToCp437(fields[2]);
-  m_sauce.date = Utf8ToCp437(fields[3]);
-  m_sauce.comments.clear();
-  const std::string comments = Utf8ToCp437(fields[4]);
-  // An empty text is no comment; otherwise every LF starts a line, empty ones too.
-  for (std::size_t at = 0; !fields[4].empty() && at <= comments.size();) {
-    const std::size_t end = std::min(comments.find('\n', at), comments.size());
-    m_sauce.comments.push_back(comments.substr(at, end - at));
-    at = end + 1;
-  }
-  if (m_pHost != nullptr) m_pHost->DescriptionChanged();
-}
+void CDocumentCore::Send(const std::vector<std::uint8_t>& bytes) { m_pLink->SendOwn(bytes); }

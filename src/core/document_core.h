@@ -3,11 +3,12 @@
 // is the picture every view shows) and carries out every change the program makes:
 // cells put into a rectangle, a row inserted, the picture resized or replaced. Each
 // change says where it came from; the core then marks the document modified, stores the
-// change, sends it to the server when it was made here and the document is connected,
-// and tells the host which cells to repaint, in that order.
+// change, hands it to the link when it was made here and the picture is shared, and
+// tells the host which cells to repaint, in that order.
 //
 // No widgets and no sockets: the host (the framework document, or a server with no
-// window) supplies the modified flag, the connection and the repaint.
+// window) supplies the modified flag and the repaint; the connection's side of the
+// document, while there is one, is the link.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +17,12 @@
 #include <vector>
 
 #include "core/cell_run.h"
-#include "core/presence.h"
-#include "core/sharing_session.h"
 #include "core/undo_history.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
 
 class CCellGrid;
-struct CExtensionRecord;
+class CChangeLink;
 class CPicture;
 class CScreenMode;
 
@@ -35,6 +34,8 @@ class CDocumentCore {
     kArrived,  // relayed by the server: neither marked nor sent on
     kLoaded,   // a file read into the picture by Load: marked and sent like an edit
     kOpened,   // the file a document was opened from: neither marked nor sent
+    kPutBack,  // this copy's own change laid back over what arrived: neither marked, sent
+               // nor recorded again (its undo step was recorded when it was made)
   };
 
   // What the core needs of the document that holds it.
@@ -44,21 +45,12 @@ class CDocumentCore {
     virtual void SetModified() = 0;
     // Undo or redo brought the picture back to what was last saved.
     virtual void ClearModified() {}
-    // True while a connection takes this copy's changes.
-    virtual bool IsConnected() const = 0;
-    // One or more whole records, exactly as they travel.
-    virtual void SendRecords(const std::vector<std::uint8_t>& bytes) = 0;
     // Every view of the document repaints these cells (already clipped to the picture).
     virtual void RepaintCells(const CellRect& rect) = 0;
     // Every view repaints everything and follows the picture's size.
     virtual void RepaintAll() = 0;
     // A line for the status bar: something the user should know about a change.
     virtual void ShowNote(const std::string& /*text*/) {}
-    // Called after Presence() changed: participants, or the chat.
-    virtual void PresenceChanged() {}
-    virtual void ChatChanged() {}
-    // A description arrived from another copy and replaced Sauce().
-    virtual void DescriptionChanged() {}
   };
 
   explicit CDocumentCore(Host* host = nullptr);
@@ -68,6 +60,9 @@ class CDocumentCore {
   ~CDocumentCore();
 
   void SetHost(Host* host) { m_pHost = host; }
+  // While the picture is shared, where this copy's own changes go; null when alone.
+  void SetLink(CChangeLink* link) { m_pLink = link; }
+  bool IsShared() const { return m_pLink != nullptr; }
 
   // The document's picture, the first of the list; null before one exists.
   CPicture* GetPicture() const { return m_pictures.empty() ? nullptr : m_pictures.front(); }
@@ -140,9 +135,9 @@ class CDocumentCore {
   void BeginGroup() { m_history.BeginGroup(); }
   void EndGroup() { m_history.EndGroup(); }
   // The picture becomes width x height, its cells kept from the top-left, as one change
-  // of this copy (an undo step). While connected the server is asked instead, when it
-  // can be (SpeaksExtension), and every copy takes the size it answers with. false
-  // when nothing was done: no picture, a size no picture may have, no memory, or a
+  // of this copy (an undo step). While shared the server is asked instead, when it can
+  // be (the link's CanRequestSize), and every copy takes the size it answers with.
+  // false when nothing was done: no picture, a size no picture may have, no memory, or a
   // server that cannot be asked.
   bool ResizeKeeping(int width, int height);
   // The columns and rows up to the last cell that shows something (at least 1 x 1).
@@ -172,58 +167,11 @@ class CDocumentCore {
   void MarkSaved() { m_history.MarkSaved(); }
   CUndoHistory& History() { return m_history; }
 
+  // Every view repaints the whole picture: it was laid anew from outside.
+  void RepaintPicture();
+
   // The cells of rect on the picture as one REC_CELLS record (rect is not clipped).
   std::vector<std::uint8_t> EncodeCells(const CellRect& rect) const;
-
-  // Joining a server. Its greeting is a picture taken before this copy's first records
-  // reached it, so applied as it comes it would overwrite, in this copy alone, what was
-  // changed meanwhile, though the server has those changes and passes them on. From
-  // AwaitGreeting until GreetingApplied every record this copy sends is kept as well;
-  // GreetingApplied puts them back over the greeting in the order they were sent, stored
-  // and repainted like arriving records: neither marked, sent again nor made undo steps
-  // (each was recorded when it was made). It answers the bytes it put back. Without a
-  // greeting coming (the connection ended, or the server sent none) ForgetGreeting
-  // drops what was kept.
-  void AwaitGreeting();
-  std::size_t GreetingApplied();
-  void ForgetGreeting();
-  // The most kept that way. Past it all that was kept is dropped and nothing more is kept
-  // until the next connection: this copy then shows the greeting's older cells where
-  // those changes were, until they change again.
-  static constexpr std::size_t kMaxKeptForGreetingBytes = std::size_t{8} << 20;
-  std::size_t KeptForGreetingBytes() const { return m_keptForGreeting.size(); }
-
-  // Sharing with copies that speak the wire extension. Everything below is a no-op when
-  // alone or when the server speaks only the original records.
-  CPresence& Presence() { return m_presence; }
-  const CPresence& Presence() const { return m_presence; }
-  // The alias this copy announces on its next connection.
-  void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
-  const std::string& Alias() const { return m_strAlias; }
-  // Set by the connection once the server has answered the announcement.
-  void SetSpeaksExtension(bool speaks) { m_bSpeaksExtension = speaks; }
-  bool SpeaksExtension() const;
-  // This copy's cursor and selection (empty: none), for the others to see.
-  void SendCursor(int col, int row, const CellRect& selection);
-  // The longest chat line, in characters (code points).
-  static constexpr std::size_t kMaxChatChars = 500;
-  // false when refused here: longer than kMaxChatChars or not valid UTF-8.
-  bool SendChat(const std::string& utf8);
-  // Asks the server to resize the shared picture (cells kept from the top-left).
-  void RequestSize(int width, int height);
-  // Sauce() to every copy that speaks the extension.
-  void SendDescription();
-
-  // The connection's side of the extension, and what it calls back.
-  CSharingSession& Sharing() { return m_sharing; }
-  // Tells the host that the participants, the chat or both changed.
-  void NotifyPresence(bool participants, bool chat);
-  // This copy's own records put back, stored and repainted like arriving ones: neither
-  // marked, sent again nor made undo steps (each was recorded when it was made).
-  void ReplayOwn(const std::vector<std::uint8_t>& records);
-  void RepaintPicture();
-  // A description from another copy: title, author, group, date, comments.
-  void TakeDescription(const std::vector<std::string>& fields);
 
  private:
   static bool Marks(Origin origin) { return origin == Origin::kTyped || origin == Origin::kLoaded; }
@@ -239,26 +187,12 @@ class CDocumentCore {
                                     int height);
   // Marks or clears the modified flag, sends and repaints what an undo or redo did.
   void Publish(const CUndoHistory::Outcome& outcome);
-  // Hands whole records to the host's connection, and keeps them while a greeting is
-  // awaited.
+  // Hands whole records of this copy's own changes to the link.
   void Send(const std::vector<std::uint8_t>& bytes);
-  // Reads the kept records back for GreetingApplied.
-  class CKeptReplay;
-  // A row this copy inserted, put back: the undo history already holds it where it is.
-  void ReplayInsertRow(int row);
-
-  void SendExtension(const CExtensionRecord& record);
-
-  enum class Greeting { kNone, kKeeping, kOverflowed };
 
   Host* m_pHost;
+  CChangeLink* m_pLink = nullptr;
   std::vector<CPicture*> m_pictures;
   CUndoHistory m_history;
   CSauceRecord m_sauce;
-  Greeting m_greeting = Greeting::kNone;
-  std::vector<std::uint8_t> m_keptForGreeting;
-  CPresence m_presence;
-  CSharingSession m_sharing{*this};
-  std::string m_strAlias;
-  bool m_bSpeaksExtension = false;
 };

@@ -1,29 +1,15 @@
 #include "core/record_applier.h"
 
-#include "core/document_core.h"
+#include "core/sharing_session.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "records/records.h"
 
-CRecordApplier::CRecordApplier(CDocumentCore* core) : m_pCore(core) {}
-
-CRecordApplier::~CRecordApplier() { GiveUpGreeting(); }
-
-void CRecordApplier::ExpectGreeting() {
-  if (m_pCore == nullptr) return;
-  m_greeting = Greeting::kAwaitingSize;
-  m_pCore->AwaitGreeting();
-}
-
-void CRecordApplier::GiveUpGreeting() {
-  if (m_greeting == Greeting::kNone) return;
-  m_greeting = Greeting::kNone;
-  m_pCore->ForgetGreeting();
-}
+CRecordApplier::CRecordApplier(CDocumentCore* core, CSharingSession* session, CDocumentCore::Origin origin)
+    : m_pCore(core), m_pSession(core != nullptr ? session : nullptr), m_origin(origin) {}
 
 void CRecordApplier::OnSize(std::int32_t width, std::int32_t height) {
-  if (m_pCore != nullptr) m_pCore->Sharing().Shadow().OnSize(width, height);
-  if (m_greeting == Greeting::kAwaitingSize) m_greeting = Greeting::kAwaitingCells;
+  if (m_pSession != nullptr) m_pSession->ArrivedSize(width, height);
   m_bSizePending = true;
   m_nPendingWidth = width;
   m_nPendingHeight = height;
@@ -41,7 +27,7 @@ void CRecordApplier::ApplyPendingSize() {
 }
 
 void CRecordApplier::OnCellsBegin(const CellRect&) {
-  if (m_greeting == Greeting::kAwaitingSize) GiveUpGreeting();
+  if (m_pSession != nullptr) m_pSession->ArrivedCellsBegin();
   ApplyPendingSize();
   ++m_nSpent;
 }
@@ -50,46 +36,43 @@ void CRecordApplier::OnCell(int x, int y, cell value) {
   ++m_nSpent;
   if (m_pCore == nullptr) return;
   m_pCore->StoreArrivingCell(x, y, value);
-  m_pCore->Sharing().Shadow().OnCell(x, y, value);
+  if (m_pSession != nullptr) m_pSession->ArrivingCells().OnCell(x, y, value);
 }
 
 void CRecordApplier::OnCellRun(int x, int y, const cell* cells, int count) {
   if (m_pCore == nullptr) return;
   m_pCore->StoreArrivingRun(x, y, cells, count);
-  m_pCore->Sharing().Shadow().OnCellRun(x, y, cells, count);
+  if (m_pSession != nullptr) m_pSession->ArrivingCells().OnCellRun(x, y, cells, count);
 }
 
 void CRecordApplier::OnCellRows(const CellRect& rows, const cell* cells) {
   if (m_pCore == nullptr) return;
   m_pCore->StoreArrivingRows(rows, cells);
-  m_pCore->Sharing().Shadow().OnCellRows(rows, cells);
+  if (m_pSession != nullptr) m_pSession->ArrivingCells().OnCellRows(rows, cells);
 }
 
 void CRecordApplier::OnCellsEnd(const CellRect& rect) {
-  if (m_pCore != nullptr) {
-    m_pCore->ArrivedCellsComplete(rect);
-    m_pCore->Sharing().Arrived(rect, false);
-  }
-  if (m_greeting != Greeting::kAwaitingCells) return;
-  m_greeting = Greeting::kNone;
-  // Before whatever the server relays after its greeting, which comes on top of it.
-  m_nSpent += static_cast<std::int64_t>(m_pCore->GreetingApplied() / kCellBytes);
+  if (m_pCore == nullptr) return;
+  m_pCore->ArrivedCellsComplete(rect);
+  if (m_pSession == nullptr) return;
+  // Own records laid back over the greeting cost what their cells do.
+  const std::uint64_t before = m_pSession->PutBackBytes();
+  m_pSession->ArrivedCellsEnd(rect);
+  m_nSpent += static_cast<std::int64_t>((m_pSession->PutBackBytes() - before) / kCellBytes);
 }
 
 void CRecordApplier::OnInsertRow(std::int32_t row) {
-  GiveUpGreeting();
   ApplyPendingSize();
   if (m_pCore == nullptr) return;
   const CPicture* picture = m_pCore->GetPicture();
   m_nSpent += kRowCostCells + (picture != nullptr && picture->grid ? picture->grid->width : 0);
-  m_pCore->InsertRow(row, CDocumentCore::Origin::kArrived);
-  m_pCore->Sharing().Shadow().OnInsertRow(row);
-  m_pCore->Sharing().Arrived(CellRect{0, row, 0, 0}, true);
+  m_pCore->InsertRow(row, m_origin);
+  if (m_pSession != nullptr) m_pSession->ArrivedInsertRow(row);
 }
 
 void CRecordApplier::OnTerminate() { ApplyPendingSize(); }
 
 void CRecordApplier::OnUnknownTag(std::int32_t tag) {
   ++m_nSpent;
-  if (m_pCore != nullptr) m_pCore->Sharing().Word(static_cast<std::uint32_t>(tag));
+  if (m_pSession != nullptr) m_pSession->Word(static_cast<std::uint32_t>(tag));
 }

@@ -2,7 +2,10 @@
 // Applies the records a server relays to a document, through its core, as changes that
 // arrived from the connection: cells as they come, the repaint when a record is whole.
 // Whatever lies outside the picture is dropped: the stream has to be read in full to stay
-// in step, but nothing may be written past its edges.
+// in step, but nothing may be written past its edges. Each record then goes to the
+// connection's sharing session, which follows what arrives (the greeting, the shadow,
+// this copy's own records laid back on top, the extension's records). The same applier
+// lays this copy's own records back, with no session.
 //
 // A size is put off until something needs the picture (cells, an inserted row, the end
 // of a Feed): a resize blanks every cell, so of sizes that follow one another only the
@@ -11,25 +14,20 @@
 
 #include <cstdint>
 
+#include "core/document_core.h"
 #include "model/cell.h"
 #include "records/record_handler.h"
 
-class CDocumentCore;
+class CSharingSession;
 
 class CRecordApplier : public CRecordHandler {
  public:
-  // A null core drops every record (the stream is still read in full).
-  explicit CRecordApplier(CDocumentCore* core);
-  // Gives up a greeting still awaited.
-  ~CRecordApplier() override;
+  // A null core drops every record (the stream is still read in full); a null session
+  // follows nothing. Rows are inserted as origin says: arrived, or put back.
+  explicit CRecordApplier(CDocumentCore* core, CSharingSession* session = nullptr,
+                          CDocumentCore::Origin origin = CDocumentCore::Origin::kArrived);
   CRecordApplier(const CRecordApplier&) = delete;
   CRecordApplier& operator=(const CRecordApplier&) = delete;
-
-  // The stream begins with the server's greeting, a REC_SIZE and then the REC_CELLS of the
-  // whole picture: the core keeps what this copy sends until that REC_CELLS is complete,
-  // however many slices it takes, and puts it back over the greeting then. A first
-  // record of any other shape means no greeting is coming.
-  void ExpectGreeting();
 
   // false once a size could not be taken (no memory): the caller ends the connection.
   bool IsSound() const { return m_bSound; }
@@ -59,11 +57,10 @@ class CRecordApplier : public CRecordHandler {
 
  private:
   void ApplyPendingSize();
-  void GiveUpGreeting();
-
-  enum class Greeting { kNone, kAwaitingSize, kAwaitingCells };
 
   CDocumentCore* m_pCore;
+  CSharingSession* m_pSession;
+  CDocumentCore::Origin m_origin;
   bool m_bSound = true;
   bool m_bSizePending = false;
   std::int32_t m_nPendingWidth = 0;
@@ -71,5 +68,4 @@ class CRecordApplier : public CRecordHandler {
   std::int64_t m_nBudget = INT64_MAX;
   std::int64_t m_nSpent = 0;
   std::int64_t m_nResizes = 0;
-  Greeting m_greeting = Greeting::kNone;
 };

@@ -1,23 +1,20 @@
 #include "core/sharing_session.h"
 
-#include <algorithm>
-
-#include "core/document_core.h"
-#include "model/picture.h"
+#include "core/presence.h"
 #include "model/row_cell_grid.h"
 #include "records/extension_record.h"
 #include "records/record_decoder.h"
 #include "records/record_table.h"
 #include "records/whole_records.h"
 
-CSharingSession::CSharingSession(CDocumentCore& core)
-    : m_core(core) {}
+CSharingSession::CSharingSession(Host& host, CPresence& presence) : m_host(host), m_presence(presence) {}
 
 CSharingSession::~CSharingSession() = default;
 
 std::vector<std::uint8_t> CSharingSession::Start(const std::string& alias) {
   Stop();
   m_state = State::kAwaiting;
+  m_greeting = Greeting::kAwaitingSize;
   // The greeting's REC_SIZE sizes it.
   m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
   m_shadowApplier.SetGrid(m_pShadow.get());
@@ -35,20 +32,24 @@ void CSharingSession::Drop() {
 void CSharingSession::Stop() {
   const bool wasSpeaking = m_state == State::kSpeaking;
   m_state = State::kOff;
+  m_greeting = Greeting::kDone;
+  m_bArrivedUnanswered = false;
   m_nOwnId = 0;
   m_shadowApplier.SetGrid(nullptr);
   m_pShadow.reset();
   m_bOverflowed = false;
+  m_nPutBack = 0;
   m_reader = CExtensionReader();
   Drop();
-  m_core.SetSpeaksExtension(false);
   if (wasSpeaking) {
-    m_core.Presence().Clear();
-    m_core.NotifyPresence(true, true);
+    m_presence.Clear();
+    m_host.PresenceChanged(true, true);
   }
 }
 
-CRecordHandler& CSharingSession::Shadow() { return m_shadowApplier; }
+void CSharingSession::AnswerOverdue() {
+  if (AwaitingAnswer()) Stop();
+}
 
 void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
   if (m_state == State::kOff || m_bOverflowed) return;
@@ -70,9 +71,25 @@ void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
   });
 }
 
-void CSharingSession::Arrived(const CellRect& rect, bool insert) {
+void CSharingSession::ArrivedSize(std::int32_t width, std::int32_t height) {
+  m_shadowApplier.OnSize(width, height);
+  if (m_greeting == Greeting::kAwaitingSize) m_greeting = Greeting::kAwaitingCells;
+}
+
+void CSharingSession::ArrivedCellsBegin() {
+  if (m_greeting == Greeting::kAwaitingSize) GreetingEnded(false);
+}
+
+void CSharingSession::ArrivedCellsEnd(const CellRect& rect) {
+  m_shadowApplier.OnCellsEnd(rect);
+  if (m_greeting == Greeting::kAwaitingCells) {
+    // Before whatever the server relays after its greeting, which comes on top of it.
+    GreetingEnded(true);
+    return;
+  }
+  if (m_state == State::kAwaiting) m_bArrivedUnanswered = true;
   if (m_state != State::kSpeaking || m_pending.empty() || m_bOverflowed) return;
-  if (insert || m_nPendingInserts > 0) {
+  if (m_nPendingInserts > 0) {
     Rebuild();
     return;
   }
@@ -80,20 +97,45 @@ void CSharingSession::Arrived(const CellRect& rect, bool insert) {
   for (const Pending& p : m_pending) {
     const CellRect own = CellsRect(p.bytes.data());
     if (own.left < rect.right && rect.left < own.right && own.top < rect.bottom && rect.top < own.bottom)
-      m_core.ReplayOwn(p.bytes);
+      PutBack(p.bytes);
   }
 }
 
-void CSharingSession::Rebuild() {
-  CPicture* picture = m_core.GetPicture();
-  if (picture == nullptr || !picture->grid || !m_pShadow) return;
-  CCellGrid& grid = *picture->grid;
-  if (grid.width != m_pShadow->width || grid.height != m_pShadow->height) return;
-  grid.CopyBlock(0, 0, *m_pShadow, 0, 0, grid.width, grid.height);
+void CSharingSession::ArrivedInsertRow(std::int32_t row) {
+  if (m_greeting != Greeting::kDone) GreetingEnded(false);
+  m_shadowApplier.OnInsertRow(row);
+  if (m_state == State::kAwaiting) m_bArrivedUnanswered = true;
+  if (m_state == State::kSpeaking && !m_pending.empty() && !m_bOverflowed) Rebuild();
+}
+
+void CSharingSession::GreetingEnded(bool whole) {
+  m_greeting = Greeting::kDone;
+  // Without a greeting the picture holds what it held: nothing to lay under the queue,
+  // and whatever comes is not in the server's order with it.
+  m_bArrivedUnanswered = !whole;
+  if (whole && !m_bOverflowed) PutBackPending();
+}
+
+void CSharingSession::PutBackPending() {
+  if (m_pending.empty()) return;
   std::vector<std::uint8_t> all;
+  all.reserve(m_nPendingBytes);
   for (const Pending& p : m_pending) all.insert(all.end(), p.bytes.begin(), p.bytes.end());
-  m_core.ReplayOwn(all);
-  m_core.RepaintPicture();
+  PutBack(all);
+}
+
+void CSharingSession::PutBack(const std::vector<std::uint8_t>& records) {
+  m_nPutBack += records.size();
+  m_host.PutBack(records);
+}
+
+void CSharingSession::Rebuild() {
+  CCellGrid* grid = m_host.SharedGrid();
+  if (grid == nullptr || !m_pShadow) return;
+  if (grid->width != m_pShadow->width || grid->height != m_pShadow->height) return;
+  grid->CopyBlock(0, 0, *m_pShadow, 0, 0, grid->width, grid->height);
+  PutBackPending();
+  m_host.Rebuilt();
 }
 
 void CSharingSession::Confirm(std::int64_t count) {
@@ -131,15 +173,14 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     if (record.kind != EXT_HELLO || record.Int(1) < 1) return;
     m_state = State::kSpeaking;
     m_nOwnId = static_cast<int>(record.Int(1));
-    m_core.SetSpeaksExtension(true);
-    m_core.Presence().Clear();
-    // Everything before the answer came before this copy's records, in the server's
-    // order as here.
-    if (!m_pending.empty() && !m_bOverflowed) Rebuild();
-    m_core.NotifyPresence(true, true);
+    m_presence.Clear();
+    // Everything that arrived before the answer came before this copy's records, in the
+    // server's order as here; when nothing did, the picture shows that order already.
+    if (m_bArrivedUnanswered && !m_pending.empty() && !m_bOverflowed) Rebuild();
+    m_host.PresenceChanged(true, true);
     return;
   }
-  CPresence& presence = m_core.Presence();
+  CPresence& presence = m_presence;
   switch (record.kind) {
     case EXT_CONFIRM:
       Confirm(record.Int(0));
@@ -154,7 +195,7 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
       if (p.id == m_nOwnId) break;
       presence.Join(p);
       if (!known) presence.AddChat(CPresence::ChatLine{p.alias, 0, (p.guest ? std::string("a guest") : p.alias) + " joined", true});
-      m_core.NotifyPresence(true, !known);
+      m_host.PresenceChanged(true, !known);
       break;
     }
     case EXT_LEAVE:
@@ -162,7 +203,7 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
         const std::string who = p->guest ? std::string("a guest") : p->alias;
         presence.Leave(p->id);
         presence.AddChat(CPresence::ChatLine{who, 0, who + " left", true});
-        m_core.NotifyPresence(true, true);
+        m_host.PresenceChanged(true, true);
       }
       break;
     case EXT_CURSOR:
@@ -174,20 +215,20 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
                                static_cast<std::int32_t>(record.Int(5)), static_cast<std::int32_t>(record.Int(6))};
         p.idle = record.Int(7) != 0;
         presence.Update(p);
-        m_core.NotifyPresence(true, false);
+        m_host.PresenceChanged(true, false);
       }
       break;
     case EXT_CHAT:
       presence.AddChat(CPresence::ChatLine{record.Text(0), record.Int(1), record.Text(1), false});
-      m_core.NotifyPresence(false, true);
+      m_host.PresenceChanged(false, true);
       break;
     case EXT_REFUSED:
     case EXT_ERROR:
       presence.AddChat(CPresence::ChatLine{"", 0, record.Text(0), true});
-      m_core.NotifyPresence(false, true);
+      m_host.PresenceChanged(false, true);
       break;
     case EXT_DESCRIPTION:
-      m_core.TakeDescription(record.texts);
+      m_host.DescriptionArrived(record.texts);
       break;
     default:
       break;

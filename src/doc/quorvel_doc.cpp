@@ -132,10 +132,13 @@ void CQuorvelDoc::SetModified() { SetModifiedFlag(true); }
 
 void CQuorvelDoc::ClearModified() { SetModifiedFlag(false); }
 
-bool CQuorvelDoc::IsConnected() const { return m_pClientSocket != nullptr; }
+CDocumentConnection* CQuorvelDoc::Connection() const {
+  return m_pClientSocket != nullptr ? &m_pClientSocket->Connection() : nullptr;
+}
 
-void CQuorvelDoc::SendRecords(const std::vector<std::uint8_t>& bytes) {
-  if (m_pClientSocket != nullptr) m_pClientSocket->SendRecords(bytes);
+bool CQuorvelDoc::SpeaksExtension() const {
+  const CDocumentConnection* connection = Connection();
+  return connection != nullptr && connection->SpeaksExtension();
 }
 
 void CQuorvelDoc::RepaintCells(const CellRect& rect) {
@@ -147,7 +150,7 @@ void CQuorvelDoc::RepaintAll() { UpdateAllViews(nullptr, 0, nullptr); }
 
 void CQuorvelDoc::PresenceChanged() {
   ++m_nPresenceRevision;
-  const std::vector<std::string> notes = m_presenceNotes.Follow(m_core.Presence());
+  const std::vector<std::string> notes = m_presenceNotes.Follow(m_presence);
   if (!notes.empty()) {
     std::string text;
     for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
@@ -161,9 +164,11 @@ void CQuorvelDoc::DescriptionChanged() {
 }
 
 CClientSocket* CQuorvelDoc::CreateClientSocket() {
-  return new CClientSocket(
+  auto* socket = new CClientSocket(
       &m_core, [this](const std::string& message) { OnConnectionEnded(message); },
-      [this](const std::string& failure) { OnJoined(failure); });
+      [this](const std::string& failure) { OnJoined(failure); }, &m_presence, this);
+  socket->SetAlias(m_strAlias);
+  return socket;
 }
 
 void CQuorvelDoc::CloseClientSocket() {

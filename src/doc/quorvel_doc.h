@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/file_result.h"
+#include "core/document_connection.h"
 #include "core/document_core.h"
+#include "core/presence.h"
 #include "doc/presence_notes.h"
 #include "framework/document.h"
 #include "model/cell.h"
@@ -25,7 +27,7 @@ class CPicture;
 class CWidthPrompt;
 class QWidget;
 
-class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
+class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocumentConnection::Observer {
  public:
   CQuorvelDoc();
   ~CQuorvelDoc() override;
@@ -56,6 +58,17 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
 
   // The one place that changes the picture.
   CDocumentCore& Core() { return m_core; }
+  // Who else shares the picture and what they said: filled by the connection, kept by
+  // the document.
+  CPresence& Presence() { return m_presence; }
+  const CPresence& Presence() const { return m_presence; }
+  // The document's side of its connection; null when alone.
+  CDocumentConnection* Connection() const;
+  // The connection speaks the wire extension: cursors, chat, sizes and descriptions
+  // travel.
+  bool SpeaksExtension() const;
+  // The alias this copy announces on its next connection.
+  void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
 
   // The document's picture: the first of m_pictures. There is always one after a
   // successful OnNewDocument or OnOpenDocument.
@@ -144,11 +157,12 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // CDocumentCore::Host
   void SetModified() override;
   void ClearModified() override;
-  bool IsConnected() const override;
-  void SendRecords(const std::vector<std::uint8_t>& bytes) override;
   void RepaintCells(const CellRect& rect) override;
   void RepaintAll() override;
 
+  // The alias this copy announces on its next connection.
+  std::string m_strAlias;
+  CPresence m_presence;
   CPresenceNotes m_presenceNotes;
   unsigned m_nPresenceRevision = 0;
   unsigned m_nChatRevision = 0;
@@ -165,7 +179,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host {
   // only what changed.
   unsigned PresenceRevision() const { return m_nPresenceRevision; }
   unsigned ChatRevision() const { return m_nChatRevision; }
-  // CDocumentCore::Host, also called by whoever fills the core's presence: the views
+  // CDocumentConnection::Observer, also called by whoever fills the presence: the views
   // repaint the cursors, the status bar says who joined or left.
   void PresenceChanged() override;
   void ChatChanged() override { ++m_nChatRevision; }

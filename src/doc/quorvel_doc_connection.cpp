@@ -53,7 +53,7 @@ void CQuorvelDoc::OnStartServer() {
   if (dlg.DoModal() != IDOK) return;
   s_strServerAlias = dlg.m_strAlias;
   s_nListenPort = dlg.m_nPort;
-  m_core.SetAlias(s_strServerAlias);  // what the others see beside this copy's cursor
+  m_strAlias = s_strServerAlias;  // what the others see beside this copy's cursor
   s_bWebPage = dlg.m_bWebPage;
   s_nWebPort = dlg.m_nWebPort;
   // Qt's sockets need no start-up of their own, so "Socket initialization failed!"
@@ -103,7 +103,7 @@ void CQuorvelDoc::OnConnectToServer() {
   if (dlg.DoModal() != IDOK) return;
   s_strClientAlias = dlg.m_strAlias;
   g_nServerPort = dlg.m_nPort;
-  m_core.SetAlias(s_strClientAlias);
+  m_strAlias = s_strClientAlias;
   s_strServerAddress = dlg.m_strAddress;
 
   CClientSocket* socket = CreateClientSocket();

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/document_core.h"
-#include "core/record_applier.h"
 #include "framework/archive.h"
 #include "framework/socket_file.h"
 #include "model/cell_grid.h"
@@ -26,17 +25,17 @@ constexpr const char* kBadSizeText =
 
 }  // namespace
 
-CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined)
+CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined, CPresence* presence,
+                             CDocumentConnection::Observer* observer)
     : m_pDoc(pDoc),
       m_onEnded(std::move(onEnded)),
       m_onJoined(std::move(onJoined)),
-      m_pApplier(std::make_unique<CRecordApplier>(pDoc)),
-      m_pDecoder(std::make_unique<CRecordDecoder>(*m_pApplier, CRecordDecoder::Role::kClient)),
+      m_connection(pDoc, presence != nullptr ? *presence : m_ownPresence, *this, observer),
       m_pLater(std::make_unique<QObject>()),
       m_held(CArchive::kDefaultBufferSize) {}
 
 CClientSocket::~CClientSocket() {
-  if (m_pDoc != nullptr && m_pFile != nullptr) m_pDoc->Sharing().Stop();
+  m_connection.Stop();
   if (m_pArchiveOut != nullptr) {
     // Deleting a store archive flushes it: the terminate record and anything still
     // buffered go out. On a connection that is gone the bytes are simply dropped.
@@ -59,10 +58,8 @@ void CClientSocket::Init() {
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
   if (QTcpSocket* socket = GetQtSocket()) socket->setReadBufferSize(kReadAheadBytes);
   // The server speaks first with its greeting, a picture of a moment before it read
-  // anything this copy sends from now on.
-  m_pApplier->ExpectGreeting();
-  // The announcement goes before anything else this copy sends.
-  if (m_pDoc != nullptr) SendRecords(m_pDoc->Sharing().Start(m_pDoc->Alias()));
+  // anything this copy sends from now on; the announcement goes before anything else.
+  m_connection.Start(m_strAlias);
 }
 
 BOOL CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {
@@ -160,13 +157,13 @@ void CClientSocket::SendCells(CCellGrid* grid, int left, int top, int right, int
   std::vector<std::uint8_t> bytes;
   CRecordEncoder::AppendCells(bytes, CellRect{left, top, right, bottom},
                               [grid](int x, int y) { return grid->GetCell(x, y); });
-  SendRecords(bytes);
+  m_connection.SendOwn(bytes);
 }
 
 void CClientSocket::SendInsertRow(int row) {
   std::vector<std::uint8_t> bytes;
   CRecordEncoder::AppendInsertRow(bytes, row);
-  SendRecords(bytes);
+  m_connection.SendOwn(bytes);
 }
 
 void CClientSocket::OnReceive(int errorCode) {
@@ -195,10 +192,12 @@ void CClientSocket::DrainLater() {
 
 bool CClientSocket::DrainArrived() {
   if (m_pArchiveIn == nullptr) return true;
-  m_pApplier->BeginSlice(kSliceWork);
+  CRecordApplier& applier = m_connection.Applier();
+  applier.BeginSlice(kSliceWork);
   std::size_t taken = 0;
   for (;;) {
-    if (taken >= kSliceBytes || m_pApplier->ShouldPause()) {
+    if (taken >= kSliceBytes || applier.ShouldPause()) {
+      AwaitAnswer();
       DrainLater();
       return true;
     }
@@ -209,7 +208,7 @@ bool CClientSocket::DrainArrived() {
     }
     CRecordDecoder::Result result{CRecordDecoder::Status::kProtocolError, 0};
     try {
-      result = m_pDecoder->Feed(m_held.data() + m_nHeldPos, m_nHeldEnd - m_nHeldPos);
+      result = m_connection.Feed(m_held.data() + m_nHeldPos, m_nHeldEnd - m_nHeldPos);
     } catch (const std::bad_alloc&) {
       // A change that could not get its memory left the picture as it was (the grid
       // builds new storage before it drops the old); the peer asked for too much.
@@ -222,7 +221,7 @@ bool CClientSocket::DrainArrived() {
       EndConversation(kTerminatedText);
       return false;
     }
-    if (result.status == CRecordDecoder::Status::kProtocolError || !m_pApplier->IsSound()) {
+    if (result.status == CRecordDecoder::Status::kProtocolError || !applier.IsSound()) {
       EndConversation(kBadSizeText);
       return false;
     }
@@ -231,7 +230,14 @@ bool CClientSocket::DrainArrived() {
     EndConversation(kTerminatedText);
     return false;
   }
+  AwaitAnswer();
   return true;
+}
+
+void CClientSocket::AwaitAnswer() {
+  if (m_bAnswerAwaited || !m_connection.Session().AwaitingAnswer()) return;
+  m_bAnswerAwaited = true;
+  QTimer::singleShot(m_nAnswerGraceMs, m_pLater.get(), [this] { m_connection.Session().AnswerOverdue(); });
 }
 
 void CClientSocket::EndConversation(const std::string& message) {

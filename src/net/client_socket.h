@@ -1,8 +1,9 @@
 #pragma once
-// One document's connection to a server: sends the document's own changes as records and
-// applies the records the server relays from the other participants to the document,
-// through its core. Lives on the UI thread; the document owns it and alone deletes it.
-// It shows nothing itself: when the conversation ends it tells its owner why.
+// One document's connection to a server, both directions: the document's side of it
+// (Connection()) sends the document's own changes as records and applies the records the
+// server relays from the other participants to the document, through its core; this
+// class carries the bytes. Lives on the UI thread; the document owns it and alone
+// deletes it. It shows nothing itself: when the conversation ends it tells its owner why.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,17 @@
 #include <vector>
 
 #include "base/types.h"
+#include "core/document_connection.h"
+#include "core/presence.h"
 #include "framework/socket.h"
 
 class CArchive;
 class QObject;
 class CCellGrid;
 class CDocumentCore;
-class CRecordApplier;
-class CRecordDecoder;
 class CSocketFile;
 
-class CClientSocket : public CSocket {
+class CClientSocket : public CSocket, private CDocumentConnection::Wire {
  public:
   // Called when the server ends the conversation, with the text to show the user. The
   // owner deletes the connection in it; after it returns nothing of this object is used.
@@ -31,7 +32,10 @@ class CClientSocket : public CSocket {
   // otherwise the text to show the user, and the owner deletes the connection in it.
   using JoinHandler = std::function<void(const std::string& failure)>;
 
-  CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined = {});
+  // presence: the document's model of the others, which the connection fills (one of
+  // its own when null); observer: told when it changes.
+  CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined = {}, CPresence* presence = nullptr,
+                CDocumentConnection::Observer* observer = nullptr);
   // Sends REC_TERMINATE when Init has run, even if the peer is gone; never blocks.
   ~CClientSocket() override;
 
@@ -43,6 +47,11 @@ class CClientSocket : public CSocket {
   BOOL Join(const std::string& address, unsigned port, std::string& failure);
   // "address:port" of the server joined, as the user gave it.
   const std::string& ServerName() const { return m_strServerName; }
+  // The alias announced when the conversation starts (Init).
+  void SetAlias(std::string alias) { m_strAlias = std::move(alias); }
+  // The document's side of the conversation.
+  CDocumentConnection& Connection() { return m_connection; }
+  const CDocumentConnection& Connection() const { return m_connection; }
 
   // The text shown when joining address:port ended with result (never kConnected).
   static std::string JoinFailureText(ConnectResult result, const std::string& address, unsigned port,
@@ -53,9 +62,15 @@ class CClientSocket : public CSocket {
   static constexpr int kGreetingTimeoutMs = 10000;
   // Tests shorten the wait.
   void SetGreetingTimeout(int ms) { m_nGreetingTimeoutMs = ms; }
+  // How long after its greeting a server has to answer the announcement; one that has
+  // not is taken for a server of the original records, and this copy's records are no
+  // longer kept for it.
+  static constexpr int kAnswerGraceMs = 10000;
+  void SetAnswerGrace(int ms) { m_nAnswerGraceMs = ms; }
 
-  // Sets up the socket file and the two archives; called once, after Create. Records
-  // the server's greeting is expected from here on.
+  // Sets up the socket file and the two archives; called once, after Create. The
+  // conversation starts: the announcement goes out and the server's greeting is
+  // expected from here on.
   void Init();
 
   // The most this connection keeps waiting for the server to read. A send that would go
@@ -68,9 +83,9 @@ class CClientSocket : public CSocket {
   // Bytes written but not yet taken by the system.
   std::uint64_t UnsentBytes() const;
   // One REC_CELLS with the cells of grid in the rectangle (normalised, right and bottom
-  // exclusive), flushed at once.
+  // exclusive), flushed at once; kept as this copy's own like every change it sends.
   void SendCells(CCellGrid* grid, int left, int top, int right, int bottom);
-  // One REC_INSERT_ROW, flushed at once.
+  // One REC_INSERT_ROW, flushed at once; kept as this copy's own.
   void SendInsertRow(int row);
 
   // Decoding goes in slices: after this many bytes, or once the records have cost this
@@ -111,15 +126,22 @@ class CClientSocket : public CSocket {
   // when the conversation ended (this object may then be gone).
   bool DrainArrived();
   void DrainLater();
+  // Gives a server that has greeted but not answered the announcement its grace.
+  void AwaitAnswer();
+  // CDocumentConnection::Wire
+  void Send(const std::vector<std::uint8_t>& bytes) override { SendRecords(bytes); }
 
   EndHandler m_onEnded;
   JoinHandler m_onJoined;
   std::string m_strAddress;
   unsigned m_nPort = 0;
   std::string m_strServerName;
+  std::string m_strAlias;
   int m_nGreetingTimeoutMs = kGreetingTimeoutMs;
-  std::unique_ptr<CRecordApplier> m_pApplier;
-  std::unique_ptr<CRecordDecoder> m_pDecoder;
+  int m_nAnswerGraceMs = kAnswerGraceMs;
+  bool m_bAnswerAwaited = false;
+  CPresence m_ownPresence;
+  CDocumentConnection m_connection;
   // Context of work put off to a later turn of the event loop; deleting it with the
   // connection drops whatever is still pending.
   std::unique_ptr<QObject> m_pLater;

@@ -33,9 +33,10 @@ constexpr int kPaletteSize = 16;
 
 CCanvasView::CCanvasView(QWidget* parent)
     : CScrollView(parent), m_cursorSender([this](const CCursorSender::State& state) {
-        CDocumentCore* core = GetCore();
-        if (core == nullptr || !core->SpeaksExtension()) return false;
-        core->SendCursor(state.col, state.row, state.selection);
+        const CQuorvelDoc* doc = GetDocument();
+        CDocumentConnection* connection = doc != nullptr ? doc->Connection() : nullptr;
+        if (connection == nullptr || !connection->SpeaksExtension()) return false;
+        connection->SendCursor(state.col, state.row, state.selection);
         return true;
       }) {
   RegisterCommands();
@@ -202,24 +203,24 @@ QRect CCanvasView::CellPixels(const CellRect& rect) const {
 
 void CCanvasView::DrawPresence(CDC* pDC) const {
   const CPicture* picture = GetPicture();
-  const CDocumentCore* core = GetCore();
-  if (pDC->IsPrinting() || core == nullptr || picture == nullptr || !picture->palette ||
-      core->Presence().Participants().empty())
+  const CQuorvelDoc* doc = GetDocument();
+  if (pDC->IsPrinting() || doc == nullptr || picture == nullptr || !picture->palette ||
+      doc->Presence().Participants().empty())
     return;
   QPainter* p = pDC->GetPainter();
   p->save();
   p->setClipRect(pDC->GetClipBox(), Qt::IntersectClip);
-  CPresenceOverlay(core->Presence(), *picture->palette, font(), [this](const CellRect& r) { return CellPixels(r); })
+  CPresenceOverlay(doc->Presence(), *picture->palette, font(), [this](const CellRect& r) { return CellPixels(r); })
       .Paint(*p);
   p->restore();
 }
 
 void CCanvasView::RepaintPresence() {
   const CPicture* picture = GetPicture();
-  const CDocumentCore* core = GetCore();
+  const CQuorvelDoc* doc = GetDocument();
   QRegion now;
-  if (core != nullptr && picture != nullptr && picture->palette)
-    now = CPresenceOverlay(core->Presence(), *picture->palette, font(), [this](const CellRect& r) {
+  if (doc != nullptr && picture != nullptr && picture->palette)
+    now = CPresenceOverlay(doc->Presence(), *picture->palette, font(), [this](const CellRect& r) {
             return CellPixels(r);
           }).Area();
   for (const QRect& r : now + m_presenceArea) RepaintPixels(r, true);

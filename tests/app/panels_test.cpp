@@ -132,7 +132,7 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
   EXPECT_FALSE(Main()->GetChatDock()->isVisible());
   CPresence::Participant ann;
   ann.alias = "ann";
-  Doc()->Core().Presence().Join(ann);
+  Doc()->Presence().Join(ann);
   Doc()->PresenceChanged();
   Idle();
   for (auto [id, dock] : docks) {
@@ -152,7 +152,7 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
   // Hidden by the user, they stay hidden when the next participant comes.
   Command(ID_VIEW_CHAT);
   ann.id = 2;
-  Doc()->Core().Presence().Join(ann);
+  Doc()->Presence().Join(ann);
   Doc()->PresenceChanged();
   Idle();
   EXPECT_FALSE(Main()->GetChatDock()->isVisible());

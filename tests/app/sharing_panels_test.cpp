@@ -29,7 +29,7 @@ namespace {
 
 class SharingPanelsTest : public AppTest {
  protected:
-  CPresence& Presence() { return Doc()->Core().Presence(); }
+  CPresence& Presence() { return Doc()->Presence(); }
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
     QTreeWidget* list = Main()->GetParticipantsPanel()->List();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
@@ -25,11 +26,12 @@ std::string RectText(const CellRect& r) {
 
 // Logs what the core asks of its document, and at each send and repaint what the grid
 // holds at a probe cell, so the order of storing against the rest shows.
-class CLogHost : public CDocumentCore::Host {
+class CLogHost : public CDocumentCore::Host, public CChangeLink {
  public:
   void SetModified() override { log.push_back("mark"); }
-  bool IsConnected() const override { return connected; }
-  void SendRecords(const std::vector<std::uint8_t>& bytes) override {
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
+  void SendOwn(const std::vector<std::uint8_t>& bytes) override {
     sent.push_back(bytes);
     log.push_back("send" + Probe());
   }
@@ -42,7 +44,6 @@ class CLogHost : public CDocumentCore::Host {
     return CellCharacter(core->GetPicture()->grid->GetCell(probeX, probeY)) == 'X' ? " (stored)" : " (old)";
   }
 
-  bool connected = false;
   const CDocumentCore* core = nullptr;
   int probeX = 0, probeY = 0;
   std::vector<std::string> log;
@@ -90,7 +91,7 @@ TEST_F(DocumentCoreTest, EachOriginMarksAndSendsAsItShould) {
     Grid().SetCell(2, 1, kBlankCell);
     host.log.clear();
     host.sent.clear();
-    host.connected = c.connected;
+    core.SetLink(c.connected ? &host : nullptr);
     core.PutCells(CellRect{2, 1, 3, 2}, &kX, c.origin);
     EXPECT_EQ(host.log, c.log);
     EXPECT_EQ(Grid().GetCell(2, 1), kX);
@@ -103,7 +104,7 @@ TEST_F(DocumentCoreTest, EachOriginMarksAndSendsAsItShould) {
 }
 
 TEST_F(DocumentCoreTest, CellsOffThePictureAreDroppedAndWhatIsLeftIsSentAndRepainted) {
-  host.connected = true;
+  core.SetLink(&host);
   // 3 x 2 cells from (6,3): only (6,3) and (7,3) are on the 8 x 4 picture.
   std::vector<cell> cells;
   for (int i = 0; i < 6; ++i) cells.push_back(MakeCell(7, 'a' + i));
@@ -127,7 +128,7 @@ TEST_F(DocumentCoreTest, CellsOffThePictureAreDroppedAndWhatIsLeftIsSentAndRepai
 
 TEST_F(DocumentCoreTest, AnInsertedRowIsSentAndRepaintsWhatMoved) {
   Grid().SetCell(0, 1, kX);
-  host.connected = true;
+  core.SetLink(&host);
   core.InsertRow(1, Origin::kTyped);
   EXPECT_EQ(Grid().GetCell(0, 2), kX);
   EXPECT_EQ(CellCharacter(Grid().GetCell(0, 1)), CellCharacter(kBlankCell));
@@ -183,7 +184,7 @@ TEST_F(DocumentCoreTest, ARowInsertedBelowGrowsThePictureAloneAndKeepsItsSizeSha
     Grid().SetCell(0, 3, c.bottom);
     std::vector<cell> before;
     for (int y = 0; y < 4; ++y) before.push_back(Grid().GetCell(0, y));
-    host.connected = c.connected;
+    core.SetLink(c.connected ? &host : nullptr);
     host.log.clear();
     host.sent.clear();
 
@@ -222,7 +223,7 @@ TEST_F(DocumentCoreTest, ARowInsertedBelowGrowsThePictureAloneAndKeepsItsSizeSha
 TEST_F(DocumentCoreTest, ARowThatGrewThePictureIsTakenBackWithoutResizeOnceShared) {
   Grid().SetCell(0, 3, kX);
   ASSERT_TRUE(core.InsertRowBelow(0).grown);
-  host.connected = true;
+  core.SetLink(&host);
   host.sent.clear();
   core.Undo();
   EXPECT_EQ(Grid().height, 5);
@@ -236,7 +237,7 @@ TEST_F(DocumentCoreTest, ARowThatGrewThePictureIsTakenBackWithoutResizeOnceShare
 }
 
 TEST_F(DocumentCoreTest, AResizeIsNeitherSentNorRepainted) {
-  host.connected = true;
+  core.SetLink(&host);
   EXPECT_TRUE(core.Resize(20, 10, Origin::kArrived));
   EXPECT_EQ(Grid().width, 20);
   EXPECT_EQ(Grid().height, 10);
@@ -250,7 +251,7 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   auto loaded = NewPicture(8, 4);
   loaded->grid->SetCell(1, 1, kX);
   loaded->iceColours = false;  // the file's blink mode comes along with its cells
-  host.connected = true;
+  core.SetLink(&host);
   host.probeX = 1;
   host.probeY = 1;
   core.TakePicture(std::move(loaded), Origin::kLoaded);
@@ -266,9 +267,6 @@ TEST_F(DocumentCoreTest, ALoadedPictureReplacesTheCellsButKeepsTheTypedColour) {
   EXPECT_EQ(host.sent[0], expected);
 }
 
-// What this copy sent while a greeting was awaited, undo included, is put back over the
-// greeting in its order like arriving cells: stored, then repainted, neither marked nor
-// sent again, and no undo step of its own.
 // While connected every copy must keep the picture's size: a Load of another size goes
 // in from the top-left, clipped or padded, says what it left out, and sends the whole
 // picture of the shared size.
@@ -284,7 +282,7 @@ TEST_F(DocumentCoreTest, ALoadWhileConnectedKeepsTheSharedSize) {
               "rest is blank."},
       {8, 4, nullptr},
   };
-  host.connected = true;
+  core.SetLink(&host);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
     Grid().Fill(0x07, 'o');
@@ -314,7 +312,7 @@ TEST_F(DocumentCoreTest, UndoingALoadOfAnotherSizeWhileConnectedKeepsTheSharedSi
   Grid().Fill(0x07, 'o');
   core.TakePicture(NewPicture(12, 6), Origin::kLoaded);
   ASSERT_EQ(Grid().width, 12);
-  host.connected = true;
+  core.SetLink(&host);
   host.sent.clear();
   core.Undo();  // brings back the 8 x 4 picture of 'o'
   EXPECT_EQ(Grid().width, 12);
@@ -325,59 +323,6 @@ TEST_F(DocumentCoreTest, UndoingALoadOfAnotherSizeWhileConnectedKeepsTheSharedSi
   EXPECT_EQ(Grid().GetCell(8, 3), kBlankCell);
   ASSERT_EQ(host.sent.size(), 1u);
   EXPECT_EQ(host.sent.back(), core.EncodeCells(CellRect{0, 0, 12, 6}));
-}
-
-TEST_F(DocumentCoreTest, WhatWasSentBeforeTheGreetingIsPutBackOverIt) {
-  host.connected = true;
-  host.probeX = 2;
-  host.probeY = 1;
-  core.History().SetClock([] { return std::int64_t{0}; });
-  core.AwaitGreeting();
-  core.TypeCell(2, 1, kX);
-  core.EndTyping();
-  core.TypeCell(3, 1, MakeCell(0x1E, 'Y'));
-  core.Undo();
-  const std::size_t sent = host.sent.size();
-
-  // The greeting: a size, then every cell.
-  ASSERT_TRUE(core.Resize(8, 4, Origin::kArrived));
-  const cell g = MakeCell(0x07, 'g');
-  const std::vector<cell> greeting(8 * 4, g);
-  core.StoreArrivingRows(CellRect{0, 0, 8, 4}, greeting.data());
-  host.log.clear();
-  EXPECT_EQ(core.GreetingApplied(), 3 * 22u);
-
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(Grid().GetCell(x, y), x == 2 && y == 1 ? kX : x == 3 && y == 1 ? kBlankCell : g) << x << "," << y;
-  EXPECT_EQ(host.log, (std::vector<std::string>{"repaint 2,1,3,2 (stored)", "repaint 3,1,4,2 (stored)",
-                                                "repaint 3,1,4,2 (stored)"}));
-  EXPECT_EQ(host.sent.size(), sent);
-  EXPECT_FALSE(core.CanUndo());
-  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
-  EXPECT_EQ(core.GreetingApplied(), 0u) << "put back once";
-}
-
-// What is kept for a greeting stays within its bound: past it nothing is kept for that
-// connection, and the greeting puts nothing back.
-TEST_F(DocumentCoreTest, WhatIsKeptForTheGreetingIsBounded) {
-  constexpr int kSide = 1024;
-  core.TakePicture(NewPicture(kSide, kSide), Origin::kOpened);
-  host.connected = true;
-  core.AwaitGreeting();
-  const std::vector<cell> block(std::size_t{kSide} * kSide, kX);
-  std::size_t sent = 0;
-  while (sent <= CDocumentCore::kMaxKeptForGreetingBytes) {
-    core.PutCells(CellRect{0, 0, kSide, kSide}, block.data(), Origin::kTyped);
-    sent += host.sent.back().size();
-    ASSERT_LE(core.KeptForGreetingBytes(), CDocumentCore::kMaxKeptForGreetingBytes);
-  }
-  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
-  core.TypeCell(0, 0, MakeCell(0x1E, 'Y'));
-  EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
-  host.log.clear();
-  EXPECT_EQ(core.GreetingApplied(), 0u);
-  EXPECT_TRUE(host.log.empty());
 }
 
 TEST(DocumentCoreWithoutPictureTest, ChangesDoNothingUntilAPictureIsTaken) {

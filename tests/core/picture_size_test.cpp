@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "core/document_core.h"
+#include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 
 namespace {
 
-class CSizeHost : public CDocumentCore::Host {
+class CSizeHost : public CDocumentCore::Host, public CChangeLink {
  public:
   void SetModified() override { ++marks; }
-  bool IsConnected() const override { return connected; }
-  void SendRecords(const std::vector<std::uint8_t>&) override { ++sends; }
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
+  void SendOwn(const std::vector<std::uint8_t>&) override { ++sends; }
   void RepaintCells(const CellRect&) override {}
   void RepaintAll() override { ++repaints; }
 
-  bool connected = false;
   int marks = 0, sends = 0, repaints = 0;
 };
 
@@ -118,8 +119,8 @@ TEST_F(PictureSizeTest, ASizeNoPictureMayHaveOrAServerThatCannotResizeChangesNot
   }
   // Shared through a server that speaks only the original records: every copy must
   // keep the size, so the picture stays as it is and nothing is sent.
-  host.connected = true;
-  EXPECT_FALSE(core.SpeaksExtension());
+  core.SetLink(&host);
+  EXPECT_TRUE(core.IsShared());
   EXPECT_FALSE(core.ResizeKeeping(8, 8));
   EXPECT_EQ(Cells(grid), before);
   EXPECT_EQ(host.sends, 0);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/change_link.h"
 #include "core/document_core.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -21,11 +22,12 @@
 
 namespace {
 
-class CCountingHost : public CDocumentCore::Host {
+class CCountingHost : public CDocumentCore::Host, public CChangeLink {
  public:
   void SetModified() override { ++marks; }
-  bool IsConnected() const override { return true; }
-  void SendRecords(const std::vector<std::uint8_t>&) override { ++sends; }
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
+  void SendOwn(const std::vector<std::uint8_t>&) override { ++sends; }
   void RepaintCells(const CellRect& rect) override { repaints.push_back(rect); }
   void RepaintAll() override {}
   int marks = 0, sends = 0;
@@ -36,6 +38,7 @@ class RecordApplierTest : public ::testing::Test {
  protected:
   RecordApplierTest() : core(&host), applier(&core), decoder(applier, CRecordDecoder::Role::kClient) {
     core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 4, 3), CDocumentCore::Origin::kOpened);
+    core.SetLink(&host);
   }
   void Feed(const std::vector<std::uint8_t>& bytes) {
     // One byte at a time: a record split over any number of arrivals.
@@ -81,59 +84,6 @@ TEST_F(RecordApplierTest, SizeAndInsertRowChangeThePictureWithoutEcho) {
   EXPECT_TRUE(applier.IsSound());
   EXPECT_EQ(host.marks, 0);
   EXPECT_EQ(host.sends, 0);
-}
-
-// Only a size followed by cells is a greeting, and only it gets this copy's earlier
-// changes put back over it. A stream that begins otherwise has no greeting: what was
-// kept for one goes at once, as it does when the stream ends before its greeting.
-TEST(RecordApplierGreetingTest, OnlyASizeThenCellsIsAGreeting) {
-  using Bytes = std::vector<std::uint8_t>;
-  const cell typed = MakeCell(0x1E, 'X'), greeted = MakeCell(0x07, 'g');
-  Bytes size, row, relayed, greeting;
-  CRecordEncoder::AppendSize(size, 4, 3);
-  CRecordEncoder::AppendInsertRow(row, 2);
-  CRecordEncoder::AppendCells(relayed, CellRect{3, 2, 4, 3}, [](int, int) { return MakeCell(7, 'r'); });
-  greeting = size;
-  CRecordEncoder::AppendCells(greeting, CellRect{0, 0, 4, 3}, [&](int, int) { return greeted; });
-  struct Case {
-    const char* name;
-    Bytes before;
-    std::size_t kept;
-    bool putBack;
-  };
-  Bytes sizeThenRow = size;
-  sizeThenRow.insert(sizeThenRow.end(), row.begin(), row.end());
-  const std::vector<Case> cases = {
-      {"the greeting first", {}, 22, true},
-      {"relayed cells first", relayed, 0, false},
-      {"a relayed row first", row, 0, false},
-      {"a row between a size and cells", sizeThenRow, 0, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CCountingHost host;
-    CDocumentCore core(&host);
-    core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 4, 3), CDocumentCore::Origin::kOpened);
-    CRecordApplier applier(&core);
-    CRecordDecoder decoder(applier, CRecordDecoder::Role::kClient);
-    applier.ExpectGreeting();
-    core.TypeCell(1, 1, typed);
-    decoder.Feed(c.before.data(), c.before.size());
-    EXPECT_EQ(core.KeptForGreetingBytes(), c.kept);
-    decoder.Feed(greeting.data(), greeting.size());
-    EXPECT_EQ(core.GetPicture()->grid->GetCell(1, 1), c.putBack ? typed : greeted);
-    EXPECT_EQ(core.KeptForGreetingBytes(), 0u);
-  }
-
-  CCountingHost host;
-  CDocumentCore core(&host);
-  core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 4, 3), CDocumentCore::Origin::kOpened);
-  auto applier = std::make_unique<CRecordApplier>(&core);
-  applier->ExpectGreeting();
-  core.TypeCell(1, 1, typed);
-  EXPECT_EQ(core.KeptForGreetingBytes(), 22u);
-  applier.reset();
-  EXPECT_EQ(core.KeptForGreetingBytes(), 0u) << "the connection ended first";
 }
 
 TEST(RecordApplierWithoutCoreTest, ReadsTheStreamAndDropsEverything) {

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/document_connection.h"
 #include "core/document_core.h"
-#include "core/record_applier.h"
+#include "core/presence.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
@@ -25,37 +26,66 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class CConnectedHost : public CDocumentCore::Host {
+// What the document and the socket see of the connection: the repaints (with what the
+// grid holds at a probe cell), what goes out, and the description arriving.
+class CConnectedHost : public CDocumentCore::Host,
+                       public CDocumentConnection::Wire,
+                       public CDocumentConnection::Observer {
  public:
   void SetModified() override {}
-  bool IsConnected() const override { return true; }
-  void SendRecords(const Bytes& bytes) override { sent.insert(sent.end(), bytes.begin(), bytes.end()); }
-  void RepaintCells(const CellRect&) override {}
-  void RepaintAll() override {}
+  void Send(const Bytes& bytes) override {
+    sent.insert(sent.end(), bytes.begin(), bytes.end());
+    ++sends;
+  }
+  void RepaintCells(const CellRect& r) override {
+    log.push_back("repaint " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                  std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  void RepaintAll() override { log.push_back("repaint all"); }
   void DescriptionChanged() override { ++descriptions; }
   Bytes sent;
+  int sends = 0;
   int descriptions = 0;
+  std::vector<std::string> log;
 };
 
-// A connected core that has announced, been greeted with a blank 4 x 4 picture and
-// answered, with what arrives fed as the connection feeds it.
-struct Connected {
+// A copy of w x h cells on a connection that has only announced.
+struct Joining {
   CConnectedHost host;
   CDocumentCore core{&host};
-  CRecordApplier applier{&core};
-  CRecordDecoder decoder{applier, CRecordDecoder::Role::kClient};
+  CPresence presence;
+  CDocumentConnection connection{&core, presence, host, &host};
+  explicit Joining(int w = 4, int h = 4) {
+    core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), w, h), CDocumentCore::Origin::kOpened);
+    connection.Start("me");
+  }
+  void Arrive(const Bytes& bytes) { connection.Feed(bytes.data(), bytes.size()); }
+  const CCellGrid& Grid() const { return *core.GetPicture()->grid; }
+  CSharingSession& Session() { return connection.Session(); }
+};
+
+Bytes Greeting(int w, int h, cell value) {
+  Bytes b;
+  CRecordEncoder::AppendSize(b, w, h);
+  CRecordEncoder::AppendCells(b, CellRect{0, 0, w, h}, [value](int, int) { return value; });
+  return b;
+}
+
+Bytes Answer() {
+  Bytes b;
+  CExtensionRecord{EXT_HELLO, {kExtensionVersion, 3}, {}}.AppendTo(b);
+  return b;
+}
+
+// A copy that has announced, been greeted with a blank 4 x 4 picture and answered.
+struct Connected : Joining {
   Connected() {
-    core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 4, 4), CDocumentCore::Origin::kOpened);
-    host.SendRecords(core.Sharing().Start("me"));
-    Bytes greeting;
-    CRecordEncoder::AppendSize(greeting, 4, 4);
-    CRecordEncoder::AppendCells(greeting, CellRect{0, 0, 4, 4}, [](int, int) { return MakeCell(7, ' '); });
-    CExtensionRecord{EXT_HELLO, {kExtensionVersion, 3}, {}}.AppendTo(greeting);
+    Bytes greeting = Greeting(4, 4, MakeCell(7, ' '));
+    const Bytes answer = Answer();
+    greeting.insert(greeting.end(), answer.begin(), answer.end());
     Arrive(greeting);
     host.sent.clear();
   }
-  void Arrive(const Bytes& bytes) { decoder.Feed(bytes.data(), bytes.size()); }
-  const CCellGrid& Grid() const { return *core.GetPicture()->grid; }
 };
 
 Bytes Cell(int x, int y, cell value) {
@@ -109,7 +139,7 @@ TEST(SharingSession, UnconfirmedChangesStayOnTopInTheServersOrder) {
       if (r[0] == REC_INSERT_ROW) copy.core.InsertRow(r[4], typed);
       else copy.core.TypeCell(r[4], r[8], static_cast<cell>(r[20] | (r[21] << 8)));
     }
-    EXPECT_EQ(copy.core.Sharing().PendingRecords(), c.own.size());
+    EXPECT_EQ(copy.Session().PendingRecords(), c.own.size());
     for (const Bytes& r : c.arriving) {
       copy.Arrive(r);
       // The server's own order: the arrivals, then this copy's records.
@@ -132,19 +162,19 @@ TEST(SharingSession, UnconfirmedChangesStayOnTopInTheServersOrder) {
       EXPECT_TRUE(Same(copy.Grid(), shown));
     }
     copy.Arrive(Confirm(static_cast<int>(c.own.size())));
-    EXPECT_EQ(copy.core.Sharing().PendingRecords(), 0u);
+    EXPECT_EQ(copy.Session().PendingRecords(), 0u);
   }
 }
 
 TEST(SharingSession, ChatIsCheckedBeforeItGoes) {
   Connected copy;
-  EXPECT_TRUE(copy.core.SpeaksExtension());
+  EXPECT_TRUE(copy.connection.SpeaksExtension());
   std::string accented;
   for (int i = 0; i < 500; ++i) accented += "\xC3\xA9";
-  EXPECT_TRUE(copy.core.SendChat(accented));  // 500 characters, 1000 bytes
-  EXPECT_FALSE(copy.core.SendChat(accented + "x"));
-  EXPECT_FALSE(copy.core.SendChat("\xC3"));
-  EXPECT_FALSE(copy.core.SendChat(""));
+  EXPECT_TRUE(copy.connection.SendChat(accented));  // 500 characters, 1000 bytes
+  EXPECT_FALSE(copy.connection.SendChat(accented + "x"));
+  EXPECT_FALSE(copy.connection.SendChat("\xC3"));
+  EXPECT_FALSE(copy.connection.SendChat(""));
   CExtensionReader reader;
   int lines = 0;
   for (std::size_t at = 0; at + 4 <= copy.host.sent.size(); at += 4) {
@@ -161,7 +191,7 @@ TEST(SharingSession, TheDescriptionTravelsInBothDirections) {
   from.core.Sauce().title = "Caf\x82";  // code page 437
   from.core.Sauce().author = "me";
   from.core.Sauce().comments = {"", "second line"};
-  from.core.SendDescription();
+  from.connection.SendDescription();
   to.Arrive(from.host.sent);
   EXPECT_EQ(to.host.descriptions, 1);
   EXPECT_EQ(to.core.Sauce().title, "Caf\x82");
@@ -178,7 +208,7 @@ TEST(SharingSession, PresenceFollowsJoinsCursorsAndLeaves) {
   CExtensionRecord{EXT_CURSOR, {5, 2, 3, 0, 0, 2, 2, 1}, {}}.AppendTo(records);
   CExtensionRecord{EXT_LEAVE, {6}, {}}.AppendTo(records);
   copy.Arrive(records);
-  const auto& people = copy.core.Presence().Participants();
+  const auto& people = copy.presence.Participants();
   ASSERT_EQ(people.size(), 1u);
   EXPECT_EQ(people[0].alias, "Ann");
   EXPECT_EQ(people[0].colour, 9);
@@ -187,7 +217,130 @@ TEST(SharingSession, PresenceFollowsJoinsCursorsAndLeaves) {
   EXPECT_EQ(people[0].selection.right, 2);
   EXPECT_TRUE(people[0].idle);
   // The joins and the leave are noted in the chat.
-  EXPECT_EQ(copy.core.Presence().Chat().size(), 3u);
+  EXPECT_EQ(copy.presence.Chat().size(), 3u);
+}
+
+// Sent before the greeting, whose picture is older than them, undo included: laid back
+// over it once in their order like arriving cells (stored, then repainted, neither
+// marked nor sent again, and no undo step of their own), and kept until confirmed.
+// The answer that follows with nothing between has nothing to lay anew.
+TEST(SharingSession, WhatWasSentBeforeTheGreetingIsPutBackOverItOnce) {
+  Joining copy(8, 4);
+  const cell x = MakeCell(0x1E, 'X'), g = MakeCell(0x07, 'g');
+  copy.core.History().SetClock([] { return std::int64_t{0}; });
+  copy.core.TypeCell(2, 1, x);
+  copy.core.EndTyping();
+  copy.core.TypeCell(3, 1, MakeCell(0x1E, 'Y'));
+  copy.core.Undo();
+  const int sends = copy.host.sends;
+  copy.host.log.clear();
+  copy.Arrive(Greeting(8, 4, g));
+
+  for (int y = 0; y < 4; ++y)
+    for (int c = 0; c < 8; ++c)
+      EXPECT_EQ(copy.Grid().GetCell(c, y), c == 2 && y == 1 ? x : c == 3 && y == 1 ? kBlankCell : g) << c << "," << y;
+  EXPECT_EQ(copy.host.log,
+            (std::vector<std::string>{"repaint 0,0,8,4", "repaint 2,1,3,2", "repaint 3,1,4,2", "repaint 3,1,4,2"}));
+  EXPECT_EQ(copy.host.sends, sends);
+  EXPECT_FALSE(copy.core.CanUndo());
+  EXPECT_EQ(copy.Session().PutBackBytes(), 3 * 22u);
+  copy.Arrive(Answer());
+  EXPECT_TRUE(copy.connection.SpeaksExtension());
+  EXPECT_EQ(copy.Session().PutBackBytes(), 3 * 22u) << "put back once";
+  EXPECT_EQ(copy.Session().PendingRecords(), 3u) << "kept until confirmed";
+}
+
+// What arrives between the greeting and the answer was ordered before this copy's
+// records: once the answer says so, they go back on top of it.
+TEST(SharingSession, WhatArrivesBeforeTheAnswerGoesUnderTheUnconfirmed) {
+  Joining copy;
+  const cell mine = MakeCell(0x1E, 'm'), theirs = MakeCell(0x4F, 't');
+  copy.core.TypeCell(1, 1, mine);
+  copy.Arrive(Greeting(4, 4, kBlankCell));
+  copy.Arrive(Cell(1, 1, theirs));
+  copy.Arrive(Answer());
+  EXPECT_EQ(copy.Grid().GetCell(1, 1), mine);
+  copy.Arrive(Confirm(1));
+  EXPECT_EQ(copy.Session().PendingRecords(), 0u);
+}
+
+// What is kept stays within its bound: past it nothing is kept for that connection, and
+// the greeting puts nothing back.
+TEST(SharingSession, WhatIsKeptIsBounded) {
+  constexpr int kSide = 1024;
+  Joining copy(kSide, kSide);
+  const std::vector<cell> block(std::size_t{kSide} * kSide, MakeCell(0x1E, 'X'));
+  std::size_t sent = 0;
+  while (sent <= CSharingSession::kMaxPendingBytes) {
+    copy.host.sent.clear();
+    copy.core.PutCells(CellRect{0, 0, kSide, kSide}, block.data(), CDocumentCore::Origin::kTyped);
+    sent += copy.host.sent.size();
+    ASSERT_LE(copy.Session().PendingBytes(), CSharingSession::kMaxPendingBytes);
+  }
+  EXPECT_EQ(copy.Session().PendingBytes(), 0u);
+  copy.core.TypeCell(0, 0, MakeCell(0x1E, 'Y'));
+  EXPECT_EQ(copy.Session().PendingBytes(), 0u);
+  copy.host.log.clear();
+  copy.Arrive(Greeting(kSide, kSide, kBlankCell));
+  EXPECT_EQ(copy.Session().PutBackBytes(), 0u);
+  EXPECT_EQ(copy.host.log, (std::vector<std::string>{"repaint 0,0,1024,1024"}));
+}
+
+// Only a size followed by cells is a greeting, and only it gets this copy's earlier
+// changes put back over it. A stream that begins otherwise has no greeting.
+TEST(SharingSession, OnlyASizeThenCellsIsAGreeting) {
+  const cell typed = MakeCell(0x1E, 'X'), greeted = MakeCell(0x07, 'g');
+  Bytes size, row, relayed;
+  CRecordEncoder::AppendSize(size, 4, 3);
+  CRecordEncoder::AppendInsertRow(row, 2);
+  CRecordEncoder::AppendCells(relayed, CellRect{3, 2, 4, 3}, [](int, int) { return MakeCell(7, 'r'); });
+  const Bytes greeting = Greeting(4, 3, greeted);
+  struct Case {
+    const char* name;
+    Bytes before;
+    bool putBack;
+  };
+  Bytes sizeThenRow = size;
+  sizeThenRow.insert(sizeThenRow.end(), row.begin(), row.end());
+  const std::vector<Case> cases = {
+      {"the greeting first", {}, true},
+      {"relayed cells first", relayed, false},
+      {"a relayed row first", row, false},
+      {"a row between a size and cells", sizeThenRow, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Joining copy(4, 3);
+    copy.core.TypeCell(1, 1, typed);
+    copy.Arrive(c.before);
+    copy.Arrive(greeting);
+    EXPECT_EQ(copy.Grid().GetCell(1, 1), c.putBack ? typed : greeted);
+    EXPECT_EQ(copy.Session().PutBackBytes(), c.putBack ? 22u : 0u);
+  }
+
+  Joining copy(4, 3);
+  copy.core.TypeCell(1, 1, typed);
+  EXPECT_EQ(copy.Session().PendingBytes(), 22u);
+  copy.connection.Stop();
+  EXPECT_EQ(copy.Session().PendingBytes(), 0u) << "the connection ended first";
+  EXPECT_FALSE(copy.core.IsShared());
+}
+
+// A server of the original records greets and never answers: once the greeting has
+// been laid under this copy's records and the answer is overdue, nothing more is kept.
+TEST(SharingSession, AServerThatNeverAnswersKeepsNothingAfterItsGreeting) {
+  Joining copy;
+  const cell typed = MakeCell(0x1E, 'X');
+  copy.core.TypeCell(1, 1, typed);
+  copy.Arrive(Greeting(4, 4, kBlankCell));
+  EXPECT_EQ(copy.Grid().GetCell(1, 1), typed);
+  EXPECT_TRUE(copy.Session().AwaitingAnswer());
+  copy.Session().AnswerOverdue();
+  EXPECT_EQ(copy.Session().PendingRecords(), 0u);
+  for (int i = 0; i < 100; ++i) copy.core.TypeCell(i % 4, 2, typed);
+  EXPECT_EQ(copy.Session().PendingRecords(), 0u);
+  EXPECT_TRUE(copy.core.IsShared()) << "the original records still travel";
+  EXPECT_FALSE(copy.connection.SpeaksExtension());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
@@ -21,17 +22,17 @@ namespace {
 using Origin = CDocumentCore::Origin;
 using Bytes = std::vector<std::uint8_t>;
 
-class CUndoHost : public CDocumentCore::Host {
+class CUndoHost : public CDocumentCore::Host, public CChangeLink {
  public:
   void SetModified() override { modified = true; }
   void ClearModified() override { modified = false; }
-  bool IsConnected() const override { return connected; }
-  void SendRecords(const Bytes& bytes) override { sent.push_back(bytes); }
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
+  void SendOwn(const Bytes& bytes) override { sent.push_back(bytes); }
   void RepaintCells(const CellRect& rect) override { repainted.push_back(rect); }
   void RepaintAll() override {}
 
   bool modified = false;
-  bool connected = false;
   std::vector<Bytes> sent;
   std::vector<CellRect> repainted;
 };
@@ -172,7 +173,7 @@ TEST_F(UndoTest, UndoIsPersonalAndKeepsWhatArrivedSince) {
   Type(1, 0, 'b', 10);
   Type(2, 0, 'c', 20);
   Put(CellRect{1, 0, 2, 1}, 'Z', Origin::kArrived);
-  host.connected = true;
+  core.SetLink(&host);
   core.Undo();
   EXPECT_EQ(Text()[0], ".Z......");
   // Only the arrived change is left: undo takes back nothing of it.
@@ -215,7 +216,7 @@ TEST_F(UndoTest, ARowArrivingBelowOurInsertedRowMovesTheStepsBeforeItWhereTheySt
 
 TEST_F(UndoTest, AnInsertedRowTakenBackIsSentAsTheCellsFromThereDown) {
   Prefill({"a.......", "b.......", "c.......", "d......."});
-  host.connected = true;
+  core.SetLink(&host);
   core.InsertRow(1, Origin::kTyped);
   host.sent.clear();
   core.Undo();
@@ -233,7 +234,7 @@ TEST_F(UndoTest, AnInsertedRowTakenBackIsSentAsTheCellsFromThereDown) {
 TEST_F(UndoTest, AnInsertedRowSomeoneWroteInStays) {
   core.InsertRow(1, Origin::kTyped);
   Put(CellRect{3, 1, 4, 2}, 'Z', Origin::kArrived);
-  host.connected = true;
+  core.SetLink(&host);
   core.Undo();
   EXPECT_EQ(Text()[1], "...Z....");
   EXPECT_TRUE(host.sent.empty());

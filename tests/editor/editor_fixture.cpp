@@ -37,7 +37,10 @@ class CCollector : public CRecordHandler {
 
 }  // namespace
 
-EditorTest::EditorTest() : core(&host) { editor.SetCore(&core); }
+EditorTest::EditorTest() : core(&host) {
+  core.SetLink(&host);
+  editor.SetCore(&core);
+}
 
 char EditorTest::Glyph(int ch) {
   for (const auto& g : kGlyphs)

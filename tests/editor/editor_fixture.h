@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/change_link.h"
 #include "core/document_core.h"
 #include "editor/editor.h"
 
-class CEditorHost : public CDocumentCore::Host {
+class CEditorHost : public CDocumentCore::Host, public CChangeLink {
  public:
   void SetModified() override {}
-  bool IsConnected() const override { return true; }
-  void SendRecords(const std::vector<std::uint8_t>& bytes) override {
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
+  void SendOwn(const std::vector<std::uint8_t>& bytes) override {
     sent.insert(sent.end(), bytes.begin(), bytes.end());
   }
   void RepaintCells(const CellRect&) override {}

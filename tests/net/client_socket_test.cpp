@@ -377,6 +377,23 @@ TEST_F(ClientSocket, ChangesMadeBeforeTheGreetingIsAppliedArePutBackOverIt) {
   EXPECT_TRUE(modal.GetShown().empty());
 }
 
+// A server of the original records greets and never answers the announcement: once the
+// greeting has had this copy's records laid over it and the answer is overdue, nothing
+// is kept for it any more.
+TEST_F(ClientSocket, AServerThatNeverAnswersHasNothingKeptOnceTheAnswerIsOverdue) {
+  Client()->SetAnswerGrace(50);
+  const cell a = MakeCell(0x1F, 'a');
+  doc.Core().TypeCell(1, 0, a);
+  EXPECT_EQ(Client()->Connection().Session().PendingRecords(), 1u);
+  peer.Send(Concat({Size(4, 3), Cells({0, 0, 4, 3}, 0x0700)}));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().width == 4 && Grid().GetCell(1, 0) == a; }));
+  ASSERT_TRUE(PumpUntil([&] { return Client()->Connection().Session().PendingRecords() == 0; }));
+  doc.Core().TypeCell(2, 0, a);
+  EXPECT_EQ(Client()->Connection().Session().PendingRecords(), 0u);
+  EXPECT_FALSE(doc.SpeaksExtension());
+  EXPECT_TRUE(modal.GetShown().empty());
+}
+
 TEST(ClientSocketJoin, ARefusedPortIsToldByTheHandlerNamingTheServer) {
   CScriptedModalService modal;
   QTcpServer probe;

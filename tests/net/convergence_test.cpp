@@ -85,7 +85,7 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
     auto doc = std::make_unique<CQuorvelDoc>();
     doc->m_bAutoDelete = false;
     ASSERT_TRUE(doc->OnNewDocument());
-    doc->Core().SetAlias("copy " + std::to_string(i));
+    doc->SetAlias("copy " + std::to_string(i));
     doc->m_pClientSocket = doc->CreateClientSocket();
     std::string failure;
     ASSERT_TRUE(doc->m_pClientSocket->Join("127.0.0.1", port, failure)) << failure;
@@ -93,7 +93,7 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
   }
   ASSERT_TRUE(PumpUntil([&] {
     for (const auto& d : docs)
-      if (!d->Core().SpeaksExtension() || d->GetPicture()->grid->width != kWidth) return false;
+      if (!d->SpeaksExtension() || d->GetPicture()->grid->width != kWidth) return false;
     return server->Hub().TargetCount() == 6;
   }));
   for (const auto& p : raw) ASSERT_TRUE(p->Participant().WaitForReceived(32 + 2 * kWidth * kHeight));
@@ -102,7 +102,7 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
   auto cellAt = [&] { return CellRect{static_cast<int>(random() % 3), static_cast<int>(random() % 3), 0, 0}; };
   for (int round = 0; round < 12; ++round) {
     // Halfway, one copy asks for another size, in the middle of everybody's writing.
-    if (round == 6) docs[random() % docs.size()]->Core().RequestSize(kWidth + 3, kHeight - 2);
+    if (round == 6) docs[random() % docs.size()]->Connection()->RequestSize(kWidth + 3, kHeight - 2);
     const int writes = 1 + static_cast<int>(random() % 4);
     for (int w = 0; w < writes; ++w) {
       const std::size_t who = random() % 6;
@@ -134,7 +134,7 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
           if (!SameCells(p->Copy().grid, expected)) return false;
         }
         for (const auto& d : docs)
-          if (!SameCells(*d->GetPicture()->grid, expected) || d->Core().Sharing().PendingRecords() != 0) return false;
+          if (!SameCells(*d->GetPicture()->grid, expected) || d->Connection()->Session().PendingRecords() != 0) return false;
         return true;
       },
       15000);
@@ -145,10 +145,10 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
     ADD_FAILURE() << "raw " << i << (SameCells(raw[i]->Copy().grid, expected) ? " same" : " differs");
   for (std::size_t i = 0; !converged && i < docs.size(); ++i)
     ADD_FAILURE() << "copy " << i << (SameCells(*docs[i]->GetPicture()->grid, expected) ? " same" : " differs")
-                  << ", " << docs[i]->Core().Sharing().PendingRecords() << " unconfirmed";
+                  << ", " << docs[i]->Connection()->Session().PendingRecords() << " unconfirmed";
   for (const auto& p : raw) EXPECT_EQ(p->Copy().unknownTags, 0) << "a raw peer was sent a word it does not know";
   for (const auto& d : docs) {
-    EXPECT_EQ(d->Core().Presence().Participants().size(), 5u);
+    EXPECT_EQ(d->Presence().Participants().size(), 5u);
     d->CloseClientSocket();
   }
   PumpBriefly();

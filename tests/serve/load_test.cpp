@@ -28,8 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "core/change_link.h"
+#include "core/document_connection.h"
 #include "core/document_core.h"
-#include "core/record_applier.h"
+#include "core/presence.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
@@ -45,16 +47,17 @@ constexpr std::size_t kGreetingBytes = 12 + 20 + 2 * kWidth * kHeight;
 
 // One participant: its own copy of the picture behind a document core, fed by what the
 // server sends, and sending what it types, as the editor does.
-class CLoadClient : private CDocumentCore::Host {
+class CLoadClient : private CDocumentCore::Host, private CDocumentConnection::Wire, private CChangeLink {
  public:
   // announce: the copy speaks the wire extension (the server answers and confirms).
-  CLoadClient(unsigned port, bool announce)
-      : m_core(this), m_applier(&m_core), m_decoder(m_applier, CRecordDecoder::Role::kClient) {
+  CLoadClient(unsigned port, bool announce) : m_core(this), m_connection(&m_core, m_presence, *this) {
     m_core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 1, 1), CDocumentCore::Origin::kOpened);
     QObject::connect(&m_socket, &QIODevice::readyRead, [this] { Drain(); });
     if (announce) {
-      QObject::connect(&m_socket, &QAbstractSocket::connected,
-                       [this] { SendRecords(m_core.Sharing().Start("load")); });
+      QObject::connect(&m_socket, &QAbstractSocket::connected, [this] { m_connection.Start("load"); });
+    } else {
+      // A copy of the original records sends its changes as they are, announcing nothing.
+      m_core.SetLink(this);
     }
     m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
   }
@@ -65,7 +68,7 @@ class CLoadClient : private CDocumentCore::Host {
   const CCellGrid& Grid() const { return *m_core.GetPicture()->grid; }
   qint64 Unsent() const { return m_socket.bytesToWrite(); }
   // Own records the server has not confirmed yet (none for a copy of the original records).
-  std::size_t Unconfirmed() { return m_core.Sharing().PendingRecords(); }
+  std::size_t Unconfirmed() { return m_connection.Session().PendingRecords(); }
 
   void Type(int x, int y, cell value) {
     m_core.PutCells(CellRect{x, y, x + 1, y + 1}, &value, CDocumentCore::Origin::kTyped);
@@ -78,7 +81,7 @@ class CLoadClient : private CDocumentCore::Host {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(data.size()) && !m_bTerminated) {
-      const CRecordDecoder::Result r = m_decoder.Feed(bytes + pos, static_cast<std::size_t>(data.size()) - pos);
+      const CRecordDecoder::Result r = m_connection.Feed(bytes + pos, static_cast<std::size_t>(data.size()) - pos);
       pos += r.consumed;
       if (r.status == CRecordDecoder::Status::kTerminated) m_bTerminated = true;
       if (r.status == CRecordDecoder::Status::kProtocolError) {
@@ -89,17 +92,21 @@ class CLoadClient : private CDocumentCore::Host {
   }
   // CDocumentCore::Host
   void SetModified() override {}
-  bool IsConnected() const override { return true; }
-  void SendRecords(const std::vector<std::uint8_t>& bytes) override {
-    m_socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
   void RepaintCells(const CellRect&) override {}
   void RepaintAll() override {}
+  // CDocumentConnection::Wire
+  void Send(const std::vector<std::uint8_t>& bytes) override {
+    m_socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+  // CChangeLink, for a copy of the original records
+  void SendOwn(const std::vector<std::uint8_t>& bytes) override { Send(bytes); }
+  bool CanRequestSize() const override { return false; }
+  void RequestSize(int, int) override {}
 
   QTcpSocket m_socket;
   CDocumentCore m_core;
-  CRecordApplier m_applier;
-  CRecordDecoder m_decoder;
+  CPresence m_presence;
+  CDocumentConnection m_connection;
   std::size_t m_nReceived = 0;
   bool m_bTerminated = false;
   bool m_bFailed = false;

@@ -33,14 +33,14 @@ class PresenceViewTest : public CanvasViewTest {
     CanvasViewTest::SetUp();
     Place(0, 0);
   }
-  CPresence& Presence() { return m_pDoc->Core().Presence(); }
+  CPresence& Presence() { return m_pDoc->Presence(); }
   void Changed() {
     m_pDoc->PresenceChanged();
     QApplication::processEvents();
   }
   QRgb Colour(int index) const { return 0xFF000000u | m_pDoc->GetPicture()->palette->GetPixelValue(index); }
   QRect Label(const CPresence::Participant& p) const {
-    return CPresenceOverlay(m_pDoc->Core().Presence(), *m_pDoc->GetPicture()->palette, m_pView->font(),
+    return CPresenceOverlay(m_pDoc->Presence(), *m_pDoc->GetPicture()->palette, m_pView->font(),
                             [](const CellRect& r) {
                               return QRect(r.left * 8, r.top * 16, (r.right - r.left) * 8, (r.bottom - r.top) * 16);
                             })

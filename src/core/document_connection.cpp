@@ -1,0 +1,114 @@
+#include "core/document_connection.h"
+
+#include <algorithm>
+
+#include "core/document_core.h"
+#include "model/code_page_437.h"
+#include "model/picture.h"
+#include "records/extension_record.h"
+#include "records/record_encoder.h"
+
+CDocumentConnection::CDocumentConnection(CDocumentCore* core, CPresence& presence, Wire& wire, Observer* observer)
+    : m_pCore(core),
+      m_wire(wire),
+      m_pObserver(observer),
+      m_session(*this, presence),
+      m_applier(core, &m_session),
+      m_decoder(m_applier, CRecordDecoder::Role::kClient) {}
+
+CDocumentConnection::~CDocumentConnection() { Stop(); }
+
+void CDocumentConnection::Start(const std::string& alias) {
+  if (m_pCore == nullptr || m_bStarted) return;
+  m_bStarted = true;
+  // The announcement goes before anything else this copy sends.
+  m_wire.Send(m_session.Start(alias));
+  m_pCore->SetLink(this);
+}
+
+void CDocumentConnection::Stop() {
+  if (!m_bStarted) return;
+  m_bStarted = false;
+  m_pCore->SetLink(nullptr);
+  m_session.Stop();
+}
+
+void CDocumentConnection::SendOwn(const std::vector<std::uint8_t>& bytes) {
+  m_wire.Send(bytes);
+  m_session.Sent(bytes);
+}
+
+CCellGrid* CDocumentConnection::SharedGrid() {
+  CPicture* picture = m_pCore != nullptr ? m_pCore->GetPicture() : nullptr;
+  return picture != nullptr ? picture->grid.get() : nullptr;
+}
+
+void CDocumentConnection::PutBack(const std::vector<std::uint8_t>& records) {
+  if (m_pCore == nullptr || records.empty()) return;
+  // The records are this copy's own, each encoded from the picture it was sent from.
+  CRecordApplier putBack(m_pCore, nullptr, CDocumentCore::Origin::kPutBack);
+  CRecordDecoder decoder(putBack, CRecordDecoder::Role::kClient);
+  decoder.Feed(records.data(), records.size());
+}
+
+void CDocumentConnection::Rebuilt() {
+  if (m_pCore != nullptr) m_pCore->RepaintPicture();
+}
+
+void CDocumentConnection::PresenceChanged(bool participants, bool chat) {
+  if (m_pObserver == nullptr) return;
+  if (participants) m_pObserver->PresenceChanged();
+  if (chat) m_pObserver->ChatChanged();
+}
+
+void CDocumentConnection::SendExtension(const CExtensionRecord& record) {
+  if (!SpeaksExtension()) return;
+  std::vector<std::uint8_t> bytes;
+  record.AppendTo(bytes);
+  m_wire.Send(bytes);
+}
+
+void CDocumentConnection::SendCursor(int col, int row, const CellRect& selection) {
+  const CellRect s = CRecordEncoder::Normalize(selection);
+  SendExtension(CExtensionRecord{EXT_CURSOR, {0, col, row, s.left, s.top, s.right, s.bottom, 0}, {}});
+}
+
+bool CDocumentConnection::SendChat(const std::string& utf8) {
+  std::size_t characters = 0;
+  if (utf8.empty() || !IsValidUtf8(utf8, &characters) || characters > kMaxChatChars) return false;
+  SendExtension(CExtensionRecord{EXT_CHAT, {0, 0}, {"", utf8}});
+  return true;
+}
+
+void CDocumentConnection::RequestSize(int width, int height) {
+  SendExtension(CExtensionRecord{EXT_SIZE, {width, height}, {}});
+}
+
+void CDocumentConnection::SendDescription() {
+  if (m_pCore == nullptr) return;
+  const CSauceRecord& sauce = m_pCore->Sauce();
+  std::string comments;
+  for (std::size_t i = 0; i < sauce.comments.size(); ++i) comments += (i == 0 ? "" : "\n") + sauce.comments[i];
+  SendExtension(CExtensionRecord{EXT_DESCRIPTION,
+                                 {},
+                                 {Cp437ToUtf8(sauce.title), Cp437ToUtf8(sauce.author), Cp437ToUtf8(sauce.group),
+                                  Cp437ToUtf8(sauce.date), Cp437ToUtf8(comments)}});
+}
+
+void CDocumentConnection::DescriptionArrived(const std::vector<std::string>& fields) {
+  if (m_pCore == nullptr || fields.size() < 5) return;
+  CSauceRecord& sauce = m_pCore->Sauce();
+  sauce.title = Utf8ToCp437(fields[0]);
+  sauce.author = Utf8ToCp437(fields[1]);
+  sauce.group = Utf8ToCp437(fields[2]);
+  sauce.date = Utf8ToCp437(fields[3]);
+  sauce.comments.clear();
+  const std::string comments = Utf8ToCp437(fields[4]);
+  // An empty text is no comment; otherwise every LF starts a line, empty ones too.
+  for (std::size_t at = 0; !fields[4].empty() && at <= comments.size();) {
+    const std::size_t end = std::min(comments.find('\n', at), comments.size());
+    sauce.comments.push_back(comments.substr(at, end - at));
+    at = end + 1;
+  }
+  if (m_pObserver != nullptr) m_pObserver->DescriptionChanged();
+}

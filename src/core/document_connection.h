@@ -1,0 +1,96 @@
+#pragma once
+// The document's side of one connection to a server, both directions: this copy's own
+// changes from the editing core go out (the core's link), what the server relays comes
+// in through the record applier, and the sharing session between them keeps this copy's
+// records until the server has them. It also speaks the rest of the wire extension:
+// cursors, chat, a new size and the picture's description, and fills the document's
+// presence model. No sockets: the connection hands it the bytes that arrive and gives
+// it a wire to send on.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/change_link.h"
+#include "core/record_applier.h"
+#include "core/sharing_session.h"
+#include "model/cell.h"
+#include "records/record_decoder.h"
+
+class CDocumentCore;
+class CPresence;
+struct CExtensionRecord;
+
+class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
+ public:
+  // Where whole records go, exactly as they travel.
+  class Wire {
+   public:
+    virtual ~Wire() = default;
+    virtual void Send(const std::vector<std::uint8_t>& bytes) = 0;
+  };
+  // What the document is told.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // After the presence model changed: participants, or the chat.
+    virtual void PresenceChanged() {}
+    virtual void ChatChanged() {}
+    // A description arrived from another copy and replaced the core's Sauce().
+    virtual void DescriptionChanged() {}
+  };
+
+  // A null core reads every record and keeps nothing, and sends nothing of its own.
+  CDocumentConnection(CDocumentCore* core, CPresence& presence, Wire& wire, Observer* observer = nullptr);
+  // Stops first.
+  ~CDocumentConnection() override;
+  CDocumentConnection(const CDocumentConnection&) = delete;
+  CDocumentConnection& operator=(const CDocumentConnection&) = delete;
+
+  // The conversation starts: the announcement goes out under alias, and from now on the
+  // core's own changes travel here.
+  void Start(const std::string& alias);
+  // The conversation ended: the core is alone again.
+  void Stop();
+
+  // What arrived, decoded one field at a time as the decoder's Feed does.
+  CRecordDecoder::Result Feed(const std::uint8_t* data, std::size_t size) { return m_decoder.Feed(data, size); }
+  CRecordApplier& Applier() { return m_applier; }
+  CSharingSession& Session() { return m_session; }
+  const CSharingSession& Session() const { return m_session; }
+
+  // CChangeLink
+  void SendOwn(const std::vector<std::uint8_t>& bytes) override;
+  bool CanRequestSize() const override { return SpeaksExtension(); }
+  void RequestSize(int width, int height) override;
+
+  // The server answered the announcement. Everything below is a no-op until it has.
+  bool SpeaksExtension() const { return m_session.Speaking(); }
+  // This copy's cursor and selection (empty: none), for the others to see.
+  void SendCursor(int col, int row, const CellRect& selection);
+  // The longest chat line, in characters (code points).
+  static constexpr std::size_t kMaxChatChars = 500;
+  // false when refused here: empty, longer than kMaxChatChars or not valid UTF-8.
+  bool SendChat(const std::string& utf8);
+  // The core's Sauce() to every copy that speaks the extension.
+  void SendDescription();
+
+ private:
+  // CSharingSession::Host
+  CCellGrid* SharedGrid() override;
+  void PutBack(const std::vector<std::uint8_t>& records) override;
+  void Rebuilt() override;
+  void PresenceChanged(bool participants, bool chat) override;
+  void DescriptionArrived(const std::vector<std::string>& fields) override;
+
+  void SendExtension(const CExtensionRecord& record);
+
+  CDocumentCore* m_pCore;
+  Wire& m_wire;
+  Observer* m_pObserver;
+  CSharingSession m_session;
+  CRecordApplier m_applier;
+  CRecordDecoder m_decoder;
+  bool m_bStarted = false;
+};
