@@ -62,7 +62,7 @@ void CClientSocket::Init() {
   m_connection.Start(m_strAlias);
 }
 
-BOOL CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {
+bool CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {
   m_strAddress = address;
   m_nPort = port;
   m_strServerName = address + ":" + std::to_string(port);
@@ -70,14 +70,14 @@ BOOL CClientSocket::Join(const std::string& address, unsigned port, std::string&
     failure = std::string(kUnableText) +
               "\nNo server address was given: enter the IP address or host name of the computer that "
               "serves the picture.";
-    return 0;
+    return false;
   }
   if (!Create() || !Connect(address, port)) {
     failure = JoinFailureText(ConnectResult::kFailed, address, port, "the port must be 0 to 65535");
-    return 0;
+    return false;
   }
   Init();
-  return 1;
+  return true;
 }
 
 std::string CClientSocket::JoinFailureText(ConnectResult result, const std::string& address, unsigned port,

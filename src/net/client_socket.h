@@ -42,9 +42,9 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   // Starts joining the server at address (a dotted IPv4 address or a host name) and
   // port without waiting: a fresh socket, the connection started, and Init. What this
   // copy sends meanwhile goes out once connected. The join handler tells how it ended;
-  // Join itself answers 0 only when no attempt could start (an empty address, a port
+  // Join itself answers false only when no attempt could start (an empty address, a port
   // above 65535), with the text to show in failure.
-  BOOL Join(const std::string& address, unsigned port, std::string& failure);
+  bool Join(const std::string& address, unsigned port, std::string& failure);
   // "address:port" of the server joined, as the user gave it.
   const std::string& ServerName() const { return m_strServerName; }
   // The alias announced when the conversation starts (Init).
