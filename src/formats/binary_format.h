@@ -33,7 +33,7 @@ class CBinaryFormat : public CDescribedFormat {
   // mode of SAUCE's non-blink flag (blink without a record). A trailing odd byte stores
   // nothing; an empty file gives one blank row. 0, with error set and the pictures
   // untouched, when the picture would pass kMaxCells; otherwise 1.
-  BOOL LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+  BOOL LoadData(CFile& file, CByteStream& stream, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
 
  private:
   // Many rows at a time, in large runs that pass the stream's buffer by. SaveRows moves
