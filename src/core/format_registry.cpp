@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
+#include <type_traits>
 
 #include "base/file.h"
 #include "formats/ansi_text_format.h"
@@ -12,48 +12,45 @@
 
 namespace {
 
-std::unique_ptr<CFileFormat> MakeAnsi(CWidthPrompt*) { return std::make_unique<CAnsiTextFormat>(); }
-std::unique_ptr<CFileFormat> MakeXBin(CWidthPrompt*) { return std::make_unique<CXBinFormat>(); }
-std::unique_ptr<CFileFormat> MakeBinary(CWidthPrompt* prompt) { return std::make_unique<CBinaryFormat>(prompt); }
-
-bool SaysText(const CSauceRecord& s) {
-  return s.dataType == CSauceRecord::kCharacter &&
-         (s.fileType == CSauceRecord::kAscii || s.fileType == CSauceRecord::kAnsi);
+// A new Format; only the binary format asks the prompt anything.
+template <class Format>
+std::unique_ptr<CFileFormat> Make([[maybe_unused]] CWidthPrompt* prompt) {
+  if constexpr (std::is_constructible_v<Format, CWidthPrompt*>) return std::make_unique<Format>(prompt);
+  else return std::make_unique<Format>();
 }
-bool SaysXBin(const CSauceRecord& s) { return s.dataType == CSauceRecord::kXBin; }
-
-// Index of the binary entry in the table below.
-constexpr std::size_t kBinary = 2;
 
 // Files that are plainly something else, by the bytes they begin with.
 struct Impostor {
-  const char* magic;
-  std::size_t size;
+  std::string_view magic;
   const char* what;
 };
 constexpr Impostor kImpostors[] = {
-    {"\x89PNG\r\n\x1a\n", 8, "a PNG image"},
-    {"\xff\xd8\xff", 3, "a JPEG image"},
-    {"GIF87a", 6, "a GIF image"},
-    {"GIF89a", 6, "a GIF image"},
-    {"PK\x03\x04", 4, "a ZIP archive"},
-    {"PK\x05\x06", 4, "a ZIP archive"},
-    {"%PDF-", 5, "a PDF document"},
-    {"\x7f" "ELF", 4, "an ELF program"},
+    {"\x89PNG\r\n\x1a\n", "a PNG image"},
+    {"\xff\xd8\xff", "a JPEG image"},
+    {"GIF87a", "a GIF image"},
+    {"GIF89a", "a GIF image"},
+    {"PK\x03\x04", "a ZIP archive"},
+    {"PK\x05\x06", "a ZIP archive"},
+    {"%PDF-", "a PDF document"},
+    {"\x7f" "ELF", "an ELF program"},
 };
-constexpr std::size_t kHeadSize = 8;
 
-// Up to kHeadSize bytes from the start of file, which is left at 0.
-std::size_t ReadHead(CFile& file, std::uint8_t (&head)[kHeadSize]) {
+// The first bytes of file, as many as the longest magic asks for; file is left at 0.
+std::string ReadHead(CFile& file) {
+  std::size_t size = 0;
+  for (const Impostor& i : kImpostors) size = std::max(size, i.magic.size());
+  for (const CFormatRegistry::Entry& e : CFormatRegistry::Entries()) size = std::max(size, e.magic.size());
+  std::string head(size, '\0');
   file.Seek(0, CFile::begin);
   std::size_t got = 0;
-  while (got < kHeadSize) {
-    const unsigned n = file.Read(head + got, static_cast<unsigned>(kHeadSize - got));
+  while (got < size) {
+    const unsigned n = file.Read(head.data() + got, static_cast<unsigned>(size - got));
     if (n == 0) break;
     got += n;
   }
   file.Seek(0, CFile::begin);
-  return got;
+  head.resize(got);
+  return head;
 }
 
 const CFormatRegistry::Entry* Claiming(const std::string& extension) {
@@ -85,15 +82,26 @@ std::string TypeFilters(bool writing) {
 
 const std::vector<CFormatRegistry::Entry>& CFormatRegistry::Entries() {
   static const std::vector<Entry> entries = {
-      {"Ansi Files", {"ans", "asc", "nfo", "diz"}, nullptr, SaysText, true, true, MakeAnsi},
-      {"XBin Files", {"xb"}, CXBinFormat::HasHeader, SaysXBin, true, true, MakeXBin},
-      {"Binary Files", {"bin"}, nullptr, nullptr, true, true, MakeBinary},
-      {"OBRX Files", {"obx"}, nullptr, nullptr, true, true, MakeBinary},
+      {.name = "Ansi Files", .mimeType = "text/x-ansi", .description = "ANSI text picture",
+       .extensions = {"ans", "asc", "nfo", "diz"}, .ownExtensions = 1, .described = CAnsiTextFormat::DescribedBy,
+       .make = Make<CAnsiTextFormat>},
+      {.name = "XBin Files", .mimeType = "image/x-xbin", .description = "XBin picture", .extensions = {"xb"},
+       .ownExtensions = 1, .magic = CXBinFormat::kId, .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>},
+      {.name = "Binary Files", .mimeType = "image/x-binary-cells", .description = "Binary text-mode picture",
+       .extensions = {"bin"}, .make = Make<CBinaryFormat>},
+      {.name = "OBRX Files", .mimeType = "image/x-obrx", .description = "OBRX text-mode picture",
+       .extensions = {"obx"}, .make = Make<CBinaryFormat>},
   };
   return entries;
 }
 
-const CFormatRegistry::Entry& CFormatRegistry::Binary() { return Entries()[kBinary]; }
+const CFormatRegistry::Entry& CFormatRegistry::Binary() {
+  // The first entry of the binary cell format; later ones read the same cells under names
+  // of their own.
+  static const Entry& binary = *std::find_if(Entries().begin(), Entries().end(),
+                                             [](const Entry& e) { return e.make == Make<CBinaryFormat>; });
+  return binary;
+}
 
 std::string CFormatRegistry::ExtensionOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -111,10 +119,9 @@ const CFormatRegistry::Entry& CFormatRegistry::ForExtension(const std::string& p
 }
 
 const CFormatRegistry::Entry& CFormatRegistry::ForReading(const std::string& path, CFile& file) {
-  std::uint8_t head[kHeadSize] = {};
-  const std::size_t got = ReadHead(file, head);
+  const std::string head = ReadHead(file);
   for (const Entry& e : Entries())
-    if (e.reads && e.recognises && e.recognises(head, got)) return e;
+    if (e.reads && !e.magic.empty() && head.starts_with(e.magic)) return e;
   if (const Entry* e = Claiming(ExtensionOf(path))) return *e;
   CSauceRecord sauce;
   sauce.ReadFrom(file);
@@ -132,10 +139,9 @@ const CFormatRegistry::Entry& CFormatRegistry::ForWriting(const std::string& pat
 }
 
 std::string CFormatRegistry::LooksLike(CFile& file) {
-  std::uint8_t head[kHeadSize] = {};
-  const std::size_t got = ReadHead(file, head);
+  const std::string head = ReadHead(file);
   for (const Impostor& i : kImpostors)
-    if (got >= i.size && std::memcmp(head, i.magic, i.size) == 0) return i.what;
+    if (head.starts_with(i.magic)) return i.what;
   return {};
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 // The one list of the picture file formats the program knows. Each is described once:
-// its name, its extensions, how a file shows that it is one, whether it reads and writes,
-// and how to make one. Reading, writing, the file dialogs' filters and the command line's
-// help all come from here.
+// its name, its type for the desktop, its extensions, how a file shows that it is one,
+// whether it reads and writes, and how to make one. Reading, writing, the file dialogs'
+// filters, the command line's help and the files that tell the desktop which types the
+// program opens (made from here by tools/format_files) all come from here.
 //
 // A file is read in the format its content asks for (an XBin header), otherwise in that
 // of its extension, otherwise in the one its SAUCE record's data type names; every
 // extension no format claims is the binary cell format, which asks for the width.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFile;
@@ -22,16 +23,21 @@ class CWidthPrompt;
 class CFormatRegistry {
  public:
   struct Entry {
-    const char* name;                     // as the file dialogs name the type
+    const char* name;         // as the file dialogs name the type
+    const char* mimeType;     // as the desktop names it; one type to each entry
+    const char* description;  // what a file manager calls a file of the type
     std::vector<std::string> extensions;  // lower case, without the dot; the first is proposed
-    // The file's first bytes say it is of this format, whatever its name; null: never.
-    bool (*recognises)(const std::uint8_t* head, std::size_t size);
+    // How many of extensions, from the first, no other kind of file is known by; file
+    // managers weigh the others below the kinds that share them.
+    std::size_t ownExtensions = 0;
+    // What a file of this format begins with, whatever its name; empty: nothing tells.
+    std::string_view magic = {};
     // Its SAUCE record says so, for a name no format claims; null: never.
-    bool (*described)(const CSauceRecord& sauce);
-    bool reads;
-    bool writes;
+    bool (*described)(const CSauceRecord& sauce) = nullptr;
+    bool reads = true;
+    bool writes = true;
     // A new format object; the prompt serves the binary format's width question.
-    std::unique_ptr<CFileFormat> (*make)(CWidthPrompt* prompt);
+    std::unique_ptr<CFileFormat> (*make)(CWidthPrompt* prompt) = nullptr;
   };
 
   // In the order the file dialogs list them; ANSI first.

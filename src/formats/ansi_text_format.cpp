@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kBufferSize = 4096;
 constexpr int kDefaultWidth = 80;
 constexpr int kTabStop = 8;
 constexpr std::uint8_t kEsc = 27;
@@ -313,7 +312,7 @@ class CTextWriter {
 
 }  // namespace
 
-CAnsiTextFormat::CAnsiTextFormat() : CFileFormat("Ansi", 4) { extensions = {"ans", "asc", "nfo", "diz"}; }
+CAnsiTextFormat::CAnsiTextFormat() : CDescribedFormat("Ansi", 4) {}
 
 CAnsiTextFormat::~CAnsiTextFormat() = default;
 
@@ -328,16 +327,16 @@ std::uint8_t CAnsiTextFormat::StandIn(std::uint8_t character) {
   }
 }
 
-BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) {
-  error.clear();
-  note.clear();
-  const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  stream.EndDataAt(dataBytes);
+bool CAnsiTextFormat::DescribedBy(const CSauceRecord& sauce) {
+  return sauce.dataType == CSauceRecord::kCharacter &&
+         (sauce.fileType == CSauceRecord::kAscii || sauce.fileType == CSauceRecord::kAnsi);
+}
+
+BOOL CAnsiTextFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures,
+                               CScreenMode& screenMode) {
   const int sauceWidth = sauce.dataType == CSauceRecord::kCharacter ? sauce.Width() : 0;
   CTextReader reader(sauceWidth > 0 ? sauceWidth : kDefaultWidth);
-  CByteReader in(stream);
+  CByteReader in(data);
   reader.Read(in);
 
   const CTextCanvas& canvas = reader.Canvas();
@@ -362,12 +361,8 @@ BOOL CAnsiTextFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScree
   return 1;
 }
 
-BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
-  error.clear();
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
-  const CCellGrid& grid = *pictures.front()->grid;
+BOOL CAnsiTextFormat::SaveData(CByteStream& stream, const CPicture& picture) {
+  const CCellGrid& grid = *picture.grid;
   CTextWriter out(stream);
   std::vector<cell> row(static_cast<std::size_t>(std::max(grid.width, 1)));
   if (!out.Text("\x1b[0m")) return 0;
@@ -396,9 +391,6 @@ BOOL CAnsiTextFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScree
   record.tInfo1 = static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF));
   record.tInfo2 = static_cast<std::uint16_t>(std::min(grid.height, 0xFFFF));
   record.fileSize = out.Written();
-  record.SetNonBlink(pictures.front()->iceColours);
-  for (std::uint8_t b : record.Encode())
-    if (!stream.WriteByte(b)) return 0;
-  stream.Sync();
-  return 1;
+  record.SetNonBlink(picture.iceColours);
+  return WriteRecord(stream, record);
 }

@@ -9,27 +9,30 @@
 // start of the next row at once (a CR LF right after it then ends that new, empty row);
 // LF alone also returns to column 0; byte 26 ends the text.
 
+#include <cstdint>
 #include <vector>
 
-#include "formats/file_format.h"
+#include "formats/described_format.h"
 
-class CAnsiTextFormat : public CFileFormat {
+class CAnsiTextFormat : public CDescribedFormat {
  public:
   CAnsiTextFormat();
   ~CAnsiTextFormat() override;
 
-  // Writes the first picture with sauce (its width and height, and the non-blink flag set
-  // from the picture's mode; every other field as sauce holds it). 0 when there is no picture or a full buffer could not be
-  // written; the last buffer's failure is thrown as the file's CFileException.
-  // Characters 9, 10, 13, 26 and 27 would act as controls when read back, so they are
-  // written as the nearest glyph that does not (see kStandIns).
-  BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
-  // Reads the file into the first picture (appending one when the list is empty), which
-  // takes the size the text draws: at least one row, at most kMaxCells cells, in the mode
-  // SAUCE's non-blink flag gives (blink without a record). 0, with error saying so, when a
-  // character falls below the last row allowed.
-  BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
-
   // The glyph each control character is written as; 0 for characters written as they are.
   static std::uint8_t StandIn(std::uint8_t character);
+  // True when a SAUCE record says the file is text: character data, ASCII or ANSI.
+  static bool DescribedBy(const CSauceRecord& sauce);
+
+ protected:
+  // Save writes the first picture with sauce (its width and height, and the non-blink
+  // flag set from the picture's mode; every other field as sauce holds it). 0 when a full
+  // buffer could not be written. Characters 9, 10, 13, 26 and 27 would act as controls
+  // when read back, so they are written as the nearest glyph that does not (StandIn).
+  BOOL SaveData(CByteStream& stream, const CPicture& picture) override;
+  // Load reads the file into the first picture (appending one when the list is empty),
+  // which takes the size the text draws: at least one row, at most kMaxCells cells, in
+  // the mode SAUCE's non-blink flag gives (blink without a record). 0, with error saying
+  // so, when a character falls below the last row allowed.
+  BOOL LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
 };

@@ -14,7 +14,6 @@
 #include "model/screen_mode.h"
 
 namespace {
-constexpr int kBufferSize = 4096;
 // Whole-file reads and writes move the cells in runs of this many bytes: few enough
 // calls of the file to cost what one does, little enough memory to stay in the cache.
 constexpr std::size_t kRunBytes = std::size_t{256} << 10;
@@ -101,33 +100,24 @@ void SwapPairs(void* to, const void* from, std::size_t pairs) {
 
 std::int32_t CBinaryFormat::lastBinaryWidth = 80;
 
-CBinaryFormat::CBinaryFormat(CWidthPrompt* prompt) : CFileFormat("Ansi", 4), m_pPrompt(prompt) {}
+CBinaryFormat::CBinaryFormat(CWidthPrompt* prompt) : CDescribedFormat("Ansi", 4), m_pPrompt(prompt) {}
 
 CBinaryFormat::~CBinaryFormat() = default;
 
-BOOL CBinaryFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
-  const CCellGrid& grid = *pictures.front()->grid;
-  if (!SaveRows(stream, grid)) return 0;
+BOOL CBinaryFormat::SaveData(CByteStream& out, const CPicture& picture) {
+  const CCellGrid& grid = *picture.grid;
+  if (!SaveRows(out, grid)) return 0;
   // A plain file stays plain: the record goes only where the file had one or the user
   // filled one in.
-  if (sauce.present) {
-    CSauceRecord record = sauce;
-    record.dataType = CSauceRecord::kBinaryText;
-    // Binary text keeps half the width; an odd width cannot be said, and no width is
-    // better than a wrong one.
-    record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
-    record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
-    record.SetNonBlink(pictures.front()->iceColours);
-    for (std::uint8_t b : record.Encode())
-      if (!stream.WriteByte(b)) return 0;
-  }
-  // The last buffer is written here rather than by the destructor, so that its failure
-  // reaches the caller instead of passing for success.
-  stream.Sync();
-  return 1;
+  if (!sauce.present) return 1;
+  CSauceRecord record = sauce;
+  record.dataType = CSauceRecord::kBinaryText;
+  // Binary text keeps half the width; an odd width cannot be said, and no width is
+  // better than a wrong one.
+  record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+  record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
+  record.SetNonBlink(picture.iceColours);
+  return WriteRecord(out, record);
 }
 
 void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
@@ -142,14 +132,9 @@ void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
   screenMode.binaryWidth = answer.doNotAskAgain ? answer.width : kAskEveryTime;
 }
 
-BOOL CBinaryFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) {
-  error.clear();
-  note.clear();
-  // A SAUCE record at the end is no part of the cells, and its width needs no question.
-  const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  stream.EndDataAt(dataBytes);
+BOOL CBinaryFormat::LoadData(CFile& file, CByteStream& stream, std::vector<CPicture*>& pictures,
+                             CScreenMode& screenMode) {
+  // A SAUCE record's width needs no question.
   int rowLength = sauce.Width();
   if (rowLength <= 0) {
     ChooseWidth(screenMode);

@@ -6,34 +6,34 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/file_format.h"
+#include "formats/described_format.h"
 
 class CByteStream;
 class CCellGrid;
 class CRowCellGrid;
 class CWidthPrompt;
 
-class CBinaryFormat : public CFileFormat {
+class CBinaryFormat : public CDescribedFormat {
  public:
   // Without a prompt every question is answered with Cancel.
   explicit CBinaryFormat(CWidthPrompt* prompt = nullptr);
   ~CBinaryFormat() override;
 
-  // Writes every cell of the first picture, then the SAUCE record when sauce.present
-  // (with the picture's mode as its non-blink flag). 0
-  // when there is no picture or a full buffer could not be written. A failure writing the last, partly filled buffer is thrown as
-  // the file's CFileException, so that the caller can report its cause.
-  BOOL Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
-  // Reads the file into the first picture (appending a new one when the list is empty),
-  // which takes the file's size: W cells per row (SAUCE's width, else the one asked for)
-  // and as many rows as the file holds, a last partial row included, and the mode of
-  // SAUCE's non-blink flag (blink without a record). A trailing odd
-  // byte stores nothing; an empty file gives one blank row. 0, with error set and the
-  // pictures untouched, when the picture would pass kMaxCells; otherwise 1.
-  BOOL Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
-
   // The width of the previous binary load in this run; it pre-fills the question.
   static std::int32_t lastBinaryWidth;
+
+ protected:
+  // Save writes every cell of the first picture, then the SAUCE record when sauce.present
+  // (with the picture's mode as its non-blink flag); 0 when a full buffer could not be
+  // written.
+  BOOL SaveData(CByteStream& out, const CPicture& picture) override;
+  // Load reads the file into the first picture (appending a new one when the list is
+  // empty), which takes the file's size: W cells per row (SAUCE's width, else the one
+  // asked for) and as many rows as the file holds, a last partial row included, and the
+  // mode of SAUCE's non-blink flag (blink without a record). A trailing odd byte stores
+  // nothing; an empty file gives one blank row. 0, with error set and the pictures
+  // untouched, when the picture would pass kMaxCells; otherwise 1.
+  BOOL LoadData(CFile& file, CByteStream& stream, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
 
  private:
   // Many rows at a time, in large runs that pass the stream's buffer by. SaveRows moves

@@ -1,7 +1,8 @@
 #pragma once
 // A picture file format: saves a document's pictures to an open file and loads them from
 // one. The caller opens and closes the file; a format touches it only through a
-// CByteStream.
+// CByteStream. The formats whose files may end in a SAUCE record begin and end both the
+// same way, in CDescribedFormat.
 
 #include <cstdint>
 #include <string>

@@ -16,10 +16,8 @@
 
 namespace {
 
-constexpr int kBufferSize = 4096;
 constexpr int kHeaderSize = 11;
 constexpr int kMaxRun = 64;
-constexpr const char kId[] = "XBIN\x1a";
 
 enum RunType { kPlain = 0, kSameCharacter = 1, kSameAttribute = 2, kSameCell = 3 };
 
@@ -33,13 +31,11 @@ int RunOf(const cell* cells, int from, int count, cell mask) {
 
 }  // namespace
 
-CXBinFormat::CXBinFormat() : CFileFormat("XBin", 4) { extensions = {"xb"}; }
+CXBinFormat::CXBinFormat() : CDescribedFormat("XBin", 4) {}
 
 CXBinFormat::~CXBinFormat() = default;
 
-bool CXBinFormat::HasHeader(const std::uint8_t* bytes, std::size_t size) {
-  return size >= 5 && std::memcmp(bytes, kId, 5) == 0;
-}
+bool CXBinFormat::DescribedBy(const CSauceRecord& sauce) { return sauce.dataType == CSauceRecord::kXBin; }
 
 void CXBinFormat::CompressRow(const cell* cells, int count, std::vector<std::uint8_t>& out) {
   auto pair = [&out](cell v) {
@@ -76,14 +72,9 @@ void CXBinFormat::CompressRow(const cell* cells, int count, std::vector<std::uin
   }
 }
 
-BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMode& screenMode) {
-  error.clear();
-  note.clear();
-  const std::uint64_t dataBytes = sauce.ReadFrom(file);
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  stream.EndDataAt(dataBytes);
-  CByteReader in(stream);
+BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures,
+                           CScreenMode& screenMode) {
+  CByteReader in(data);
 
   std::uint8_t h[kHeaderSize];
   for (int i = 0; i < kHeaderSize; ++i) {
@@ -92,7 +83,7 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
       return 0;
     }
   }
-  if (!HasHeader(h, kHeaderSize)) {
+  if (std::memcmp(h, kId.data(), kId.size()) != 0) {
     error = Named(file) + " is not an XBin file: it does not begin with XBIN.";
     return 0;
   }
@@ -185,23 +176,19 @@ BOOL CXBinFormat::Load(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   return 1;
 }
 
-BOOL CXBinFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMode&) {
-  error.clear();
-  fileError = CFileException();
-  CByteStream stream(file, kBufferSize, &fileError);
-  if (pictures.empty() || !pictures.front() || !pictures.front()->grid) return 0;
-  const CCellGrid& grid = *pictures.front()->grid;
+BOOL CXBinFormat::SaveData(CByteStream& stream, const CPicture& picture) {
+  const CCellGrid& grid = *picture.grid;
   if (grid.width < 1 || grid.height < 1 || grid.width > 0xFFFF || grid.height > 0xFFFF) {
     error = "An XBin file holds at most 65535 x 65535 cells.";
     return 0;
   }
-  std::vector<std::uint8_t> out(kId, kId + 5);
+  std::vector<std::uint8_t> out(kId.begin(), kId.end());
   out.push_back(static_cast<std::uint8_t>(grid.width & 0xFF));
   out.push_back(static_cast<std::uint8_t>(grid.width >> 8));
   out.push_back(static_cast<std::uint8_t>(grid.height & 0xFF));
   out.push_back(static_cast<std::uint8_t>(grid.height >> 8));
   out.push_back(16);
-  const bool ice = pictures.front()->iceColours;
+  const bool ice = picture.iceColours;
   out.push_back(static_cast<std::uint8_t>(ice ? kCompressed | kNonBlink : kCompressed));
   std::vector<cell> row(static_cast<std::size_t>(grid.width));
   std::uint32_t written = 0;
@@ -225,7 +212,5 @@ BOOL CXBinFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScreenMod
   record.SetNonBlink(ice);
   record.fileSize = written;
   out = record.Encode();
-  if (!flush()) return 0;
-  stream.Sync();
-  return 1;
+  return flush();
 }

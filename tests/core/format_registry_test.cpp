@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,23 @@ TEST(FormatRegistry, TheReadmeTableHasTheRegistrysRows) {
     registry.push_back(row);
   }
   EXPECT_EQ(rows, registry);
+}
+
+// The desktop knows each type by a MIME type of its own; a file that begins as a
+// format's files do is read in that format, whatever its name says.
+TEST(FormatRegistry, EachTypeHasAMimeTypeOfItsOwnAndIsKnownByItsFirstBytes) {
+  std::set<std::string> types;
+  for (const CFormatRegistry::Entry& e : CFormatRegistry::Entries()) {
+    SCOPED_TRACE(e.name);
+    EXPECT_TRUE(std::regex_match(e.mimeType, std::regex("(text|image|application)/[a-z0-9.+-]+"))) << e.mimeType;
+    EXPECT_TRUE(types.insert(e.mimeType).second) << e.mimeType << " is another type's too";
+    EXPECT_LE(e.ownExtensions, e.extensions.size());
+    if (e.magic.empty()) continue;
+    CMemoryFile file(std::vector<std::uint8_t>(e.magic.begin(), e.magic.end()));
+    for (const char* path : {"picture.bin", "picture.ans", "picture"})
+      EXPECT_EQ(&CFormatRegistry::ForReading(path, file), &e) << path;
+  }
+  EXPECT_EQ(CFormatRegistry::Binary().name, std::string("Binary Files"));
 }
 
 TEST(FormatRegistry, FilesThatArePlainlyNoPictureAreToldByTheirFirstBytes) {
