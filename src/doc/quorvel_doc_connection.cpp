@@ -47,17 +47,18 @@ std::size_t Copies(CListeningSocket& server, const CWebServer* web) {
 // What Start Server says first when the server cannot start at step.
 const char* StartFailure(CSessionServer::Step step) {
   switch (step) {
+    case CSessionServer::Step::create:
+      return "Unable to create listening socket!";
     case CSessionServer::Step::record:
       return "Cannot record the session!";
     case CSessionServer::Step::listen:
       return "Cannot start listening socket!";
     case CSessionServer::Step::webPage:
       return "Unable to serve the web page!";
-    case CSessionServer::Step::create:
     case CSessionServer::Step::none:
       break;
   }
-  return "Unable to create listening socket!";
+  return "";
 }
 
 }  // namespace

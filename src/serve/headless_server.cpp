@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +115,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   settings.backlog = 128;
   settings.record = options.record;
   settings.webPage = options.webPort >= 0;
-  settings.webPort = static_cast<unsigned>(std::max(options.webPort, 0));
+  if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
   settings.webAddress = options.webAddress;
   const bool started = session.Start(settings);
   // Said whenever the socket listens, also when the web page, which comes after, failed.

@@ -8,7 +8,7 @@
 
 CSessionServer::CSessionServer(const CPicture& picture) : m_picture(picture), m_listening(*picture.grid) {}
 
-CSessionServer::~CSessionServer() { m_pWebServer.reset(); }
+CSessionServer::~CSessionServer() = default;
 
 bool CSessionServer::Start(const SessionServerSettings& settings) {
   m_failedStep = Step::none;
