@@ -174,6 +174,13 @@ long CCommandLine::Number(const std::string& option, long fallback) const {
   return value >= def->low && value <= def->high ? value : fallback;
 }
 
+const char* CCommandLine::Version() { return QUORVEL_VERSION; }
+
+int CCommandLine::Misused(const std::string& problem, std::FILE* err) {
+  std::fprintf(err, "quorvel: %s\nTry 'quorvel --help' for more information.\n", problem.c_str());
+  return 2;
+}
+
 std::string CCommandLine::HelpText() {
   std::string text = "Usage:\n";
   for (const CommandModeDef& mode : CommandModes()) text += FoldSynopsis(CommandSynopsis(mode), 2);

@@ -2,9 +2,11 @@
 // Reads the program's arguments against the table of modes (command_modes.h) with
 // QCommandLineParser: any option in any position, "--" ends the options. It finds the
 // mode, --help and --version even where something else is wrong, so that main can
-// answer those and pick a mode before Qt has taken its own options out of the editor's
-// arguments; main then reads the editor's arguments again.
+// answer those and run the mode before anything wants a display. What it finds is all
+// the program reads of its arguments: the editor's framework opens the file it found.
+// Qt's own options are unknown to it; the editor reads what Qt leaves when Qt took any.
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +33,11 @@ class CCommandLine {
 
   // The whole of --help, made from the table.
   static std::string HelpText();
+  // The program's version, as --version gives it after the name.
+  static const char* Version();
+  // Says problem on err with the pointer to --help: the exit status 2 of arguments that
+  // cannot be used.
+  static int Misused(const std::string& problem, std::FILE* err = stderr);
 
  private:
   std::string Check() const;

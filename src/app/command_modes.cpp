@@ -1,15 +1,28 @@
 #include "app/command_modes.h"
 
+#include "app/batch_mode.h"
+#include "app/editor_mode.h"
+#include "app/replay_mode.h"
+#include "app/serve_mode.h"
+
+namespace {
+
+int RunBatch(CCommandLine& line, int&, char**) { return RunBatchMode(line); }
+int RunServe(CCommandLine& line, int&, char** argv) { return RunServeMode(line, argv); }
+int RunReplay(CCommandLine& line, int&, char**) { return RunReplayMode(line); }
+
+}  // namespace
+
 const std::vector<CommandModeDef>& CommandModes() {
   static const std::vector<CommandModeDef> modes = {
       {CommandModeId::editor, nullptr, "[FILE]", 0, 1, {},
-       "starts the editor, with FILE open (a new picture without it)", false},
+       "starts the editor, with FILE open (a new picture without it)", false, RunEditorMode},
       {CommandModeId::exportPng, "export-png", "INPUT OUTPUT", 2, 2, {"width"},
-       "writes the picture INPUT as the PNG image OUTPUT (8 x 16 pixels a cell)", true},
+       "writes the picture INPUT as the PNG image OUTPUT (8 x 16 pixels a cell)", true, RunBatch},
       {CommandModeId::convert, "convert", "INPUT OUTPUT", 2, 2, {"width"},
        "writes the picture INPUT to OUTPUT in the format of OUTPUT's extension (the picture "
        "files below; .png exports)",
-       true},
+       true, RunBatch},
       {CommandModeId::serve, "serve", "[FILE]", 0, 1, {"width", "bind", "save-every", "record", "web", "web-bind"},
        "serves FILE, read as Open reads it (or a new 80 x 200 picture), with no window on PORT "
        "of every local IPv4 address (0: the system picks one), prints 'listening on port N', "
@@ -17,13 +30,13 @@ const std::vector<CommandModeDef>& CommandModes() {
        "on Ctrl+C, SIGTERM or SIGHUP ends every connection, saves and exits; a FILE it could not "
        "hold or save is refused at once; with --web it also serves a web page on WEBPORT that "
        "spectators watch the session on live, and prints 'web page on port N' after the first line",
-       true},
+       true, RunServe},
       {CommandModeId::replay, "replay", "[OUT]", 0, 1, {"export-apng", "speed", "max-frames", "at"},
        "plays the session record FILE (made by --record): with --export-apng, writes it as the "
        "animated PNG OUT.png, one frame per moment of change, sped up, long pauses shortened; "
        "with --at, writes the picture as it stood SECONDS after the record began to OUT, in the "
        "format of OUT's extension",
-       true},
+       true, RunReplay},
   };
   return modes;
 }

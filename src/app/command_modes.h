@@ -1,13 +1,20 @@
 #pragma once
 // The command line as one table: each mode the program runs in (the editor, and the
-// modes without windows), with its synopsis and the options it takes. The parser, --help,
-// and the checks on the manual page and the README are all made from these rows, so a
-// new mode is one row here and one runner in main.
+// modes without windows), with its synopsis, the options it takes and the function that
+// runs it. The parser, --help, main and the checks on the manual page and the README are
+// all made from these rows, so a new mode is one row here and its run function.
 
 #include <string>
 #include <vector>
 
+class CCommandLine;
+
 enum class CommandModeId { editor, convert, exportPng, serve, replay };
+
+// A mode's work: line as read (this its mode, --help and --version answered, and without
+// errors unless the mode makes a QApplication, which takes Qt's own options out of argc
+// and argv first). The process's exit status.
+using CommandModeRun = int (*)(CCommandLine& line, int& argc, char** argv);
 
 // An option: --name, or --name VALUE when valueName is set. A mode's selector is one
 // too, described by its mode.
@@ -27,6 +34,7 @@ struct CommandModeDef {
   std::vector<const char*> options;  // the names of the options it also takes
   const char* description;
   bool windowless;            // runs without a display and asks nothing
+  CommandModeRun run;
 };
 
 // Every mode, the editor first.

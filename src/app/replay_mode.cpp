@@ -20,11 +20,6 @@ namespace {
 constexpr unsigned kDefaultSpeed = 10;
 constexpr long kDefaultMaxFrames = 1000;
 
-int Misused(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "quorvel: %s\nTry 'quorvel --help' for more information.\n", problem.c_str());
-  return 2;
-}
-
 // A picture of the player's size holding its cells, drawn in the program's font and palette.
 std::unique_ptr<CPicture> PictureOf(const CCellGrid& grid) {
   auto picture = std::make_unique<CPicture>(TheScreenMode(), grid.width, grid.height);
@@ -37,11 +32,13 @@ std::unique_ptr<CPicture> PictureOf(const CCellGrid& grid) {
 int RunReplayMode(const CCommandLine& line, std::FILE* err) {
   const bool apng = line.IsSet("export-apng");
   const bool at = line.IsSet("at");
-  if (apng == at) return Misused(err, "--replay takes --export-apng OUT.png or --at SECONDS OUT");
-  if (at && line.Files().size() != 1) return Misused(err, "--replay FILE --at SECONDS takes OUT, the file to write");
-  if (apng && !line.Files().empty()) return Misused(err, "--replay FILE --export-apng OUT.png takes no other file");
+  if (apng == at) return CCommandLine::Misused("--replay takes --export-apng OUT.png or --at SECONDS OUT", err);
+  if (at && line.Files().size() != 1)
+    return CCommandLine::Misused("--replay FILE --at SECONDS takes OUT, the file to write", err);
+  if (apng && !line.Files().empty())
+    return CCommandLine::Misused("--replay FILE --export-apng OUT.png takes no other file", err);
   if (at && (line.IsSet("speed") || line.IsSet("max-frames")))
-    return Misused(err, "--speed and --max-frames go with --export-apng");
+    return CCommandLine::Misused("--speed and --max-frames go with --export-apng", err);
 
   CSessionRecordReader reader;
   if (!reader.ReadFile(line.Value("replay"))) {

@@ -52,7 +52,7 @@ void CFileSaver::ReleaseLock() {
   m_nLock = -1;
 }
 
-BOOL CFileSaver::Open(CFileException* error) {
+bool CFileSaver::Open(CFileException* error) {
   // A save killed earlier is put right first: its backup holds the last good picture.
   CInterruptedSave::Recover(m_strTarget);
 
@@ -63,7 +63,7 @@ BOOL CFileSaver::Open(CFileException* error) {
     CFileException probeError;
     if (!OpenRegularFile(probe, m_strTarget, CFile::modeWrite, &probeError)) {
       if (error) *error = CFileException(probeError.m_cause, probeError.m_lOsError, m_strPath);
-      return 0;
+      return false;
     }
   }
 
@@ -101,13 +101,13 @@ BOOL CFileSaver::Open(CFileException* error) {
   if (!m_bInPlace) {
     Reached(Stage::kTemporaryMade);
     CFileException openError;
-    if (m_file.Open(m_strTemp, CFile::modeWrite, &openError)) return 1;
+    if (m_file.Open(m_strTemp, CFile::modeWrite, &openError)) return true;
     ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
     ReleaseLock();
     if (error) *error = CFileException(openError.m_cause, openError.m_lOsError, m_strPath);
     m_bFinished = true;
-    return 0;
+    return false;
   }
 
   if (m_bExisted) {
@@ -116,13 +116,13 @@ BOOL CFileSaver::Open(CFileException* error) {
       if (error) *error = ErrnoException(osError, m_strPath);
       m_bInPlace = false;
       m_bFinished = true;
-      return 0;
+      return false;
     }
   }
   CFileException openError;
   if (OpenRegularFile(m_file, m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) {
     Reached(Stage::kTargetOpened);
-    return 1;
+    return true;
   }
   // Nothing was written: the old file is as it was.
   if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
@@ -131,7 +131,7 @@ BOOL CFileSaver::Open(CFileException* error) {
   m_bInPlace = false;
   m_bFinished = true;
   if (error) *error = CFileException(openError.m_cause, openError.m_lOsError, m_strPath);
-  return 0;
+  return false;
 }
 
 bool CFileSaver::MakeBackup(const struct stat& old, int& osError) {
@@ -177,7 +177,7 @@ bool CFileSaver::MakeBackup(const struct stat& old, int& osError) {
   return false;
 }
 
-BOOL CFileSaver::Commit(CFileException* error) {
+bool CFileSaver::Commit(CFileException* error) {
   Reached(Stage::kCommitting);
   m_bFinished = true;
   if (m_bInPlace) {
@@ -186,13 +186,13 @@ BOOL CFileSaver::Commit(CFileException* error) {
       if (error) *error = ErrnoException(osError, m_strPath);
       m_bFinished = false;
       Abandon();
-      return 0;
+      return false;
     }
     // Removed before the lock goes, so that nobody takes it for a dead save's.
     if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
     m_strBackup.clear();
     ReleaseLock();
-    return 1;
+    return true;
   }
   int osError = SyncToDisk(m_strTemp);
   if (osError == 0 && std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) osError = errno;
@@ -201,14 +201,14 @@ BOOL CFileSaver::Commit(CFileException* error) {
     m_strTemp.clear();
     ReleaseLock();
     if (error) *error = ErrnoException(osError, m_strPath);
-    return 0;
+    return false;
   }
   m_strTemp.clear();
   ReleaseLock();
-  return 1;
+  return true;
 }
 
-BOOL CFileSaver::Abandon() {
+bool CFileSaver::Abandon() {
   m_bFinished = true;
   try {
     m_file.Close();
@@ -218,21 +218,21 @@ BOOL CFileSaver::Abandon() {
     if (!m_strTemp.empty()) ::unlink(m_strTemp.c_str());
     m_strTemp.clear();
     ReleaseLock();
-    return 1;
+    return true;
   }
   if (!m_bExisted) {
     // The file this save created holds only part of the picture.
     ::unlink(m_strTarget.c_str());
-    return 1;
+    return true;
   }
   int osError = 0;
   if (m_nLock < 0 || !CInterruptedSave::PutBack(m_nLock, m_strTarget, osError)) {
     // The backup stays, unlocked now, for whatever opens the file next to try again.
     ReleaseLock();
-    return 0;
+    return false;
   }
   ::unlink(m_strBackup.c_str());
   m_strBackup.clear();
   ReleaseLock();
-  return 1;
+  return true;
 }

@@ -32,16 +32,16 @@ class CFileSaver {
 
   // Opens the file to write into. An existing target must open for writing, as a save
   // in place would need: the rename alone would replace a file that may not be written.
-  BOOL Open(CFileException* error);
+  bool Open(CFileException* error);
   CFile& GetFile() { return m_file; }
 
   // The data are written and the file closed: puts the temporary file on the disk and
   // renames it over the target, or drops the backup. On failure the old file is still
   // there.
-  BOOL Commit(CFileException* error);
+  bool Commit(CFileException* error);
   // The save failed: removes the temporary file, or writes the backup back into the
-  // target. FALSE when that could not be done; the backup then stays at GetBackupPath.
-  BOOL Abandon();
+  // target. false when that could not be done; the backup then stays at GetBackupPath.
+  bool Abandon();
 
   const std::string& GetBackupPath() const { return m_strBackup; }
 

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-BOOL OpenRegularFile(CFile& file, const std::string& path, unsigned flags, CFileException* error) {
+bool OpenRegularFile(CFile& file, const std::string& path, unsigned flags, CFileException* error) {
   const auto refuse = [&] {
     if (error) *error = CFileException(CFileException::notRegularFile, 0, path);
-    return BOOL{0};
+    return false;
   };
   // A directory keeps the answer CFile::Open gives it; a missing path is its to report
   // too, or to create.
@@ -14,7 +14,7 @@ BOOL OpenRegularFile(CFile& file, const std::string& path, unsigned flags, CFile
   if (!file.Open(path, flags | CFile::modeNoBlock, error)) {
     // A FIFO put there since the look fails a non-blocking write open with ENXIO.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return refuse();
-    return 0;
+    return false;
   }
   if (!file.IsRegularFile()) {
     try {
@@ -23,5 +23,5 @@ BOOL OpenRegularFile(CFile& file, const std::string& path, unsigned flags, CFile
     }
     return refuse();
   }
-  return 1;
+  return true;
 }

@@ -7,11 +7,10 @@
 
 #include "base/file.h"
 #include "base/file_exception.h"
-#include "base/types.h"
 
 // Opens path as CFile::Open does when it names a regular file, or nothing yet when flags
 // create it. Anything else is refused with the cause notRegularFile, without waiting:
 // the path is looked at first, and then opened without blocking, so that something put
 // in its place after the look is refused as well.
-BOOL OpenRegularFile(CFile& file, const std::string& path, unsigned flags,
+bool OpenRegularFile(CFile& file, const std::string& path, unsigned flags,
                      CFileException* error = nullptr);

@@ -22,6 +22,7 @@ class CCmdUI;
 class CFile;
 class CFileFormat;
 class CListeningSocket;
+class CSessionServer;
 class CWebServer;
 class CPicture;
 class CWidthPrompt;
@@ -113,9 +114,6 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   // and says so in the status bar. Every failure says so in a message box and leaves the
   // document alone.
   void OnStartServer();
-  // The spectators' web page of the server just started, on port; false, with failure
-  // set, when it cannot listen. Says where the page is in the status bar.
-  bool StartWebPage(const CPicture& picture, unsigned port, std::string& failure);
   void OnConnectToServer();
   void OnBreakConnectionCommand();
   // Releases the connections, the client first; with none it does nothing.
@@ -149,6 +147,8 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   std::string GetDefaultExtension() const override;
 
   CClientSocket* m_pClientSocket = nullptr;
+  // The session served, owned; the two below point into it while it serves.
+  CSessionServer* m_pSessionServer = nullptr;
   CListeningSocket* m_pListeningSocket = nullptr;
   CWebServer* m_pWebServer = nullptr;  // the spectators' page of the session served, if any
   std::vector<CFileFormat*> m_formats;

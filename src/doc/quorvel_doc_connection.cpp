@@ -3,6 +3,7 @@
 // the user is told when a session begins, fails or ends.
 
 #include <string>
+#include <utility>
 
 #include "app/resource_ids.h"
 #include "doc/quorvel_doc.h"
@@ -16,6 +17,7 @@
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
 #include "net/server_options_dialog.h"
+#include "session_server/session_server.h"
 #include "web/web_server.h"
 
 std::string CQuorvelDoc::s_strServerAlias;
@@ -42,6 +44,23 @@ std::size_t Copies(CListeningSocket& server, const CWebServer* web) {
   return targets > spectators ? targets - spectators : 0;
 }
 
+// What Start Server says first when the server cannot start at step.
+const char* StartFailure(CSessionServer::Step step) {
+  switch (step) {
+    case CSessionServer::Step::create:
+      return "Unable to create listening socket!";
+    case CSessionServer::Step::record:
+      return "Cannot record the session!";
+    case CSessionServer::Step::listen:
+      return "Cannot start listening socket!";
+    case CSessionServer::Step::webPage:
+      return "Unable to serve the web page!";
+    case CSessionServer::Step::none:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 void CQuorvelDoc::OnStartServer() {
@@ -61,19 +80,24 @@ void CQuorvelDoc::OnStartServer() {
   const CPicture* picture = GetPicture();
   if (picture == nullptr) return;
 
-  std::string failure;
   // The server's own copy of the picture starts as this picture; the window keeps its
   // file, which is the picture shared.
-  m_pListeningSocket = new CListeningSocket(*picture->grid);
-  if (!dlg.m_strRecordFile.empty() && !m_pListeningSocket->Record(dlg.m_strRecordFile, failure)) {
-    failure = "Cannot record the session!\n" + failure;
-  } else if (!m_pListeningSocket->Create(dlg.m_nPort, s_strServerBindAddress)) {
-    failure = "Unable to create listening socket!\n" + m_pListeningSocket->ErrorText();
-  } else if (!m_pListeningSocket->Listen(kBacklog)) {
-    failure = "Cannot start listening socket!\n" + m_pListeningSocket->ErrorText();
-  } else if (dlg.m_bWebPage && !StartWebPage(*picture, dlg.m_nWebPort, failure)) {
-    failure = "Unable to serve the web page!\n" + failure;
+  m_pSessionServer = new CSessionServer(*picture);
+  SessionServerSettings settings;
+  settings.port = dlg.m_nPort;
+  settings.address = s_strServerBindAddress;
+  settings.backlog = kBacklog;
+  settings.record = dlg.m_strRecordFile;
+  settings.webPage = dlg.m_bWebPage != 0;
+  settings.webPort = dlg.m_nWebPort;
+  settings.webAddress = s_strServerBindAddress;
+  std::string failure;
+  if (!m_pSessionServer->Start(settings)) {
+    failure = std::string(StartFailure(m_pSessionServer->FailedStep())) + "\n" + m_pSessionServer->Failure();
   } else {
+    m_pListeningSocket = &m_pSessionServer->Listening();
+    m_pWebServer = m_pSessionServer->WebServer();
+    if (m_pWebServer != nullptr) ShowNote("Spectators watch at " + m_pWebServer->PageAddress().toStdString());
     // The server accepts this loopback connection once the event loop runs again; its
     // greeting then comes back to this picture like any participant's.
     m_pClientSocket = CreateClientSocket();
@@ -81,16 +105,6 @@ void CQuorvelDoc::OnStartServer() {
   }
   AfxMessageBox(failure, MB_OK, OwnWindow());
   OnBreakConnection();
-}
-
-bool CQuorvelDoc::StartWebPage(const CPicture& picture, unsigned port, std::string& failure) {
-  m_pWebServer = new CWebServer(m_pListeningSocket->Hub(), *picture.font, *picture.palette, picture.iceColours);
-  if (!m_pWebServer->Listen(port, QString::fromStdString(s_strServerBindAddress))) {
-    failure = m_pWebServer->ErrorText().toStdString();
-    return false;
-  }
-  ShowNote("Spectators watch at " + m_pWebServer->PageAddress().toStdString());
-  return true;
 }
 
 void CQuorvelDoc::OnConnectToServer() {
@@ -148,14 +162,9 @@ void CQuorvelDoc::OnBreakConnection() {
   // The loopback goes first, so that its farewell reaches its own serving connection; then
   // the server tells every other participant it ends.
   CloseClientSocket();
-  // The spectators' page watches the server's hub: it goes first.
-  delete m_pWebServer;
   m_pWebServer = nullptr;
-  if (m_pListeningSocket != nullptr) {
-    CListeningSocket* server = m_pListeningSocket;
-    m_pListeningSocket = nullptr;
-    delete server;
-  }
+  m_pListeningSocket = nullptr;
+  delete std::exchange(m_pSessionServer, nullptr);
 }
 
 void CQuorvelDoc::OnConnectionEnded(const std::string& message) {

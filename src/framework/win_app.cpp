@@ -98,7 +98,10 @@ void CWinApp::AddToRecentFileList(const std::string& path) {
 
 void CWinApp::AddDocTemplate(CMultiDocTemplate* tmpl) { m_templates.push_back(tmpl); }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info) const { info.Parse(m_args); }
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+  info.m_nShellCommand = m_commandLineFiles.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen;
+  info.m_strFileName = m_commandLineFiles.empty() ? std::string() : m_commandLineFiles.front();
+}
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
   switch (info.m_nShellCommand) {

@@ -53,11 +53,13 @@ class CWinApp : public QObject, public CCmdTarget {
 
   CMDIFrameWnd* m_pMainWnd = nullptr;  // owned once InitInstance sets it
 
+  // New without a file, else open the first: whatever its name, a file found by the
+  // program's parser is a file.
   void ParseCommandLine(CCommandLineInfo& info) const;
   // New or open as asked; FALSE when that fails.
   BOOL ProcessShellCommand(CCommandLineInfo& info);
-  void SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
-  const std::vector<std::string>& GetArguments() const { return m_args; }
+  // The files the program's command-line parser found, its options already read.
+  void SetCommandLineFiles(std::vector<std::string> files) { m_commandLineFiles = std::move(files); }
 
   // An open document with that path is activated; otherwise a new one is opened through
   // the first template. Null on failure.
@@ -96,7 +98,7 @@ class CWinApp : public QObject, public CCmdTarget {
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
   std::unique_ptr<QPrinter> m_pPrinter;
   std::vector<CMultiDocTemplate*> m_templates;
-  std::vector<std::string> m_args;
+  std::vector<std::string> m_commandLineFiles;
   int m_nPreviewPages = 1;
   bool m_bIdlePending = false;
 };

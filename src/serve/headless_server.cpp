@@ -17,7 +17,7 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "server/listening_socket.h"
+#include "session_server/session_server.h"
 #include "web/web_server.h"
 
 namespace {
@@ -32,6 +32,30 @@ void OnSignal(int signalNumber) {
   const unsigned char byte = static_cast<unsigned char>(signalNumber);
   (void)!::write(g_signalPipe[1], &byte, 1);
   errno = saved;
+}
+
+const char* AddressOrEvery(const std::string& address) { return address.empty() ? "every address" : address.c_str(); }
+
+void ReportFailure(const CSessionServer& session, const HeadlessOptions& options) {
+  const char* why = session.Failure().c_str();
+  switch (session.FailedStep()) {
+    case CSessionServer::Step::create:
+      std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u: %s\n",
+                   AddressOrEvery(options.address), options.port, why);
+      break;
+    case CSessionServer::Step::record:
+      std::fprintf(stderr, "quorvel: %s\n", why);
+      break;
+    case CSessionServer::Step::listen:
+      std::fprintf(stderr, "quorvel: cannot start listening socket: %s\n", why);
+      break;
+    case CSessionServer::Step::webPage:
+      std::fprintf(stderr, "quorvel: unable to serve the web page on %s port %d: %s\n",
+                   AddressOrEvery(options.webAddress), options.webPort, why);
+      break;
+    case CSessionServer::Step::none:
+      break;
+  }
 }
 
 }  // namespace
@@ -82,36 +106,28 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   // A participant that vanishes must not end the server through a write.
   ::signal(SIGPIPE, SIG_IGN);
 
-  CListeningSocket server(grid);
-  if (!server.Create(options.port, options.address)) {
-    std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u: %s\n",
-                 options.address.empty() ? "every address" : options.address.c_str(), options.port,
-                 server.ErrorText().c_str());
-    return 1;
-  }
-  std::string recordError;
-  if (!options.record.empty() && !server.Record(options.record, recordError)) {
-    std::fprintf(stderr, "quorvel: %s\n", recordError.c_str());
-    return 1;
-  }
+  CSessionServer session(*picture);
+  SessionServerSettings settings;
+  settings.port = options.port;
+  settings.address = options.address;
   // Made for crowds: the system drops connection attempts past the backlog, and they
   // come back only after its retry delays of a second and more.
-  if (!server.Listen(128)) {
-    std::fprintf(stderr, "quorvel: cannot start listening socket: %s\n", server.ErrorText().c_str());
+  settings.backlog = 128;
+  settings.record = options.record;
+  settings.webPage = options.webPort >= 0;
+  if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
+  settings.webAddress = options.webAddress;
+  const bool started = session.Start(settings);
+  // Said whenever the socket listens, also when the web page, which comes after, failed.
+  if (started || session.FailedStep() == CSessionServer::Step::webPage) {
+    std::printf("listening on port %u\n", session.Listening().GetPort());
+    std::fflush(stdout);
+  }
+  if (!started) {
+    ReportFailure(session, options);
     return 1;
   }
-  std::printf("listening on port %u\n", server.GetPort());
-  std::fflush(stdout);
-  // Before the hub it watches goes, it goes: declared after the listening socket.
-  std::unique_ptr<CWebServer> web;
-  if (options.webPort >= 0) {
-    web = std::make_unique<CWebServer>(server.Hub(), *picture->font, *picture->palette, picture->iceColours);
-    if (!web->Listen(static_cast<unsigned>(options.webPort), QString::fromStdString(options.webAddress))) {
-      std::fprintf(stderr, "quorvel: unable to serve the web page on %s port %d: %s\n",
-                   options.webAddress.empty() ? "every address" : options.webAddress.c_str(), options.webPort,
-                   web->ErrorText().toLocal8Bit().constData());
-      return 1;
-    }
+  if (CWebServer* web = session.WebServer()) {
     std::printf("web page on port %u\n", web->GetPort());
     std::fflush(stdout);
   }
@@ -121,7 +137,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   bool saveFailed = false;
   auto save = [&] {
     if (options.file.empty()) return;
-    const std::uint64_t changes = server.Hub().CopyPicture(grid);
+    const std::uint64_t changes = session.Listening().Hub().CopyPicture(grid);
     if (changes == savedChanges) return;
     const CFileResult saved = WritePictureFile(options.file, *picture, sauce, screenMode);
     if (saved.Ok()) {
@@ -148,10 +164,9 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   saveTimer.stop();
   // Every participant hears REC_TERMINATE and every serving loop ends before the last save, so
   // the saved picture holds every change that was relayed.
-  if (web) web->Stop();
-  server.Stop();
+  session.Stop();
   save();
-  const std::string recordFailed = server.RecordError();
+  const std::string recordFailed = session.Listening().RecordError();
   if (!recordFailed.empty()) {
     std::fprintf(stderr, "quorvel: %s\n", recordFailed.c_str());
     return 1;

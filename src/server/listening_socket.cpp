@@ -89,22 +89,22 @@ BOOL CListeningSocket::Create(unsigned port, const std::string& address) {
     errno = EINVAL;
     return 0;
   }
-  const BOOL created = Bind(port, address);
+  const bool created = Bind(port, address);
   if (!created) m_strError = BindErrorText(errno, port);
-  return created;
+  return created ? 1 : 0;
 }
 
-BOOL CListeningSocket::Bind(unsigned port, const std::string& address) {
+bool CListeningSocket::Bind(unsigned port, const std::string& address) {
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(static_cast<std::uint16_t>(port));
   where.sin_addr.s_addr = htonl(INADDR_ANY);
   if (!address.empty() && ::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
     errno = EINVAL;
-    return 0;
+    return false;
   }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
+  if (fd < 0) return false;
   // A port whose last server has just stopped can be served again at once; a port
   // someone listens on still cannot.
   const int on = 1;
@@ -113,25 +113,25 @@ BOOL CListeningSocket::Bind(unsigned port, const std::string& address) {
     const int error = errno;
     ::close(fd);
     errno = error;
-    return 0;
+    return false;
   }
   m_nDescriptor = fd;
-  return 1;
+  return true;
 }
 
 BOOL CListeningSocket::Listen(int backlog) {
-  const BOOL listening = StartListening(backlog);
+  const bool listening = StartListening(backlog);
   if (!listening) m_strError = BindErrorText(errno, GetPort());
-  return listening;
+  return listening ? 1 : 0;
 }
 
-BOOL CListeningSocket::StartListening(int backlog) {
+bool CListeningSocket::StartListening(int backlog) {
   if (m_nDescriptor < 0 || m_pNotifier) {
     errno = EBADF;
-    return 0;
+    return false;
   }
   RaiseDescriptorLimit();
-  if (::listen(m_nDescriptor, backlog) != 0) return 0;
+  if (::listen(m_nDescriptor, backlog) != 0) return false;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < std::min(cores, kMaxLoops); ++i) {
     auto loop = std::make_unique<CServingLoop>(m_hub);
@@ -142,7 +142,7 @@ BOOL CListeningSocket::StartListening(int backlog) {
       const int error = errno;
       Stop();
       errno = error;
-      return 0;
+      return false;
     }
   }
   m_pNotifier = std::make_unique<QSocketNotifier>(m_nDescriptor, QSocketNotifier::Read);
@@ -152,7 +152,7 @@ BOOL CListeningSocket::StartListening(int backlog) {
   QObject::connect(m_pRest.get(), &QTimer::timeout, m_pRest.get(), [this] {
     if (m_pNotifier) m_pNotifier->setEnabled(true);
   });
-  return 1;
+  return true;
 }
 
 unsigned CListeningSocket::GetPort() const {

@@ -74,8 +74,8 @@ class CListeningSocket {
   // Accepts what is waiting; rests when the process is out of descriptors.
   void AcceptPending();
   // Create and Listen, leaving errno set when they fail.
-  BOOL Bind(unsigned port, const std::string& address);
-  BOOL StartListening(int backlog);
+  bool Bind(unsigned port, const std::string& address);
+  bool StartListening(int backlog);
 
   CRelayHub m_hub;
   std::unique_ptr<CSessionRecorder> m_pRecorder;

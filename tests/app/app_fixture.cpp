@@ -18,7 +18,7 @@ AppTest::~AppTest() { Stop(); }
 
 BOOL AppTest::Start(const std::vector<std::string>& args) {
   app = std::make_unique<CQuorvelApp>();
-  app->SetArguments(args);
+  app->SetCommandLineFiles(args);
   const BOOL ok = app->InitInstance();
   QApplication::processEvents();
   return ok;

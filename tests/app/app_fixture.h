@@ -34,7 +34,7 @@ class AppTest : public ::testing::Test {
   AppTest();
   ~AppTest() override;
 
-  // Constructs the application and runs InitInstance with these arguments.
+  // Constructs the application and runs InitInstance with these files on the command line.
   BOOL Start(const std::vector<std::string>& args = {});
   // ExitInstance and destruction, as when the program ends.
   void Stop();

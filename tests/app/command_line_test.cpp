@@ -1,8 +1,10 @@
-// The table of modes read by the parser, and --help, the manual page, the README's
-// command table and the bash completion held against that table.
+// The table of modes read by the parser, the editor opening the file it found, and
+// --help, the manual page, the README's command table and the bash completion held
+// against that table.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,6 +14,10 @@
 
 #include "app/command_line.h"
 #include "app/command_modes.h"
+#include "app_fixture.h"
+#include "model/cell.h"
+#include "model/cell_grid.h"
+#include "model/picture.h"
 
 namespace {
 
@@ -105,6 +111,22 @@ TEST(CommandLine, KeepsTheBytesOfAFileName) {
   CCommandLine line;
   ASSERT_EQ(line.Parse({"quorvel", "--convert", latin1, "out.xb"}), CCommandLine::kRun) << line.Error();
   EXPECT_EQ(line.Files(), (std::vector<std::string>{latin1, "out.xb"}));
+}
+
+// After "--" every argument is a file: the editor opens one whose name starts with "-"
+// (as the program is started from its folder) instead of taking it for an option.
+TEST_F(AppTest, TheEditorOpensAFileNamedAfterTwoDashesWhateverItsName) {
+  MakeFile("-odd.bin", 80, 0x1F, 'Z');
+  CCommandLine line;
+  ASSERT_EQ(line.Parse({"quorvel", "--", "-odd.bin"}), CCommandLine::kRun) << line.Error();
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const bool started = Start(line.Files());
+  QDir::setCurrent(before);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(ShownTitle(Active()), "-odd.bin");
+  EXPECT_EQ(Doc()->GetPicture()->grid->GetCell(79, 0), MakeCell(0x1F, 'Z'));
 }
 
 TEST(CommandLine, HelpShowsEveryModeAndEveryOption) {

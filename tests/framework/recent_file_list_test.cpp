@@ -1,4 +1,5 @@
-// The recent-file list: at most its size, most recent first, kept in the settings.
+// The recent-file list: at most its size, most recent first, kept in the settings; and
+// the command line's file, which it is given.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "framework/command_line_info.h"
 #include "framework/recent_file_list.h"
+#include "framework/win_app.h"
 
 namespace {
 
@@ -41,16 +43,20 @@ TEST(RecentFileList, SurvivesAWriteAndARead) {
   EXPECT_EQ(in.GetDisplayName(0), "&1 a&&b.bin");
 }
 
+// The files are what the program's parser found, "--" and the options already read.
 TEST(CommandLine, NoArgumentIsNewAndOnePathIsOpen) {
+  CWinApp app("Test");
   CCommandLineInfo info;
-  info.Parse({});
+  app.ParseCommandLine(info);
   EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
-  info.Parse({"pic.bin"});
+  app.SetCommandLineFiles({"pic.bin"});
+  app.ParseCommandLine(info);
   EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, "pic.bin");
-  info.Parse({"--", "-odd.bin"});
+  app.SetCommandLineFiles({"-odd.bin"});
+  app.ParseCommandLine(info);
+  EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, "-odd.bin");
-  EXPECT_TRUE(info.m_switches.empty());
 }
 
 }  // namespace
