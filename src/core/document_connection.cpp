@@ -14,7 +14,7 @@ CDocumentConnection::CDocumentConnection(CDocumentCore* core, CPresence& presenc
       m_pObserver(observer),
       m_session(*this, presence),
       m_applier(core, &m_session),
-      m_decoder(m_applier, CRecordDecoder::Role::kClient) {}
+      m_pDecoder(std::make_unique<CRecordDecoder>(m_applier, CRecordDecoder::Role::kClient)) {}
 
 CDocumentConnection::~CDocumentConnection() { Stop(); }
 
@@ -33,10 +33,27 @@ void CDocumentConnection::Stop() {
   m_session.Stop();
 }
 
+void CDocumentConnection::Suspend() {
+  m_session.Suspend();
+  m_pDecoder = std::make_unique<CRecordDecoder>(m_applier, CRecordDecoder::Role::kClient);
+}
+
+void CDocumentConnection::Resume(const std::string& alias) {
+  if (!m_bStarted) return;
+  m_wire.Send(m_session.Resume(alias));
+}
+
 void CDocumentConnection::SendOwn(const std::vector<std::uint8_t>& bytes) {
-  m_wire.Send(bytes);
+  // While away, or back and not yet taken back, the session keeps them to send in order.
+  if (!m_session.Holding()) m_wire.Send(bytes);
   m_session.Sent(bytes);
 }
+
+void CDocumentConnection::Rejoined(bool exact) {
+  if (m_pObserver != nullptr) m_pObserver->Rejoined(exact);
+}
+
+void CDocumentConnection::SendAlive() { SendExtension(CExtensionRecord{EXT_ALIVE, {}, {}}); }
 
 CCellGrid* CDocumentConnection::SharedGrid() {
   CPicture* picture = m_pCore != nullptr ? m_pCore->GetPicture() : nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
     virtual void ChatChanged() {}
     // A description arrived from another copy and replaced the core's Sauce().
     virtual void DescriptionChanged() {}
+    // Back after a lost connection: exactly, or as a newcomer (see CSharingSession).
+    virtual void Rejoined(bool /*exact*/) {}
   };
 
   // A null core reads every record and keeps nothing, and sends nothing of its own.
@@ -53,9 +56,14 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void Start(const std::string& alias);
   // The conversation ended: the core is alone again.
   void Stop();
+  // The connection was lost: the core goes on drawing as shared, and what it draws is
+  // kept for the next connection instead of going out. A record cut short goes.
+  void Suspend();
+  // The next connection after Suspend: the resume and announcement go out first.
+  void Resume(const std::string& alias);
 
   // What arrived, decoded one field at a time as the decoder's Feed does.
-  CRecordDecoder::Result Feed(const std::uint8_t* data, std::size_t size) { return m_decoder.Feed(data, size); }
+  CRecordDecoder::Result Feed(const std::uint8_t* data, std::size_t size) { return m_pDecoder->Feed(data, size); }
   CRecordApplier& Applier() { return m_applier; }
   CSharingSession& Session() { return m_session; }
   const CSharingSession& Session() const { return m_session; }
@@ -67,6 +75,8 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
 
   // The server answered the announcement. Everything below is a no-op until it has.
   bool SpeaksExtension() const { return m_session.Speaking(); }
+  // A sign of life on a connection that has carried nothing for a while.
+  void SendAlive();
   // This copy's cursor and selection (empty: none), for the others to see.
   void SendCursor(int col, int row, const CellRect& selection);
   // The longest chat line, in characters (code points).
@@ -83,6 +93,8 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void Rebuilt() override;
   void PresenceChanged(bool participants, bool chat) override;
   void DescriptionArrived(const std::vector<std::string>& fields) override;
+  void Resend(const std::vector<std::uint8_t>& records) override { m_wire.Send(records); }
+  void Rejoined(bool exact) override;
 
   void SendExtension(const CExtensionRecord& record);
 
@@ -91,6 +103,6 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   Observer* m_pObserver;
   CSharingSession m_session;
   CRecordApplier m_applier;
-  CRecordDecoder m_decoder;
+  std::unique_ptr<CRecordDecoder> m_pDecoder;
   bool m_bStarted = false;
 };

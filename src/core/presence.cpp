@@ -27,6 +27,12 @@ void CPresence::AddChat(const ChatLine& line) {
   m_chat.push_back(line);
 }
 
+bool CPresence::HasChat(const ChatLine& line) const {
+  return std::any_of(m_chat.begin(), m_chat.end(), [&line](const ChatLine& c) {
+    return c.notice == line.notice && c.time == line.time && c.alias == line.alias && c.text == line.text;
+  });
+}
+
 void CPresence::Clear() {
   m_participants.clear();
   m_chat.clear();

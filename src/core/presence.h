@@ -39,6 +39,10 @@ class CPresence {
   void Update(const Participant& participant);
   void Leave(int id);
   void AddChat(const ChatLine& line);
+  // A line alike in alias, time and text is already there.
+  bool HasChat(const ChatLine& line) const;
+  // The others go; what was said stays.
+  void ClearParticipants() { m_participants.clear(); }
   void Clear();
 
   // The participant with id, or null.

@@ -1,5 +1,7 @@
 #include "core/sharing_session.h"
 
+#include <algorithm>
+
 #include "core/presence.h"
 #include "model/row_cell_grid.h"
 #include "records/extension_record.h"
@@ -13,24 +15,45 @@ CSharingSession::~CSharingSession() = default;
 
 std::vector<std::uint8_t> CSharingSession::Start(const std::string& alias) {
   Stop();
+  return Resume(alias);
+}
+
+std::vector<std::uint8_t> CSharingSession::Resume(const std::string& alias) {
+  m_bStarted = true;
   m_state = State::kAwaiting;
   m_greeting = Greeting::kAwaitingSize;
+  m_bArrivedUnanswered = false;
+  m_nOwnId = 0;
+  m_reader = CExtensionReader();
   // The greeting's REC_SIZE sizes it.
   m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
   m_shadowApplier.SetGrid(m_pShadow.get());
-  std::vector<std::uint8_t> hello;
-  CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(hello);
-  return hello;
+  m_bResuming = m_bHolding && m_nToken != 0;
+  std::vector<std::uint8_t> first;
+  if (m_bResuming) CExtensionRecord{EXT_RESUME, {m_nSession, m_nToken, m_nConfirmedTotal}, {}}.AppendTo(first);
+  CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(first);
+  return first;
 }
 
 void CSharingSession::Drop() {
   m_pending.clear();
   m_nPendingBytes = 0;
   m_nPendingInserts = 0;
+  m_nAtCut = 0;
+}
+
+void CSharingSession::DropFront(std::size_t count) {
+  for (; count > 0 && !m_pending.empty(); --count) {
+    m_nPendingBytes -= m_pending.front().bytes.size();
+    m_nPendingInserts -= m_pending.front().insert ? 1 : 0;
+    m_pending.pop_front();
+    if (m_nAtCut > 0) --m_nAtCut;
+  }
 }
 
 void CSharingSession::Stop() {
-  const bool wasSpeaking = m_state == State::kSpeaking;
+  const bool wasSpeaking = m_state == State::kSpeaking || m_bHolding;
+  m_bStarted = false;
   m_state = State::kOff;
   m_greeting = Greeting::kDone;
   m_bArrivedUnanswered = false;
@@ -41,18 +64,57 @@ void CSharingSession::Stop() {
   m_nPutBack = 0;
   m_reader = CExtensionReader();
   Drop();
+  m_nSession = m_nToken = m_nConfirmedTotal = 0;
+  m_bHolding = m_bResuming = false;
+  m_knownBefore.clear();
+  m_lost.clear();
   if (wasSpeaking) {
-    m_presence.Clear();
-    m_host.PresenceChanged(true, true);
+    // What was said stays in the window; who was there is no longer known.
+    m_presence.ClearParticipants();
+    m_host.PresenceChanged(true, false);
   }
 }
 
+void CSharingSession::Suspend() {
+  if (!m_bStarted) return;
+  if (!m_bHolding) {
+    if (m_state != State::kSpeaking || m_nToken == 0 || m_bOverflowed) {
+      // Nothing to name on the way back: only what is made from now on can be sent then.
+      Drop();
+      m_nToken = 0;
+      m_bOverflowed = false;
+    } else {
+      m_nAtCut = m_pending.size();
+    }
+    m_bHolding = true;
+  }
+  m_state = State::kAwaiting;
+  m_greeting = Greeting::kDone;
+  m_bResuming = false;
+  m_reader = CExtensionReader();
+  m_presence.ClearParticipants();
+  m_host.PresenceChanged(true, false);
+}
+
 void CSharingSession::AnswerOverdue() {
-  if (AwaitingAnswer()) Stop();
+  if (!AwaitingAnswer()) return;
+  // A server of the original records: what was held since a loss goes now, and nothing
+  // is kept for confirmations that will never come.
+  const bool held = m_bHolding;
+  const std::vector<std::uint8_t> all = held ? Concatenated() : std::vector<std::uint8_t>();
+  m_bHolding = m_bResuming = false;
+  m_state = State::kOff;
+  Drop();
+  m_shadowApplier.SetGrid(nullptr);
+  m_pShadow.reset();
+  m_reader = CExtensionReader();
+  m_nSession = m_nToken = m_nConfirmedTotal = 0;
+  if (!all.empty()) m_host.Resend(all);
+  if (held) m_host.Rejoined(false);
 }
 
 void CSharingSession::Sent(const std::vector<std::uint8_t>& bytes) {
-  if (m_state == State::kOff || m_bOverflowed) return;
+  if ((m_state == State::kOff && !m_bHolding) || m_bOverflowed) return;
   if (m_nPendingBytes + bytes.size() > kMaxPendingBytes) {
     // Bounded like everything a connection holds: this copy shows what arrives as it
     // comes from now on, as one of the original records would.
@@ -88,7 +150,7 @@ void CSharingSession::ArrivedCellsEnd(const CellRect& rect) {
     return;
   }
   if (m_state == State::kAwaiting) m_bArrivedUnanswered = true;
-  if (m_state != State::kSpeaking || m_pending.empty() || m_bOverflowed) return;
+  if (!(m_state == State::kSpeaking || m_bHolding) || m_pending.empty() || m_bOverflowed) return;
   if (m_nPendingInserts > 0) {
     Rebuild();
     return;
@@ -105,7 +167,7 @@ void CSharingSession::ArrivedInsertRow(std::int32_t row) {
   if (m_greeting != Greeting::kDone) GreetingEnded(false);
   m_shadowApplier.OnInsertRow(row);
   if (m_state == State::kAwaiting) m_bArrivedUnanswered = true;
-  if (m_state == State::kSpeaking && !m_pending.empty() && !m_bOverflowed) Rebuild();
+  if ((m_state == State::kSpeaking || m_bHolding) && !m_pending.empty() && !m_bOverflowed) Rebuild();
 }
 
 void CSharingSession::GreetingEnded(bool whole) {
@@ -113,15 +175,39 @@ void CSharingSession::GreetingEnded(bool whole) {
   // Without a greeting the picture holds what it held: nothing to lay under the queue,
   // and whatever comes is not in the server's order with it.
   m_bArrivedUnanswered = !whole;
-  if (whole && !m_bOverflowed) PutBackPending();
+  // Those unconfirmed at a cut may be in the greeting already: they wait for the server
+  // to say.
+  if (whole && !m_bOverflowed) PutBackPending(m_bResuming ? m_nAtCut : 0);
 }
 
-void CSharingSession::PutBackPending() {
-  if (m_pending.empty()) return;
+std::vector<std::uint8_t> CSharingSession::Concatenated() const {
   std::vector<std::uint8_t> all;
   all.reserve(m_nPendingBytes);
   for (const Pending& p : m_pending) all.insert(all.end(), p.bytes.begin(), p.bytes.end());
+  return all;
+}
+
+void CSharingSession::PutBackPending(std::size_t first) {
+  if (first >= m_pending.size()) return;
+  std::vector<std::uint8_t> all;
+  for (auto it = m_pending.begin() + static_cast<std::ptrdiff_t>(first); it != m_pending.end(); ++it)
+    all.insert(all.end(), it->bytes.begin(), it->bytes.end());
   PutBack(all);
+}
+
+void CSharingSession::TakenBack(std::int64_t applied, bool exact) {
+  const std::size_t cut = m_nAtCut;
+  const std::size_t inPicture = static_cast<std::size_t>(std::clamp<std::int64_t>(applied, 0, static_cast<std::int64_t>(cut)));
+  // Those the server applied are in its greeting; those it never had are sent again.
+  DropFront(exact ? inPicture : cut);
+  if (exact) m_nConfirmedTotal += static_cast<std::int64_t>(inPicture);
+  m_nAtCut = 0;
+  m_bHolding = false;
+  m_bResuming = false;
+  const std::vector<std::uint8_t> all = Concatenated();
+  if (!all.empty()) m_host.Resend(all);
+  if (!m_pending.empty() && !m_bOverflowed) Rebuild();
+  m_host.Rejoined(exact);
 }
 
 void CSharingSession::PutBack(const std::vector<std::uint8_t>& records) {
@@ -148,6 +234,7 @@ void CSharingSession::Confirm(std::int64_t count) {
     m_nPendingBytes -= p.bytes.size();
     m_nPendingInserts -= p.insert ? 1 : 0;
     m_pending.pop_front();
+    ++m_nConfirmedTotal;
   }
 }
 
@@ -173,11 +260,16 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     if (record.kind != EXT_HELLO || record.Int(1) < 1) return;
     m_state = State::kSpeaking;
     m_nOwnId = static_cast<int>(record.Int(1));
-    m_presence.Clear();
+    m_knownBefore.clear();
+    for (const CPresence::Participant& p : m_presence.Participants()) m_knownBefore.push_back(p.id);
+    m_presence.ClearParticipants();
+    m_bChatReplay = true;
     // Everything that arrived before the answer came before this copy's records, in the
     // server's order as here; when nothing did, the picture shows that order already.
-    if (m_bArrivedUnanswered && !m_pending.empty() && !m_bOverflowed) Rebuild();
-    m_host.PresenceChanged(true, true);
+    if (!m_bHolding && m_bArrivedUnanswered && !m_pending.empty() && !m_bOverflowed) Rebuild();
+    // Back without a token to name: a newcomer, nothing to wait for.
+    if (m_bHolding && !m_bResuming) TakenBack(0, false);
+    m_host.PresenceChanged(true, false);
     return;
   }
   CPresence& presence = m_presence;
@@ -185,26 +277,24 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     case EXT_CONFIRM:
       Confirm(record.Int(0));
       break;
-    case EXT_JOIN: {
-      CPresence::Participant p;
-      p.id = static_cast<int>(record.Int(0));
-      p.colour = static_cast<int>(record.Int(1) & 15);
-      p.guest = record.Int(2) != 0;
-      p.alias = record.Text(0);
-      const bool known = presence.Find(p.id) != nullptr;
-      if (p.id == m_nOwnId) break;
-      presence.Join(p);
-      if (!known) presence.AddChat(CPresence::ChatLine{p.alias, 0, (p.guest ? std::string("a guest") : p.alias) + " joined", true});
-      m_host.PresenceChanged(true, !known);
+    case EXT_SESSION: {
+      const bool same = record.Int(0) == m_nSession && record.Int(1) == m_nToken;
+      if (m_bResuming && same) break;  // its EXT_RESUMED follows
+      m_nSession = record.Int(0);
+      m_nToken = record.Int(1);
+      m_nConfirmedTotal = 0;
+      if (m_bHolding) TakenBack(0, false);
       break;
     }
+    case EXT_RESUMED:
+      if (m_bResuming) TakenBack(record.Int(0), true);
+      break;
+    case EXT_JOIN:
+      Joined(record);
+      break;
     case EXT_LEAVE:
-      if (const CPresence::Participant* p = presence.Find(static_cast<int>(record.Int(0)))) {
-        const std::string who = p->guest ? std::string("a guest") : p->alias;
-        presence.Leave(p->id);
-        presence.AddChat(CPresence::ChatLine{who, 0, who + " left", true});
-        m_host.PresenceChanged(true, true);
-      }
+    case EXT_LOST:
+      Left(static_cast<int>(record.Int(0)), record.kind == EXT_LOST);
       break;
     case EXT_CURSOR:
       if (const CPresence::Participant* known = presence.Find(static_cast<int>(record.Int(0)))) {
@@ -218,10 +308,16 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
         m_host.PresenceChanged(true, false);
       }
       break;
-    case EXT_CHAT:
-      presence.AddChat(CPresence::ChatLine{record.Text(0), record.Int(1), record.Text(1), false});
+    case EXT_CHAT: {
+      const CPresence::ChatLine line{record.Text(0), record.Int(1), record.Text(1), false};
+      // The server's history after an answer: what this window heard before is not said
+      // twice, up to the first line it did not.
+      if (m_bChatReplay && presence.HasChat(line)) break;
+      m_bChatReplay = false;
+      presence.AddChat(line);
       m_host.PresenceChanged(false, true);
       break;
+    }
     case EXT_REFUSED:
     case EXT_ERROR:
       presence.AddChat(CPresence::ChatLine{"", 0, record.Text(0), true});
@@ -233,4 +329,38 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     default:
       break;
   }
+}
+
+void CSharingSession::Joined(const CExtensionRecord& record) {
+  CPresence::Participant p;
+  p.id = static_cast<int>(record.Int(0));
+  p.colour = static_cast<int>(record.Int(1) & 15);
+  p.guest = record.Int(2) != 0;
+  p.alias = record.Text(0);
+  if (p.id == m_nOwnId) return;
+  const bool listed = m_presence.Find(p.id) != nullptr;
+  const bool knownBefore = std::find(m_knownBefore.begin(), m_knownBefore.end(), p.id) != m_knownBefore.end();
+  const auto lost = std::find(m_lost.begin(), m_lost.end(), p.id);
+  m_presence.Join(p);
+  const std::string who = p.guest ? std::string("a guest") : p.alias;
+  std::string note;
+  if (lost != m_lost.end()) {
+    m_lost.erase(lost);
+    note = who + " is back";
+  } else if (!listed && !knownBefore) {
+    note = who + " joined";
+  }
+  if (!note.empty()) m_presence.AddChat(CPresence::ChatLine{p.alias, 0, note, true});
+  m_host.PresenceChanged(true, !note.empty());
+}
+
+void CSharingSession::Left(int id, bool lost) {
+  const CPresence::Participant* p = m_presence.Find(id);
+  if (p == nullptr) return;
+  const std::string who = p->guest ? std::string("a guest") : p->alias;
+  m_presence.Leave(id);
+  if (lost && m_lost.size() < CPresence::kMaxChatLines) m_lost.push_back(id);
+  std::erase(m_knownBefore, id);
+  m_presence.AddChat(CPresence::ChatLine{who, 0, who + (lost ? " lost the connection" : " left"), true});
+  m_host.PresenceChanged(true, true);
 }

@@ -12,6 +12,12 @@
 //   - a server of the original records never answers: once its greeting has been laid
 //     under them and the answer is overdue (the connection tells), the queue is let go
 //     and the copy behaves as one that never announced.
+// When the connection is lost (Suspend) the queue stays, and what the copy draws while
+// away joins it. On the next connection (Resume) a server that gave this copy a token
+// is asked to take it back: it says how many of the records unconfirmed at the cut it
+// had applied, and the copy sends the rest and those made while away, in order. A server
+// that does not know it, or one of the original records, gets what was made after the
+// loss was noticed: what was in flight at the cut cannot be known there.
 // The extension's other records fill the presence model. The session reaches the
 // picture only through its host.
 
@@ -48,6 +54,11 @@ class CSharingSession {
     virtual void PresenceChanged(bool participants, bool chat) = 0;
     // A description from another copy: title, author, group, date, comments.
     virtual void DescriptionArrived(const std::vector<std::string>& fields) = 0;
+    // Own records already kept, sent (again) as they are on the new connection.
+    virtual void Resend(const std::vector<std::uint8_t>& records) = 0;
+    // The server took this copy back after a loss: exactly (nothing of it is missing) or
+    // as a newcomer (the last moment before the cut may be missing).
+    virtual void Rejoined(bool exact) = 0;
   };
 
   // The most own records kept; past it exactness is given up for this connection (a
@@ -64,11 +75,24 @@ class CSharingSession {
   std::vector<std::uint8_t> Start(const std::string& alias);
   // The connection ended: back to the original records alone, nothing kept.
   void Stop();
+  // The connection was lost, not ended: the queue stays for the next one, and what is
+  // sent meanwhile joins it instead of going out.
+  void Suspend();
+  // A new connection after Suspend: what to send first (the resume, when the server gave
+  // this copy a token, then the announcement). Own records are held until the server
+  // has said what it kept.
+  std::vector<std::uint8_t> Resume(const std::string& alias);
+  // Own records go into the queue without going out: away, or back and not yet taken.
+  bool Holding() const { return m_bHolding; }
   // The server answered the announcement: it speaks the extension.
   bool Speaking() const { return m_state == State::kSpeaking; }
-  // The greeting has been laid under this copy's records and no answer has come yet.
-  bool AwaitingAnswer() const { return m_state == State::kAwaiting && m_greeting == Greeting::kDone; }
-  // The answer is overdue: a server of the original records. The queue goes.
+  // The greeting has been laid under this copy's records and the server has not yet
+  // answered, or not yet said what it kept of this copy's.
+  bool AwaitingAnswer() const {
+    return m_greeting == Greeting::kDone && m_bStarted && (m_state == State::kAwaiting || m_bHolding);
+  }
+  // The answer is overdue: a server of the original records. The queue goes (what was
+  // held is sent first).
   void AnswerOverdue();
   int OwnId() const { return m_nOwnId; }
 
@@ -86,6 +110,8 @@ class CSharingSession {
   void Word(std::uint32_t word);
 
   std::size_t PendingRecords() const { return m_pending.size(); }
+  // Own records confirmed on this sharing in all, across its connections.
+  std::int64_t ConfirmedRecords() const { return m_nConfirmedTotal; }
   std::size_t PendingBytes() const { return m_nPendingBytes; }
   // Bytes of own records laid back so far on this connection.
   std::uint64_t PutBackBytes() const { return m_nPutBack; }
@@ -100,12 +126,22 @@ class CSharingSession {
   void Confirm(std::int64_t count);
   // The picture becomes the shadow with the unconfirmed records on top.
   void Rebuild();
-  void PutBackPending();
+  // From the first kept record on.
+  void PutBackPending(std::size_t first = 0);
   void PutBack(const std::vector<std::uint8_t>& records);
   void Drop();
+  void DropFront(std::size_t count);
+  // The server has taken this copy back: applied of the records unconfirmed at the cut
+  // were in its picture; exact is false when it did not know this copy, and then the
+  // rest of those are dropped too. Everything still kept goes out, in order.
+  void TakenBack(std::int64_t applied, bool exact);
+  std::vector<std::uint8_t> Concatenated() const;
+  void Joined(const CExtensionRecord& record);
+  void Left(int id, bool lost);
 
   Host& m_host;
   CPresence& m_presence;
+  bool m_bStarted = false;
   State m_state = State::kOff;
   Greeting m_greeting = Greeting::kDone;
   // Something arrived after the greeting was laid under the queue and before the answer.
@@ -123,4 +159,18 @@ class CSharingSession {
   int m_nPendingInserts = 0;
   bool m_bOverflowed = false;
   std::uint64_t m_nPutBack = 0;
+  // What survives a lost connection: the sharing this copy belongs to and its token there
+  // (0: none), the records confirmed in all, and how many of the queue's first records
+  // were unconfirmed at the cut.
+  std::int64_t m_nSession = 0;
+  std::int64_t m_nToken = 0;
+  std::int64_t m_nConfirmedTotal = 0;
+  std::size_t m_nAtCut = 0;
+  bool m_bHolding = false;
+  bool m_bResuming = false;
+  // The others as they were before this connection's answer: their joins are no news.
+  std::vector<int> m_knownBefore;
+  std::vector<int> m_lost;
+  // Chat lines the server sends again after an answer are already here.
+  bool m_bChatReplay = false;
 };

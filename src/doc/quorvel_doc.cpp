@@ -168,6 +168,10 @@ CClientSocket* CQuorvelDoc::CreateClientSocket() {
       &m_core, [this](const std::string& message) { OnConnectionEnded(message); },
       [this](const std::string& failure) { OnJoined(failure); }, &m_presence, this);
   socket->SetAlias(m_strAlias);
+  // The connection pane counts down while the connection is lost.
+  socket->SetStateHandler([] {
+    if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
+  });
   return socket;
 }
 

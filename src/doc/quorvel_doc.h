@@ -184,6 +184,8 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   void PresenceChanged() override;
   void ChatChanged() override { ++m_nChatRevision; }
   void DescriptionChanged() override;
+  // Back on the server after a lost connection: the status bar says how.
+  void Rejoined(bool exact) override;
 
   // The core's picture list, under the name the formats and the tests know it by.
   std::vector<CPicture*>& m_pictures;

@@ -202,8 +202,18 @@ std::string CQuorvelDoc::ConnectionState() const {
     return "Serving on port " + std::to_string(m_pListeningSocket->GetPort()) + ", " + std::to_string(copies) +
            (copies == 1 ? " copy" : " copies");
   }
+  if (m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost)
+    return "The connection to " + m_pClientSocket->ServerName() + " was lost; reconnecting in " +
+           std::to_string(m_pClientSocket->SecondsToRetry()) + " s";
   if (m_pClientSocket->IsConnecting()) return "Connecting to " + m_pClientSocket->ServerName() + "...";
   return "Connected to " + m_pClientSocket->ServerName();
+}
+
+void CQuorvelDoc::Rejoined(bool exact) {
+  if (m_pClientSocket == nullptr) return;
+  ShowNote("Connected to " + m_pClientSocket->ServerName() + " again" +
+           (exact ? "; nothing drawn here was lost."
+                  : "; the last moment before the connection was lost may be missing."));
 }
 
 void CQuorvelDoc::ShowNote(const std::string& text) {

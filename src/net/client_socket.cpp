@@ -1,8 +1,14 @@
 #include "net/client_socket.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <QDateTime>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -23,6 +29,21 @@ constexpr const char* kNotReadingText =
 constexpr const char* kBadSizeText =
     "The server sent a picture size that cannot be used. The connection has been closed.";
 
+std::int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// A link that is gone with the sockets still open is noticed by the system too, for
+// servers that say nothing of their own: after 10 s of quiet, 3 probes 5 s apart.
+void KeepAlive(QTcpSocket* socket) {
+  if (socket == nullptr) return;
+  socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  const int fd = static_cast<int>(socket->socketDescriptor());
+  if (fd < 0) return;
+  const int idle = 10, interval = 5, count = 3;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
 }  // namespace
 
 CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandler onJoined, CPresence* presence,
@@ -32,7 +53,11 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandle
       m_onJoined(std::move(onJoined)),
       m_connection(pDoc, presence != nullptr ? *presence : m_ownPresence, *this, observer),
       m_pLater(std::make_unique<QObject>()),
-      m_held(CArchive::kDefaultBufferSize) {}
+      m_held(CArchive::kDefaultBufferSize) {
+  auto* ticker = new QTimer(m_pLater.get());
+  QObject::connect(ticker, &QTimer::timeout, m_pLater.get(), [this] { Tick(); });
+  ticker->setObjectName("ticker");
+}
 
 CClientSocket::~CClientSocket() {
   m_connection.Stop();
@@ -57,9 +82,18 @@ void CClientSocket::Init() {
   m_pArchiveIn = new CArchive(m_pFile, CArchive::load, CArchive::kDefaultBufferSize);
   m_pArchiveOut = new CArchive(m_pFile, CArchive::store, CArchive::kDefaultBufferSize);
   if (QTcpSocket* socket = GetQtSocket()) socket->setReadBufferSize(kReadAheadBytes);
+  ++m_nGeneration;
+  m_bAnswerAwaited = false;
+  m_nDecoded = 0;
+  m_nLastHeardMs = m_nLastSentMs = NowMs();
+  if (auto* ticker = m_pLater->findChild<QTimer*>("ticker"); ticker != nullptr && !ticker->isActive())
+    ticker->start(std::clamp(std::min(m_nSilenceMs / 4, m_nRetryUnitMs), 10, 1000));
   // The server speaks first with its greeting, a picture of a moment before it read
   // anything this copy sends from now on; the announcement goes before anything else.
-  m_connection.Start(m_strAlias);
+  if (m_nConnections++ == 0)
+    m_connection.Start(m_strAlias);
+  else
+    m_connection.Resume(m_strAlias);
 }
 
 bool CClientSocket::Join(const std::string& address, unsigned port, std::string& failure) {
@@ -104,14 +138,34 @@ std::string CClientSocket::JoinFailureText(ConnectResult result, const std::stri
 
 void CClientSocket::OnConnect(ConnectResult result) {
   if (result == ConnectResult::kConnected) {
+    KeepAlive(GetQtSocket());
     // A server that accepts but says nothing would leave this copy waiting for good.
-    QTimer::singleShot(m_nGreetingTimeoutMs, m_pLater.get(), [this] {
-      if (m_nDecoded != 0 || HeldBytes() != 0) return;
+    const unsigned generation = m_nGeneration;
+    QTimer::singleShot(m_nGreetingTimeoutMs, m_pLater.get(), [this, generation] {
+      if (generation != m_nGeneration || m_nDecoded != 0 || HeldBytes() != 0) return;
+      if (m_nConnections > 1) {
+        Lost();
+        return;
+      }
       EndConversation(std::string(kUnableText) + "\n" + m_strServerName +
                       " accepted the connection but sent no picture within " +
                       std::to_string(kGreetingTimeoutMs / 1000) + " seconds.");
     });
   }
+  if (m_phase == Phase::kReconnecting) {
+    // Coming back: the document goes on as it was either way.
+    m_nLastHeardMs = NowMs();
+    if (result == ConnectResult::kConnected) {
+      m_phase = Phase::kConnected;
+      m_nAttempts = 0;
+    } else {
+      m_phase = Phase::kConnected;  // so that Lost counts this attempt and waits again
+      Lost();
+    }
+    Notify();
+    return;
+  }
+  if (result == ConnectResult::kConnected) m_phase = Phase::kConnected;
   JoinHandler onJoined = m_onJoined;
   if (onJoined) onJoined(result == ConnectResult::kConnected ? std::string()
                                                            : JoinFailureText(result, m_strAddress, m_nPort,
@@ -150,6 +204,7 @@ void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
   }
   m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
   m_pArchiveOut->Flush();
+  m_nLastSentMs = NowMs();
 }
 
 void CClientSocket::SendCells(CCellGrid* grid, int left, int top, int right, int bottom) {
@@ -168,6 +223,7 @@ void CClientSocket::SendInsertRow(int row) {
 
 void CClientSocket::OnReceive(int errorCode) {
   CSocket::OnReceive(errorCode);
+  m_nLastHeardMs = NowMs();
   if (!m_bDrainQueued) DrainArrived();
 }
 
@@ -227,6 +283,12 @@ bool CClientSocket::DrainArrived() {
     }
   }
   if (m_bPeerClosed) {
+    // Gone without a farewell: a server that crashed, or a link that broke. Only one
+    // that never said a word is taken at its word.
+    if (m_phase == Phase::kConnected && (m_nConnections > 1 || m_nDecoded != 0)) {
+      Lost();
+      return true;
+    }
     EndConversation(kTerminatedText);
     return false;
   }
@@ -234,10 +296,81 @@ bool CClientSocket::DrainArrived() {
   return true;
 }
 
+void CClientSocket::DropStreams() {
+  if (QTcpSocket* socket = GetQtSocket()) socket->abort();
+  delete m_pArchiveOut;
+  m_pArchiveOut = nullptr;
+  delete m_pArchiveIn;
+  m_pArchiveIn = nullptr;
+  delete m_pFile;
+  m_pFile = nullptr;
+  Close();
+  m_nHeldPos = m_nHeldEnd = 0;
+  m_bPeerClosed = false;
+  m_bStalled = false;
+}
+
+void CClientSocket::Lost() {
+  if (m_phase == Phase::kLost) return;
+  ++m_nGeneration;
+  DropStreams();
+  m_connection.Suspend();
+  m_phase = Phase::kLost;
+  const int wait = std::min(kMaxRetrySeconds, 1 << std::min(m_nAttempts, 5));
+  ++m_nAttempts;
+  m_nRetryAtMs = NowMs() + std::int64_t{wait} * m_nRetryUnitMs;
+  Notify();
+}
+
+int CClientSocket::SecondsToRetry() const {
+  const std::int64_t left = std::max<std::int64_t>(0, m_nRetryAtMs - NowMs());
+  return static_cast<int>(std::max<std::int64_t>(1, (left + m_nRetryUnitMs - 1) / m_nRetryUnitMs));
+}
+
+void CClientSocket::ReconnectNow() {
+  if (m_phase == Phase::kLost) Reconnect();
+}
+
+void CClientSocket::Reconnect() {
+  m_phase = Phase::kReconnecting;
+  if (!Create() || !Connect(m_strAddress, m_nPort)) {
+    m_phase = Phase::kConnected;
+    Lost();
+    return;
+  }
+  Init();
+  Notify();
+}
+
+void CClientSocket::Tick() {
+  const std::int64_t now = NowMs();
+  if (m_phase == Phase::kLost) {
+    if (now >= m_nRetryAtMs)
+      Reconnect();
+    else
+      Notify();
+    return;
+  }
+  if (m_phase != Phase::kConnected || !m_connection.SpeaksExtension()) return;
+  if (now - m_nLastHeardMs >= m_nSilenceMs) {
+    Lost();
+    return;
+  }
+  if (now - m_nLastSentMs >= kAliveEveryMs) m_connection.SendAlive();
+}
+
+void CClientSocket::Notify() {
+  StateHandler onState = m_onState;
+  if (onState) onState();
+}
+
 void CClientSocket::AwaitAnswer() {
-  if (m_bAnswerAwaited || !m_connection.Session().AwaitingAnswer()) return;
+  if (m_bAnswerAwaited || m_phase != Phase::kConnected || !m_connection.Session().AwaitingAnswer()) return;
   m_bAnswerAwaited = true;
-  QTimer::singleShot(m_nAnswerGraceMs, m_pLater.get(), [this] { m_connection.Session().AnswerOverdue(); });
+  const unsigned generation = m_nGeneration;
+  QTimer::singleShot(m_nAnswerGraceMs, m_pLater.get(), [this, generation] {
+    if (generation == m_nGeneration) m_connection.Session().AnswerOverdue();
+  });
 }
 
 void CClientSocket::EndConversation(const std::string& message) {

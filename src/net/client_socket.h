@@ -4,6 +4,11 @@
 // server relays from the other participants to the document, through its core; this
 // class carries the bytes. Lives on the UI thread; the document owns it and alone
 // deletes it. It shows nothing itself: when the conversation ends it tells its owner why.
+//
+// A connection that is lost (the server went away without REC_TERMINATE, or a server
+// that speaks the extension fell silent) is not ended: this object stays, the document
+// goes on drawing, and it connects again by itself after 1, 2, 4 ... 30 s, taking up
+// the same sharing where the server can.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +36,9 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   // Called when the attempt Join started has ended: failure is empty once connected,
   // otherwise the text to show the user, and the owner deletes the connection in it.
   using JoinHandler = std::function<void(const std::string& failure)>;
+  // Called when the connection was lost, at each second while it waits to connect
+  // again, and when it is back: what State() answers changed.
+  using StateHandler = std::function<void()>;
 
   // presence: the document's model of the others, which the connection fills (one of
   // its own when null); observer: told when it changes.
@@ -52,6 +60,25 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   // The document's side of the conversation.
   CDocumentConnection& Connection() { return m_connection; }
   const CDocumentConnection& Connection() const { return m_connection; }
+  void SetStateHandler(StateHandler onState) { m_onState = std::move(onState); }
+
+  // Where the conversation stands.
+  enum class Phase { kJoining, kConnected, kLost, kReconnecting };
+  Phase GetPhase() const { return m_phase; }
+  // While lost: whole seconds until the next attempt (at least 1).
+  int SecondsToRetry() const;
+  // While lost: tries at once instead of waiting.
+  void ReconnectNow();
+  // The waits between attempts, in seconds: 1, 2, 4 ... at most this.
+  static constexpr int kMaxRetrySeconds = 30;
+  // A server that speaks the extension says something at least every few seconds; one
+  // silent this long has gone.
+  static constexpr int kSilenceMs = 10000;
+  // How long this copy may send nothing to such a server before it says it is there.
+  static constexpr int kAliveEveryMs = 3000;
+  // Tests shorten the waits: the silence, and the unit of the back-off (1000 ms).
+  void SetSilenceLimit(int ms) { m_nSilenceMs = ms; }
+  void SetRetryUnit(int ms) { m_nRetryUnitMs = ms; }
 
   // The text shown when joining address:port ended with result (never kConnected).
   static std::string JoinFailureText(ConnectResult result, const std::string& address, unsigned port,
@@ -128,6 +155,14 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   void DrainLater();
   // Gives a server that has greeted but not answered the announcement its grace.
   void AwaitAnswer();
+  // The connection is gone but the conversation is not: wait, then connect again.
+  void Lost();
+  void Reconnect();
+  // Drops the socket file and archives of a connection that is gone.
+  void DropStreams();
+  // Once a second: liveness, and the countdown while lost.
+  void Tick();
+  void Notify();
   // CDocumentConnection::Wire
   void Send(const std::vector<std::uint8_t>& bytes) override { SendRecords(bytes); }
 
@@ -140,6 +175,19 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   int m_nGreetingTimeoutMs = kGreetingTimeoutMs;
   int m_nAnswerGraceMs = kAnswerGraceMs;
   bool m_bAnswerAwaited = false;
+  int m_nSilenceMs = kSilenceMs;
+  int m_nRetryUnitMs = 1000;
+  StateHandler m_onState;
+  Phase m_phase = Phase::kJoining;
+  // Connections made so far (0 before the first Init), and the attempts since the last
+  // one was lost.
+  int m_nConnections = 0;
+  int m_nAttempts = 0;
+  // Timers belong to one connection: those of an earlier one find another number here.
+  unsigned m_nGeneration = 0;
+  std::int64_t m_nLastHeardMs = 0;
+  std::int64_t m_nLastSentMs = 0;
+  std::int64_t m_nRetryAtMs = 0;
   CPresence m_ownPresence;
   CDocumentConnection m_connection;
   // Context of work put off to a later turn of the event loop; deleting it with the

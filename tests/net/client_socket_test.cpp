@@ -144,14 +144,34 @@ TEST_F(ClientSocket, TerminateAnswersAndDropsWhatFollows) {
   EXPECT_EQ(peer.Received(), kTerminate);
 }
 
-// A server that just closes is noticed: records before the close still count, the
-// document is alone again and the user is told.
-TEST_F(ClientSocket, ServerClosingWithoutTerminateIsNoticed) {
+// A server that just closes after it has spoken is a connection lost, not a session
+// ended: records before the close still count, no box is shown, the window goes on
+// drawing, and it connects again by itself; what was drawn meanwhile goes out after the
+// new greeting (this peer, like a server of the original records, never answers).
+TEST_F(ClientSocket, AServerThatGoesWithoutAWordIsLostAndJoinedAgain) {
+  Client()->SetRetryUnit(20);
+  Client()->SetAnswerGrace(50);
   peer.Send(Cells({2, 2, 3, 3}, 0x1F43));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().GetCell(2, 2) == 0x1F43; }));
   peer.Connection()->disconnectFromHost();
-  ASSERT_TRUE(WaitUntilAlone());
+  ASSERT_TRUE(PumpUntil([&] { return Client()->GetPhase() == CClientSocket::Phase::kLost; }));
   EXPECT_EQ(Grid().GetCell(2, 2), 0x1F43);
-  EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kTerminated});
+  EXPECT_TRUE(modal.GetShown().empty());
+  EXPECT_NE(doc.ConnectionState().find("was lost; reconnecting in"), std::string::npos) << doc.ConnectionState();
+
+  const cell away = MakeCell(0x2E, 'w');
+  doc.Core().TypeCell(1, 1, away);
+  ASSERT_TRUE(peer.Accept());
+  peer.Send(Concat({Size(4, 3), Cells({0, 0, 4, 3}, 0x0701)}));
+  const Bytes record = Cells({1, 1, 2, 2}, away);
+  ASSERT_TRUE(PumpUntil([&] {
+    const Bytes& raw = peer.Raw();
+    return raw.size() >= record.size() && std::equal(record.begin(), record.end(), raw.end() - record.size());
+  }));
+  EXPECT_EQ(Grid().GetCell(1, 1), away);
+  EXPECT_EQ(Grid().GetCell(0, 0), 0x0701);
+  EXPECT_EQ(Client()->GetPhase(), CClientSocket::Phase::kConnected);
+  EXPECT_TRUE(modal.GetShown().empty());
 }
 
 // Sends on a connection that has gone away neither crash nor block, and the connection
