@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QMdiArea>
 
 #include "app/properties_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
@@ -14,7 +14,7 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
-#include "view/png_export.h"
+#include "view_renderer/png_export.h"
 
 namespace {
 

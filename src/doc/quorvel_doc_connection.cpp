@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -12,10 +12,10 @@
 #include "framework/modal_service.h"
 #include "framework/view.h"
 #include "model/picture.h"
-#include "net/client_options_dialog.h"
+#include "net_dialogs/client_options_dialog.h"
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
-#include "net/server_options_dialog.h"
+#include "net_dialogs/server_options_dialog.h"
 #include "web/web_server.h"
 
 std::string CQuorvelDoc::s_strServerAlias;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "framework/socket.h"
+#include "framework_socket/socket.h"
 
 class CArchive;
 class QObject;

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/shortcuts_dialog.h"
 #include "app/user_guide_dialog.h"
 #include "app_fixture.h"

@@ -15,7 +15,7 @@
 #include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/properties_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "base/file.h"
 #include "core/picture_file.h"
 #include "app_fixture.h"

@@ -21,7 +21,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
 #include "support/temp_dir.h"

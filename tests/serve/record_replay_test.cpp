@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "serve/headless_process.h"
 #include "support/temp_dir.h"
 

@@ -15,7 +15,7 @@
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
 #include "support/temp_dir.h"
-#include "view/png_export.h"
+#include "view_renderer/png_export.h"
 #include "support/same_cells.h"
 
 namespace {
