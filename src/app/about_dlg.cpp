@@ -7,7 +7,7 @@
 
 namespace {
 
-// The glyphs are drawn from the console font that the build converts (README: font.fnt
+// The glyphs are drawn from the console font that the build converts (docs/architecture.md: font.fnt
 // from console-data's default8x16.psf.gz); its package states GPL version 2 for them.
 const char kLicence[] = "Licence: GNU General Public License, version 2.";
 const char kFont[] =

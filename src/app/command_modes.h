@@ -1,7 +1,7 @@
 #pragma once
 // The command line as one table: each mode the program runs in (the editor, and the
 // modes without windows), with its synopsis and the options it takes. The parser, --help,
-// and the checks on the manual page and the README are all made from these rows, so a
+// and the checks on the manual page and the user guide are all made from these rows, so a
 // new mode is one row here and one runner in main.
 
 #include <string>

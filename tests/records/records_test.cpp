@@ -287,7 +287,7 @@ TEST_P(RecordDecoderSize, BoundsThePicture) {
   }
 }
 
-constexpr auto kMax = static_cast<std::int32_t>(kMaxGridCells);
+constexpr auto kMax = static_cast<std::int32_t>(kMaxPictureCells);
 // The tallest one-column picture a peer may announce.
 constexpr std::int32_t kMaxTallRows = 2 * 1024 * 1024;
 

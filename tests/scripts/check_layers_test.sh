@@ -11,7 +11,7 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 fresh() {
   rm -rf "$work/p"
   mkdir -p "$work/p"
-  cp -r "$root/src" "$root/README.md" "$root/scripts" "$work/p/"
+  cp -r "$root/src" "$root/docs" "$root/scripts" "$work/p/"
 }
 
 fresh
@@ -27,6 +27,7 @@ cases=(
   'echo "file(GLOB extra *.cpp)" >> src/model/CMakeLists.txt|file(GLOB'
   'echo "include_directories(src)" >> src/model/CMakeLists.txt|global include_directories'
   'echo "add_library(orphan STATIC orphan.cpp)" >> src/model/CMakeLists.txt|target orphan'
+  'echo "add_library(base_extra STATIC extra.cpp)" >> src/base/CMakeLists.txt|src/base holds 2 targets (base, base_extra)'
 )
 for c in "${cases[@]}"; do
   change="${c%%|*}"

@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
 #include "support/temp_dir.h"
+#include "support/read_whole_file.h"
 #include "view_renderer/canvas_renderer.h"
 
 namespace {
@@ -192,11 +192,6 @@ TEST(PngExportFileTest, WriteFileWritesTheImageOrSaysWhyNot) {
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> NamesIn(const CTempDir& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) names.push_back(entry.path().filename());
@@ -223,7 +218,7 @@ TEST(PngExportFileTest, AFailedExportKeepsThePreviousImage) {
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
   EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_EQ(ReadAll(path), "OLD");
+  EXPECT_EQ(ReadWholeFile(path), "OLD");
   EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"old.png"});
 
   const std::string fifo = dir.Path("fifo.png");
