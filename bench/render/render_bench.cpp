@@ -13,8 +13,8 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
-#include "view/canvas_renderer.h"
-#include "view/render_buffer.h"
+#include "view_renderer/canvas_renderer.h"
+#include "view_renderer/render_buffer.h"
 
 namespace {
 

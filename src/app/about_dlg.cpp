@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 
 namespace {
 
-// The glyphs are drawn from the console font that the build converts (README: font.fnt
+// The glyphs are drawn from the console font that the build converts (docs/architecture.md: font.fnt
 // from console-data's default8x16.psf.gz); its package states GPL version 2 for them.
 const char kLicence[] = "Licence: GNU General Public License, version 2.";
 const char kFont[] =

@@ -10,7 +10,7 @@
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
-#include "view/png_export.h"
+#include "view_renderer/png_export.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QMdiArea>
 
 #include "app/properties_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
@@ -14,7 +14,8 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
-#include "view/png_export.h"
+#include "model/picture_limits.h"
+#include "view_renderer/png_export.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ void CChildFrame::OnCanvasSize() {
       SetMessageText("Asked the server to make the shared picture " + SizeText(dlg.width, dlg.height) + " cells.");
   } else {
     AfxMessageBox("The picture cannot be made " + SizeText(dlg.width, dlg.height) +
-                      " cells: a picture holds at most 64 Mi cells, and the memory must be there.",
+                      " cells: a picture holds at most " + std::to_string(kMaxPictureCells >> 20) +
+                      " Mi cells, and the memory must be there.",
                   MB_OK | MB_ICONEXCLAMATION);
   }
 }

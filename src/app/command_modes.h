@@ -1,8 +1,8 @@
 #pragma once
 // The command line as one table: each mode the program runs in (the editor, and the
 // modes without windows), with its synopsis, the options it takes and the function that
-// runs it. The parser, --help, main and the checks on the manual page and the README are
-// all made from these rows, so a new mode is one row here and its run function.
+// runs it. The parser, --help, main and the checks on the manual page and the user guide
+// are all made from these rows, so a new mode is one row here and its run function.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/icons.h"
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "editor/function_key_sets.h"
 #include "framework/cmd_ui.h"

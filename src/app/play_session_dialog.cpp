@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
-#include "view/canvas_renderer.h"
+#include "view_renderer/canvas_renderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/modal_service.h"

@@ -7,7 +7,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/play_session_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "core/format_registry.h"
 #include "app/shortcuts_dialog.h"

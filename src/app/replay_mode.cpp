@@ -13,7 +13,7 @@
 #include "session_record/session_frames.h"
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
-#include "view/png_export.h"
+#include "view_renderer/png_export.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPixmap>
 
 #include "app/icons.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "editor/tool_list.h"
 #include "framework/command_ids.h"
 

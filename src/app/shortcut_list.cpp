@@ -3,7 +3,7 @@
 #include <QKeySequence>
 #include <QString>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "framework/resource_table.h"
 

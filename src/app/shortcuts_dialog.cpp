@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 
 CShortcutsDialog::CShortcutsDialog(const CResourceTable& resources, QWidget* parent)
     : CDialog(IDD_SHORTCUTS, parent), m_shortcuts(resources) {}

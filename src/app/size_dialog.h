@@ -13,7 +13,7 @@ class CSizeDialog : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
 
   int width = 80;    // edit 1023, 1 .. 65535
-  int height = 200;  // edit 1024, 1 .. 65535 (and at most 64 Mi cells with the width)
+  int height = 200;  // edit 1024, 1 .. 65535 (and at most kMaxPictureCells with the width)
 
  protected:
   void CreateControls() override;

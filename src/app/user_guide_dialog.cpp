@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <utility>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "base/program_files.h"
 
 CUserGuideDialog::CUserGuideDialog(QString markdown, QWidget* parent)

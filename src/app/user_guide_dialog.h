@@ -1,7 +1,7 @@
 #pragma once
-// Help > User Guide: the guide shipped with the program (guide.md, made from the README's
-// sections for users), found beside the executable or in ../share/quorvel from it, shown
-// as formatted text with a Close button.
+// Help > User Guide: the guide shipped with the program (guide.md, docs/user-guide.md as the
+// build puts it), found beside the executable or in ../share/quorvel from it, shown as
+// formatted text with a Close button.
 
 #include <QString>
 #include <string>

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/spin_button_ctrl.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "base/file.h"
 #include "base/regular_file.h"
 #include "core/format_registry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -13,10 +13,10 @@
 #include "framework/modal_service.h"
 #include "framework/view.h"
 #include "model/picture.h"
-#include "net/client_options_dialog.h"
+#include "net_dialogs/client_options_dialog.h"
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
-#include "net/server_options_dialog.h"
+#include "net_dialogs/server_options_dialog.h"
 #include "session_server/session_server.h"
 #include "web/web_server.h"
 

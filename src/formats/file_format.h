@@ -11,6 +11,7 @@
 #include "base/file_exception.h"
 #include "formats/sauce_record.h"
 #include "model/cell.h"
+#include "model/picture_limits.h"
 
 class CFile;
 class CPicture;
@@ -42,14 +43,14 @@ class CFileFormat {
   // Something the user should know about a successful load (shown in the status bar).
   std::string note;
 
-  // No picture read from a file may hold more cells than this (64 Mi): beyond it a
+  // No picture read from a file may hold more cells than the program's limit: beyond it a
   // hostile or mistaken file would ask for gigabytes. The fuzz build sets a smaller cap,
   // so that inputs which reach it cost milliseconds rather than seconds and the search
   // goes on; the code that enforces it is the same.
 #ifdef QUORVEL_MAX_CELLS
   static constexpr std::int64_t kMaxCells = QUORVEL_MAX_CELLS;
 #else
-  static constexpr std::int64_t kMaxCells = std::int64_t{64} * 1024 * 1024;
+  static constexpr std::int64_t kMaxCells = kMaxPictureCells;
 #endif
   // Sets error to the refusal of a picture of width x height cells from file; false.
   static bool RefuseSize(const CFile& file, std::int64_t width, std::int64_t height, std::string& error);

@@ -1,6 +1,6 @@
 #pragma once
 // The framework's standard command, control and message identifiers. The program's own
-// resource and command ids are in app/resource_ids.h.
+// resource and command ids are in app_ids/resource_ids.h.
 
 // --- Framework: standard commands -------------------------------------------------
 constexpr unsigned ID_SEPARATOR = 0;  // a toolbar gap or the status bar's message pane

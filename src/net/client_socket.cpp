@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "core/document_core.h"
-#include "framework/archive.h"
-#include "framework/socket_file.h"
+#include "framework_socket/archive.h"
+#include "framework_socket/socket_file.h"
 #include "model/cell_grid.h"
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"

@@ -20,7 +20,7 @@
 #include "base/types.h"
 #include "core/document_connection.h"
 #include "core/presence.h"
-#include "framework/socket.h"
+#include "framework_socket/socket.h"
 
 class CArchive;
 class QObject;

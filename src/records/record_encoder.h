@@ -39,7 +39,7 @@ class CRecordEncoder {
     // Both sides are below 2^32, so the product cannot wrap in 64 bits.
     const std::uint64_t count = columns * rows;
     if (count == 0) return;
-    if (count <= static_cast<std::uint64_t>(kMaxGridCells)) {
+    if (count <= static_cast<std::uint64_t>(kMaxPictureCells)) {
       // Sized once and written in place: the common whole-picture case stays cheap.
       std::size_t at = out.size();
       out.resize(at + count * kCellBytes);
@@ -66,7 +66,7 @@ class CRecordEncoder {
     const CellRect n = Normalize(rect);
     const auto columns = static_cast<std::uint64_t>(std::int64_t{n.right} - n.left);
     const auto rows = static_cast<std::uint64_t>(std::int64_t{n.bottom} - n.top);
-    if (columns * rows == 0 || columns * rows > static_cast<std::uint64_t>(kMaxGridCells)) {
+    if (columns * rows == 0 || columns * rows > static_cast<std::uint64_t>(kMaxPictureCells)) {
       AppendCells(out, rect, getCell);
       return;
     }

@@ -91,7 +91,10 @@ struct CExtensionLayout {
 };
 
 inline constexpr std::size_t kMaxAliasBytes = 200;
-inline constexpr std::size_t kMaxChatBytes = 2000;  // 500 characters of up to 4 bytes
+// The longest chat line, in characters (code points): a copy does not send a longer one
+// and the server refuses it.
+inline constexpr std::size_t kMaxChatChars = 500;
+inline constexpr std::size_t kMaxChatBytes = 4 * kMaxChatChars;  // characters of up to 4 bytes
 
 inline constexpr std::array<CExtensionLayout, 15> kExtensionLayouts{{
     {EXT_HELLO, "EXT_HELLO", {EField::kInt, EField::kInt, EField::kText}, kMaxAliasBytes},

@@ -60,7 +60,8 @@ bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point no
       const std::string& text = record.Text(1);
       std::string refusal;
       IsValidUtf8(text, &characters);
-      if (characters > 500 || text.empty()) refusal = "The chat line was refused: it is empty or longer than 500 characters.";
+      if (characters > kMaxChatChars || text.empty())
+        refusal = "The chat line was refused: it is empty or longer than " + std::to_string(kMaxChatChars) + " characters.";
       else if (!Allow(m_chat, kChatBurst, kChatPerSecond, now))
         refusal = "The chat line was refused: no more than 2 lines a second, please.";
       if (refusal.empty()) {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -20,7 +20,7 @@
 #include "model/picture.h"
 #include "model/text_palette.h"
 #include "editor/preview_grid.h"
-#include "view/canvas_renderer.h"
+#include "view_renderer/canvas_renderer.h"
 #include "view/presence_overlay.h"
 
 namespace {

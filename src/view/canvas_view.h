@@ -23,8 +23,8 @@
 #include "model/cell.h"
 #include "view/cell_block.h"
 #include "view/cursor_sender.h"
-#include "view/pixel_rect.h"
-#include "view/render_style.h"
+#include "view_renderer/pixel_rect.h"
+#include "view_renderer/render_style.h"
 
 class CCellGrid;
 class CCmdUI;

@@ -11,7 +11,7 @@
 #include <QRegion>
 #include <algorithm>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "core/document_core.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "core/document_core.h"
 #include "editor/tool_list.h"
 #include "framework/cmd_ui.h"

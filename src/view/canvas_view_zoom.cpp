@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/cmd_ui.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"

@@ -1,5 +1,5 @@
 // The table of modes read by the parser, the editor opening the file it found, and
-// --help, the manual page, the README's command table and the bash completion held
+// --help, the manual page, the user guide's command table and the bash completion held
 // against that table.
 
 #include <gtest/gtest.h>
@@ -175,12 +175,12 @@ TEST(CommandLine, TheManualPageShowsEveryModeAndOption) {
   }
 }
 
-TEST(CommandLine, TheReadmeTableShowsEveryMode) {
-  const QString readme = ReadSource("README.md");
-  const qsizetype from = readme.indexOf("\n## Command line\n");
+TEST(CommandLine, TheUserGuideTableShowsEveryMode) {
+  const QString guide = ReadSource("docs/user-guide.md");
+  const qsizetype from = guide.indexOf("\n## Command line\n");
   ASSERT_GE(from, 0);
-  const qsizetype to = readme.indexOf("\n## ", from + 1);
-  const QString section = readme.mid(from, to - from);
+  const qsizetype to = guide.indexOf("\n## ", from + 1);
+  const QString section = guide.mid(from, to - from);
   std::set<std::string> shown;
   const QRegularExpression row(R"(^\| `(quorvel[^`]*)` \|)", QRegularExpression::MultilineOption);
   for (auto it = row.globalMatch(section); it.hasNext();) shown.insert(it.next().captured(1).toStdString());

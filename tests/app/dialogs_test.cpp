@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app_fixture.h"
 #include "formats/binary_format.h"
 #include "framework/command_ids.h"

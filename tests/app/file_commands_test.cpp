@@ -10,7 +10,7 @@
 #include <QtTest/QTest>
 
 #include "app_fixture.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 #include "core/format_registry.h"
 #include "framework/doc_template.h"

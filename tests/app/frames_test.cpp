@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app_fixture.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"

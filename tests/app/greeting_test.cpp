@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app_fixture.h"
 #include "framework/command_ids.h"
 #include "model/cell_grid.h"

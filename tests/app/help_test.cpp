@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/shortcuts_dialog.h"
 #include "app/user_guide_dialog.h"
 #include "app_fixture.h"
@@ -85,9 +85,10 @@ TEST_F(AppTest, TheUserGuideIsTheReadmesSectionsForUsers) {
                              "Keyboard Shortcuts"}) {
       EXPECT_TRUE(text.contains(part)) << part;
     }
-    // The builder's sections are not the user's.
+    // The builder's sections are not the user's, nor is the wire protocol.
     EXPECT_FALSE(text.contains("Layers"));
     EXPECT_FALSE(text.contains("scripts/test"));
+    EXPECT_FALSE(text.contains("EXT_HELLO"));
     return IDOK;
   });
   EXPECT_TRUE(Command(ID_HELP_GUIDE));

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "app_fixture.h"
 #include "framework/command_ids.h"

@@ -7,7 +7,7 @@
 #include <QtTest/QTest>
 
 #include "app_fixture.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
 #include "model/cell_grid.h"

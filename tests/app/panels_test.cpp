@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app_fixture.h"
 #include "framework/command_ids.h"
 #include "model/cell_grid.h"

@@ -15,7 +15,7 @@
 #include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/properties_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "base/file.h"
 #include "core/picture_file.h"
 #include "app_fixture.h"
@@ -26,14 +26,10 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
+#include "support/read_whole_file.h"
 #include "view/canvas_view.h"
 
 namespace {
-
-QByteArray ReadAll(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteAll(const std::string& path, const QByteArray& bytes) {
   QFile f(QString::fromStdString(path));
@@ -98,7 +94,7 @@ TEST_F(PictureFilesTest, OpenSaveAndSaveAsKeepEachFilesFormat) {
   ASSERT_TRUE(Doc()->IsModified());
   ASSERT_TRUE(Command(ID_FILE_SAVE));
   EXPECT_FALSE(Doc()->IsModified());
-  const QByteArray saved = ReadAll(ans);
+  const QByteArray saved = ReadWholeFile<QByteArray>(ans);
   EXPECT_TRUE(saved.startsWith("\x1b[")) << saved.left(8).toHex().toStdString();
   EXPECT_EQ(SauceOf(ans).title, "Printf art");
   EXPECT_EQ(SauceOf(ans).tInfo1, 40);
@@ -107,7 +103,7 @@ TEST_F(PictureFilesTest, OpenSaveAndSaveAsKeepEachFilesFormat) {
   const std::string xb = Path("copy.xb");
   modal.QueueFileAnswer(xb);
   ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
-  EXPECT_TRUE(ReadAll(xb).startsWith("XBIN\x1a"));
+  EXPECT_TRUE(ReadWholeFile<QByteArray>(xb).startsWith("XBIN\x1a"));
   EXPECT_EQ(Doc()->GetPathName(), ans);
 
   for (const std::string& path : {ans, xb}) {
@@ -211,7 +207,7 @@ TEST_F(PictureFilesTest, PropertiesShowsAndEditsTheDescription) {
   EXPECT_EQ(ShownTitle(Active()), "plain.bin*");
   ASSERT_TRUE(Command(ID_FILE_SAVE));
   EXPECT_EQ(ShownTitle(Active()), "plain.bin");
-  const QByteArray saved = ReadAll(bin);
+  const QByteArray saved = ReadWholeFile<QByteArray>(bin);
   EXPECT_EQ(saved.size(), 12 + 1 + 5 + 2 * 64 + 128);  // cells, byte 26, comments, record
   const CSauceRecord sauce = SauceOf(bin);
   EXPECT_TRUE(sauce.present);
@@ -241,7 +237,7 @@ TEST_F(PictureFilesTest, PropertiesShowsAndEditsTheDescription) {
   ASSERT_NE(app->OpenDocumentFile(other), nullptr);
   QTest::keyClick(View(), 'z');
   ASSERT_TRUE(Command(ID_FILE_SAVE));
-  EXPECT_EQ(ReadAll(other).size(), 12);
+  EXPECT_EQ(ReadWholeFile<QByteArray>(other).size(), 12);
 }
 
 QCheckBox* Box(CDialog& d, int id) { return qobject_cast<QCheckBox*>(d.GetDlgItem(id)); }
@@ -295,7 +291,7 @@ TEST_F(PictureFilesTest, PropertiesChangesTheDisplayOptionsAndTheSaveKeepsThem) 
   ASSERT_NE(app->OpenDocumentFile(bin), nullptr);
   properties({false, false, false}, {false, true, false});
   ASSERT_TRUE(Command(ID_FILE_SAVE));
-  EXPECT_EQ(ReadAll(bin).size(), 12 + 1 + 128);
+  EXPECT_EQ(ReadWholeFile<QByteArray>(bin).size(), 12 + 1 + 128);
   EXPECT_EQ(SauceOf(bin).flags, CSauceRecord::kSpacing9);
   ASSERT_NE(app->OpenDocumentFile(bin), nullptr);
   EXPECT_TRUE(Doc()->GetPicture()->ninePixelColumns);
@@ -409,7 +405,7 @@ class BatchModeTest : public ::testing::Test {
 TEST_F(BatchModeTest, ConvertGoesBetweenEveryFormatAndKeepsTheDescription) {
   WriteAll(Path("hand.ans"), HandMadeAnsi());
   EXPECT_EQ(Run({"--convert", Path("hand.ans"), Path("hand.xb")}), 0) << messages;
-  EXPECT_TRUE(ReadAll(Path("hand.xb")).startsWith("XBIN\x1a"));
+  EXPECT_TRUE(ReadWholeFile<QByteArray>(Path("hand.xb")).startsWith("XBIN\x1a"));
   EXPECT_EQ(Run({"--convert", Path("hand.xb"), Path("hand.bin")}), 0) << messages;
   EXPECT_EQ(Run({"--convert", Path("hand.bin"), Path("back.ans")}), 0) << messages;
   EXPECT_TRUE(messages.empty()) << messages;  // the .bin kept its SAUCE: no width assumed
@@ -434,9 +430,9 @@ TEST_F(BatchModeTest, AWidthlessBinaryFileTakesTheWidthGivenOrEighty) {
   WriteAll(Path("plain.bin"), cells);
   EXPECT_EQ(Run({"--convert", "--width", "3", Path("plain.bin"), Path("three.xb")}), 0) << messages;
   EXPECT_TRUE(messages.empty()) << messages;
-  EXPECT_EQ(ReadAll(Path("three.xb")).mid(5, 4), QByteArray("\x03\x00\x04\x00", 4));
+  EXPECT_EQ(ReadWholeFile<QByteArray>(Path("three.xb")).mid(5, 4), QByteArray("\x03\x00\x04\x00", 4));
   EXPECT_EQ(Run({"--convert", Path("plain.bin"), "--width=6", Path("six.xb")}), 0) << messages;
-  EXPECT_EQ(ReadAll(Path("six.xb")).mid(5, 4), QByteArray("\x06\x00\x02\x00", 4));
+  EXPECT_EQ(ReadWholeFile<QByteArray>(Path("six.xb")).mid(5, 4), QByteArray("\x06\x00\x02\x00", 4));
   EXPECT_EQ(Run({"--export-png", Path("plain.bin"), Path("eighty.png")}), 0);
   EXPECT_NE(messages.find("does not say how wide it is; read 80 cells wide"), std::string::npos) << messages;
   QImage image;
@@ -454,7 +450,7 @@ TEST_F(BatchModeTest, ConvertToPngExportsAndOtherExtensionsAreBinary) {
   EXPECT_EQ(Run({"--convert", Path("hand.ans"), Path("hand.cells")}), 0) << messages;
   // Cells, then the description it came with (binary text cannot say an odd width, 40 is even).
   EXPECT_EQ(SauceOf(Path("hand.cells")).Width(), 40);
-  EXPECT_EQ(ReadAll(Path("hand.cells")).size(), 2 * 40 * 2 + 1 + 128);
+  EXPECT_EQ(ReadWholeFile<QByteArray>(Path("hand.cells")).size(), 2 * 40 * 2 + 1 + 128);
 }
 
 TEST_F(BatchModeTest, BadArgumentsAndFilesGiveAMessageAndACode) {
@@ -478,7 +474,7 @@ TEST_F(BatchModeTest, BadArgumentsAndFilesGiveAMessageAndACode) {
   WriteAll(Path("old.xb"), "old");
   EXPECT_EQ(Run({"--convert", Path("tall.ans"), Path("old.xb")}), 1);
   EXPECT_FALSE(messages.empty());
-  EXPECT_EQ(ReadAll(Path("old.xb")), "old");
+  EXPECT_EQ(ReadWholeFile<QByteArray>(Path("old.xb")), "old");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".old.xb").size(), 0);
   EXPECT_EQ(Run({"--export-png", Path("tall.ans"), Path("no/folder/x.png")}), 1);
   EXPECT_NE(messages.find("no/folder/x.png"), std::string::npos) << messages;

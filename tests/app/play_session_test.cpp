@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "app/play_session_dialog.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "model/cell_grid.h"
 #include "records/record_encoder.h"
 #include "session_record/session_record_reader.h"

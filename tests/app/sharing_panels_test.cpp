@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app_fixture.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app_fixture.h"
 #include "framework/command_ids.h"
@@ -20,6 +19,7 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
+#include "support/read_whole_file.h"
 
 namespace {
 
@@ -191,11 +191,6 @@ QString CMakeOfBuild(const std::filesystem::path& build) {
   return QStandardPaths::findExecutable("cmake");
 }
 
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(InstallTest, AnInstallToAnyPrefixPutsTheFontWhereTheProgramLooks) {
   const std::filesystem::path build = BuildFolder();
   ASSERT_TRUE(std::filesystem::exists(build / "cmake_install.cmake")) << build;
@@ -216,7 +211,7 @@ TEST(InstallTest, AnInstallToAnyPrefixPutsTheFontWhereTheProgramLooks) {
   const std::filesystem::path font = root / "share" / "quorvel" / "font.fnt";
   ASSERT_TRUE(std::filesystem::exists(root / "bin" / "quorvel"));
   ASSERT_TRUE(std::filesystem::exists(font));
-  EXPECT_EQ(Contents(font), Contents(build / "bin" / "font.fnt"));
+  EXPECT_EQ(ReadWholeFile(font), ReadWholeFile(build / "bin" / "font.fnt"));
   // The installed program, looking from its own folder, reaches it.
   CGlyphFont glyphs(8, 16, 256);
   EXPECT_EQ(glyphs.LoadFromFirstOf(CGlyphFont::FileCandidates((root / "bin").string())), 1);

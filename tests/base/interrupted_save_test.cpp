@@ -21,6 +21,7 @@
 
 #include "base/file_saver.h"
 #include "support/killed_child.h"
+#include "support/read_whole_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,11 +35,6 @@ std::vector<unsigned char> Bytes(char fill, std::size_t size) { return std::vect
 // Large enough that the data go out in several writes.
 const std::vector<unsigned char> kOld = Bytes('O', 300000);
 const std::vector<unsigned char> kNew = Bytes('N', 400000);
-
-std::vector<unsigned char> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -129,7 +125,7 @@ TEST_P(InterruptedSave, TheNextOpenFindsThePictureAsItWas) {
   ASSERT_EQ(RunInChild([&] { SaveAndDie(path, asNobody); }), ChildEnd::kKilled);
 
   const std::string said = CInterruptedSave::Recover(path);
-  EXPECT_EQ(ReadAll(path), kOld);
+  EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), kOld);
   if (c.cutShort) {
     EXPECT_EQ(said, "The last save of " + path +
                         " was interrupted; the picture as it was before that save has been put back.");
@@ -183,7 +179,7 @@ TEST(InterruptedSaveTest, TheNextSavePutsThingsRightFirst) {
     saver.GetFile().Write("newer", 5);
     saver.GetFile().Close();
     ASSERT_TRUE(saver.Commit(nullptr));
-    EXPECT_EQ(ReadAll(path), (std::vector<unsigned char>{'n', 'e', 'w', 'e', 'r'}));
+    EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), (std::vector<unsigned char>{'n', 'e', 'w', 'e', 'r'}));
     EXPECT_EQ(NamesIn(dir.Root()), names);
   }
 }
@@ -218,7 +214,7 @@ TEST(InterruptedSaveTest, ABackupNoSaveCanHaveMadeIsIgnored) {
       ASSERT_EQ(::chown(planted.c_str(), 4242, 4242), 0);
     }
     EXPECT_EQ(CInterruptedSave::Recover(path), "");
-    EXPECT_EQ(ReadAll(path), kOld);
+    EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), kOld);
     ::unlink(planted.c_str());
   }
 }
@@ -236,7 +232,7 @@ TEST(InterruptedSaveTest, ASaveStillRunningIsLeftAlone) {
   saver.GetFile().Write(kNew.data() + 1000, static_cast<unsigned>(kNew.size()) - 1000);
   saver.GetFile().Close();
   ASSERT_TRUE(saver.Commit(nullptr));
-  EXPECT_EQ(ReadAll(path), kNew);
+  EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), kNew);
   EXPECT_EQ(NamesIn(dir.Root()), (std::vector<std::string>{"other.bin", "picture.bin"}));
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "support/memory_file.h"
+#include "support/read_whole_file.h"
 
 namespace {
 
@@ -40,14 +40,11 @@ TEST(FormatRegistry, HelpHasALineForEachFormat) {
   EXPECT_NE(help.find("any other extension is read and written as Binary Files"), std::string::npos) << help;
 }
 
-// The README's table of picture files names the registry's types, in its order, with
+// The user guide's table of picture files names the registry's types, in its order, with
 // their extensions.
-TEST(FormatRegistry, TheReadmeTableHasTheRegistrysRows) {
-  std::ifstream readme(QUORVEL_TEST_DATA "/../../README.md");
-  ASSERT_TRUE(readme) << "README.md";
-  std::stringstream all;
-  all << readme.rdbuf();
-  const std::string text = all.str();
+TEST(FormatRegistry, TheUserGuideTableHasTheRegistrysRows) {
+  const std::string text = ReadWholeFile(QUORVEL_TEST_DATA "/../../docs/user-guide.md");
+  ASSERT_FALSE(text.empty()) << "docs/user-guide.md";
   const std::size_t section = text.find("\n## Picture files\n");
   ASSERT_NE(section, std::string::npos);
   std::stringstream lines(text.substr(section, text.find("\n## ", section + 1) - section));

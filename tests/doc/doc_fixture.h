@@ -16,6 +16,7 @@
 #include "model/screen_mode.h"
 #include "support/scripted_modal_service.h"
 #include "support/scripted_width_prompt.h"
+#include "support/read_whole_file.h"
 
 class DocTest : public ::testing::Test {
  protected:
@@ -30,8 +31,7 @@ class DocTest : public ::testing::Test {
 
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
   static QByteArray Read(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return ReadWholeFile<QByteArray>(path);
   }
   static void Write(const std::string& path, const QByteArray& bytes) {
     QFile f(QString::fromStdString(path));

@@ -1,7 +1,7 @@
 // The canvas document: new, open, load, save as, close, the cell refresh and the
 // connection pointers.
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "core/format_registry.h"
 #include "doc_fixture.h"
 #include "framework/cmd_ui.h"

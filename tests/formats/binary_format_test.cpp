@@ -21,6 +21,7 @@
 #include "model/screen_mode.h"
 #include "support/counting_grid.h"
 #include "support/memory_file.h"
+#include "support/read_whole_file.h"
 #include "support/scripted_width_prompt.h"
 #include "support/temp_dir.h"
 
@@ -370,11 +371,7 @@ TEST_F(BinaryFormatTest, GoldenTinyPicture) {
     EXPECT_EQ(format.Save(out, list.pictures, mode), 1);
     out.Close();
   }
-  auto slurp = [](const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-  };
-  EXPECT_EQ(slurp(dir.Path("copy.bin")), slurp(data + "/tiny_4x2.bin"));
+  EXPECT_EQ(ReadWholeFile(dir.Path("copy.bin")), ReadWholeFile(data + "/tiny_4x2.bin"));
 }
 
 // Row-at-a-time loading against the cell-at-a-time rule, over random files (odd lengths

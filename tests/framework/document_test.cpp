@@ -10,6 +10,7 @@
 #include "framework/document.h"
 #include "framework/file_dialog.h"
 #include "support/scripted_modal_service.h"
+#include "support/read_whole_file.h"
 #include "support/stand_in_view.h"
 
 namespace {
@@ -31,11 +32,6 @@ class CTestDoc : public CDocument {
   int closes = 0;
   std::vector<std::string> saves;
 };
-
-std::string ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
-}
 
 TEST(Document, WalksItsViewsInOrderAndUpdatesAllButTheSender) {
   CTestDoc doc;
@@ -152,7 +148,7 @@ TEST(Document, SaveWritesToItsOwnPathWithoutAsking) {
   doc.SetPathName(path.toStdString(), false);
   EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE, nullptr));
   EXPECT_TRUE(modal.GetShown().empty());
-  EXPECT_EQ(ReadAll(path), "saved");
+  EXPECT_EQ(ReadWholeFile(path.toStdString()), "saved");
 }
 
 // Save of a file that cannot be written asks in the file's own folder under its name, and
@@ -187,8 +183,8 @@ TEST(Document, SaveOfAReadOnlyFileAsksInItsFolderAndRefusesTheSameName) {
   EXPECT_EQ(modal.MessageTexts(),
             (std::vector<std::string>{path.toStdString() + " is read-only, so it is saved under another name.",
                                       path.toStdString() + " is read-only.\nChoose another name."}));
-  EXPECT_EQ(ReadAll(path), "old");
-  EXPECT_EQ(ReadAll(other), "saved");
+  EXPECT_EQ(ReadWholeFile(path.toStdString()), "old");
+  EXPECT_EQ(ReadWholeFile(other.toStdString()), "saved");
   EXPECT_EQ(doc.GetPathName(), other.toStdString());
   CFileDialog::SetLastFolder({});
 }

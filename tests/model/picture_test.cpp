@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "grid_text.h"
@@ -13,14 +11,14 @@
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/temp_dir.h"
+#include "support/read_whole_file.h"
 
 namespace {
 
 // The font file the build puts beside this test binary.
 std::vector<unsigned char> FontBesideTheBinary() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-  std::ifstream in(exe.parent_path() / "font.fnt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadWholeFile<std::vector<unsigned char>>(exe.parent_path() / "font.fnt");
 }
 
 void ExpectGlyphsFrom(const CGlyphFont& font, const std::vector<unsigned char>& bytes) {

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -24,7 +24,7 @@
 #include "model/row_cell_grid.h"
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
-#include "net/server_options_dialog.h"
+#include "net_dialogs/server_options_dialog.h"
 #include "support/connection_answers.h"
 #include "support/loopback_peer.h"
 #include "support/scripted_modal_service.h"

@@ -16,7 +16,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "net/client_socket.h"
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "records/grid_applier.h"
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 fresh() {
   rm -rf "$work/p"
   mkdir -p "$work/p"
-  cp -r "$root/src" "$root/README.md" "$root/scripts" "$work/p/"
+  cp -r "$root/src" "$root/docs" "$root/scripts" "$work/p/"
 }
 
 fresh
@@ -23,10 +23,11 @@ cases=(
   'echo "#include <QWidget>" >> src/net/client_socket.cpp|includes <QWidget> of QtWidgets'
   'echo "#include <QString>" >> src/formats/byte_stream.cpp|src/formats/byte_stream.cpp (formats) includes <QString>'
   'sed -i "s/PUBLIC net_records/PUBLIC Qt6::Widgets net_records/" src/core/CMakeLists.txt|doc_core links Qt6::Widgets'
-  'touch src/view/stray.h|src/view/stray.h belongs to no target'
+  'mkdir src/stray && touch src/stray/stray.h|src/stray/stray.h belongs to no target'
   'echo "file(GLOB extra *.cpp)" >> src/model/CMakeLists.txt|file(GLOB'
   'echo "include_directories(src)" >> src/model/CMakeLists.txt|global include_directories'
   'echo "add_library(orphan STATIC orphan.cpp)" >> src/model/CMakeLists.txt|target orphan'
+  'echo "add_library(base_extra STATIC extra.cpp)" >> src/base/CMakeLists.txt|src/base holds 2 targets (base, base_extra)'
 )
 for c in "${cases[@]}"; do
   change="${c%%|*}"

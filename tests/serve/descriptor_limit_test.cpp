@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "serve/headless_process.h"
 
 namespace {

@@ -21,17 +21,13 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
 #include "support/temp_dir.h"
+#include "support/read_whole_file.h"
 
 namespace {
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 Bytes After(const Bytes& all, std::size_t skip) {
   return skip >= all.size() ? Bytes{} : Bytes(all.begin() + static_cast<long>(skip), all.end());
@@ -101,7 +97,7 @@ TEST(HeadlessServer, ServesTheFileAndSavesItWhenStopped) {
     EXPECT_TRUE(a.WaitForReceived(greeting.size() + 4));
     EXPECT_TRUE(b.WaitForReceived(greeting.size() + edit.size() + 4));
     EXPECT_EQ(After(a.Received(), greeting.size()), TerminateRecord());
-    EXPECT_EQ(ReadFile(path), (Bytes{'a', 1, 'b', 2, 'c', 3, 'd', 4, 'Z', 0x1F, 'f', 6}));
+    EXPECT_EQ(ReadWholeFile<Bytes>(path), (Bytes{'a', 1, 'b', 2, 'c', 3, 'd', 4, 'Z', 0x1F, 'f', 6}));
     EXPECT_EQ(std::vector<std::string>(), [&] {
       std::vector<std::string> leftovers;  // no temporary file stays behind
       for (const auto& e : std::filesystem::directory_iterator(dir.Root()))
@@ -120,8 +116,8 @@ TEST(HeadlessServer, WritesChangesBackWhileItRuns) {
   CTestParticipant p(port);
   ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 10 * 200));
   p.Send(CellsRecord({9, 199, 10, 200}, {MakeCell(0x4E, '!')}));
-  ASSERT_TRUE(PumpUntil([&] { return ReadFile(path).size() == 2 * 10 * 200; }, 10000));
-  const Bytes saved = ReadFile(path);
+  ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile<Bytes>(path).size() == 2 * 10 * 200; }, 10000));
+  const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_EQ(saved[saved.size() - 2], '!');
   EXPECT_EQ(saved.back(), 0x4E);
   EXPECT_EQ(server.Stop(SIGTERM), 0);
@@ -154,7 +150,7 @@ TEST(HeadlessServer, EachFormatIsServedAndSavedInItsOwn) {
       sauce.title = "Served";
       ASSERT_TRUE(WritePictureFile(path, picture, sauce, mode).Ok());
     }
-    const Bytes written = ReadFile(path);
+    const Bytes written = ReadWholeFile<Bytes>(path);
     CHeadlessProcess server;
     const unsigned port = server.Start({QString::fromStdString(path), "--save-every", "1"});
     ASSERT_NE(port, 0u) << server.Process().readAllStandardError().constData();
@@ -165,10 +161,10 @@ TEST(HeadlessServer, EachFormatIsServedAndSavedInItsOwn) {
     const cell changed = MakeCell(0x4F, 'Q');
     p.Send(CellsRecord({1, 2, 2, 3}, {changed}));
     cells[2 * kWidth + 1] = changed;
-    ASSERT_TRUE(PumpUntil([&] { return ReadFile(path) != written; }, 10000)) << "no autosave";
+    ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile<Bytes>(path) != written; }, 10000)) << "no autosave";
     EXPECT_EQ(server.Stop(c.signalNumber), 0);
 
-    const Bytes saved = ReadFile(path);
+    const Bytes saved = ReadWholeFile<Bytes>(path);
     const std::string begins(c.begins);
     EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<long>(std::min(saved.size(), begins.size()))), begins);
     PictureFile back;

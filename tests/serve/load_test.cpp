@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +37,7 @@
 #include "records/record_decoder.h"
 #include "serve/headless_process.h"
 #include "support/same_cells.h"
+#include "support/read_whole_file.h"
 
 namespace {
 
@@ -240,8 +240,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvel_load: the server exited with %d\n", status);
     ok = false;
   }
-  std::ifstream in(file.toStdString(), std::ios::binary);
-  const std::vector<char> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> saved = ReadWholeFile<std::vector<char>>(file.toStdString());
   if (ok) {
     const CCellGrid& g = clients.front()->Grid();
     bool same = saved.size() == std::size_t{2} * kWidth * kHeight && g.width == kWidth && g.height == kHeight;

@@ -7,19 +7,14 @@
 #include <QProcess>
 #include <signal.h>
 
-#include <fstream>
 #include <iterator>
 
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "serve/headless_process.h"
 #include "support/temp_dir.h"
+#include "support/read_whole_file.h"
 
 namespace {
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct Outcome {
   int status;
@@ -59,16 +54,16 @@ TEST(RecordReplay, TheRecordPlaysToThePictureTheServerSaved) {
   const std::string atEnd = dir.Path("end.bin");
   const Outcome at = Quorvel({"--replay", record, "--at", "999999", QString::fromStdString(atEnd)});
   EXPECT_EQ(at.status, 0) << at.err.constData();
-  EXPECT_EQ(ReadAll(atEnd), ReadAll(picture));
+  EXPECT_EQ(ReadWholeFile<Bytes>(atEnd), ReadWholeFile<Bytes>(picture));
   // At the start: the file as it was served.
   const std::string atStart = dir.Path("start.bin");
   EXPECT_EQ(Quorvel({"--replay", record, "--at", "0", QString::fromStdString(atStart)}).status, 0);
-  EXPECT_EQ(ReadAll(atStart), (Bytes{'a', 1, 'b', 2, 'c', 3, 'd', 4, 'e', 5, 'f', 6}));
+  EXPECT_EQ(ReadWholeFile<Bytes>(atStart), (Bytes{'a', 1, 'b', 2, 'c', 3, 'd', 4, 'e', 5, 'f', 6}));
 
   const std::string apng = dir.Path("session.png");
   const Outcome animated = Quorvel({"--replay", record, "--export-apng", QString::fromStdString(apng)});
   EXPECT_EQ(animated.status, 0) << animated.err.constData();
-  const Bytes image = ReadAll(apng);
+  const Bytes image = ReadWholeFile<Bytes>(apng);
   ASSERT_GT(image.size(), 8u);
   EXPECT_EQ(Bytes(image.begin() + 1, image.begin() + 4), (Bytes{'P', 'N', 'G'}));
 

@@ -2,7 +2,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "model/picture.h"
@@ -15,17 +14,13 @@
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
 #include "support/temp_dir.h"
-#include "view/png_export.h"
+#include "support/read_whole_file.h"
+#include "view_renderer/png_export.h"
 #include "support/same_cells.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 Bytes Cells(CellRect rect, cell value) {
   Bytes out;
@@ -66,7 +61,7 @@ struct RecordedSession {
     hub.SetObserver(nullptr);
     recorder.Flush();
     EXPECT_EQ(recorder.Error(), "");
-    bytes = ReadAll(path);
+    bytes = ReadWholeFile<Bytes>(path);
   }
   static Bytes Join(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -137,7 +132,7 @@ TEST(SessionRecord, RefusesWhatIsNoRecordOrComesFromALaterVersion) {
   std::string error;
   EXPECT_FALSE(again.Open(session.path, error));
   EXPECT_NE(error.find("already holds something"), std::string::npos) << error;
-  EXPECT_EQ(ReadAll(session.path), session.bytes);
+  EXPECT_EQ(ReadWholeFile<Bytes>(session.path), session.bytes);
 }
 
 TEST(SessionRecord, AFullWriterSkipsToTheWholePictureInsteadOfGoingWrong) {
@@ -160,7 +155,7 @@ TEST(SessionRecord, AFullWriterSkipsToTheWholePictureInsteadOfGoingWrong) {
   CRowCellGrid final(0, 0);
   hub.CopyPicture(final);
   CSessionRecordReader reader;
-  ASSERT_TRUE(reader.Parse(ReadAll(dir.Path("r")), "r"));
+  ASSERT_TRUE(reader.Parse(ReadWholeFile<Bytes>(dir.Path("r")), "r"));
   CSessionPlayer player(reader);
   EXPECT_TRUE(SameCells(player.At(UINT64_MAX), final));
 }

@@ -7,7 +7,7 @@
 #include <QTcpServer>
 #include <string>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "framework/dialog.h"
 #include "support/scripted_modal_service.h"
 

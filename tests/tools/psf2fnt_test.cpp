@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_whole_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -117,8 +119,7 @@ TEST_F(Psf2FntTest, ConvertsA256GlyphFontToItsGlyphBytes) {
     const std::string in = Write(gzipped ? "good.psf.gz" : "good.psf", font, gzipped);
     const std::string out = (dir / (gzipped ? "gz.fnt" : "plain.fnt")).string();
     ASSERT_EQ(Run(in, out), 0);
-    std::ifstream f(out, std::ios::binary);
-    const Bytes got{std::istreambuf_iterator<char>(f), {}};
+    const Bytes got = ReadWholeFile<Bytes>(out);
     EXPECT_EQ(got, glyphs) << (gzipped ? "gzip" : "plain");
   }
 }

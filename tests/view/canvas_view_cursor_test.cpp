@@ -5,7 +5,7 @@
 
 #include <QScrollBar>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"

@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
@@ -22,7 +22,7 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
-#include "view/canvas_renderer.h"
+#include "view_renderer/canvas_renderer.h"
 #include "view/canvas_view.h"
 
 namespace {

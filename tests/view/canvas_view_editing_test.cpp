@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "core/format_registry.h"
 #include "doc/quorvel_doc.h"

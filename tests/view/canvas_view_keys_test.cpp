@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/child_frame.h"
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "doc/quorvel_doc.h"
 #include "framework/command_ids.h"

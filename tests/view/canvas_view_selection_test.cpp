@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"

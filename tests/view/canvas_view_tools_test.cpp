@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "core/document_core.h"
 #include "doc/quorvel_doc.h"

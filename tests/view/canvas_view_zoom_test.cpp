@@ -7,14 +7,14 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
-#include "app/resource_ids.h"
+#include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "core/document_core.h"
 #include "doc/quorvel_doc.h"
 #include "framework/dc.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
-#include "view/canvas_renderer.h"
+#include "view_renderer/canvas_renderer.h"
 #include "view/canvas_view.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "view/canvas_view.h"
 #include "view/chat_text.h"
 #include "view/cursor_sender.h"
-#include "view/png_export.h"
+#include "view_renderer/png_export.h"
 #include "view/presence_overlay.h"
 
 #include "support/participant.h"

@@ -21,7 +21,7 @@
 #include "model/row_cell_grid.h"
 #include "model/text_palette.h"
 #include "records/record_decoder.h"
-#include "net/test_participant.h"
+#include "support/test_participant.h"
 #include "server/listening_socket.h"
 #include "server/serving_socket.h"
 #include "server/greeting.h"
