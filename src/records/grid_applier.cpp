@@ -1,26 +1,34 @@
 #include "records/grid_applier.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
 
 #include "model/row_cell_grid.h"
 #include "records/records.h"
 
-std::int32_t CGridApplier::GridWidth() const {
+CGridApplier::Size CGridApplier::GridSize() const {
   const CCellGrid* grid = Grid();
-  return grid != nullptr ? grid->width : 0;
+  return grid != nullptr ? Size{grid->width, grid->height} : Size{0, 0};
 }
 
-std::int32_t CGridApplier::GridHeight() const {
-  const CCellGrid* grid = Grid();
-  return grid != nullptr ? grid->height : 0;
-}
-
-void CGridApplier::StoreRow(int x, int y, const cell* cells, int count) {
+void CGridApplier::StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride) {
   CCellGrid& grid = *Grid();
-  if (CRowCellGrid::IsPlain(grid)) {
-    static_cast<CRowCellGrid&>(grid).CRowCellGrid::PutRow(x, y, cells, count);
-  } else {
-    for (int i = 0; i < count; ++i) grid.SetCell(x + i, y, cells[i]);
+  const int count = onGrid.right - onGrid.left;
+  if (!CRowCellGrid::IsPlain(grid)) {
+    for (int y = onGrid.top; y < onGrid.bottom; ++y, cells += stride)
+      for (int i = 0; i < count; ++i) grid.SetCell(onGrid.left + i, y, cells[i]);
+    return;
+  }
+  auto& plain = static_cast<CRowCellGrid&>(grid);
+  for (int y = onGrid.top; y < onGrid.bottom; ++y, cells += stride) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // A row of the plain grid holds the cells' own bytes.
+      std::memcpy(plain.RowBytes(y) + std::size_t{kCellBytes} * onGrid.left, cells, std::size_t{kCellBytes} * count);
+    } else {
+      plain.CRowCellGrid::PutRow(onGrid.left, y, cells, count);
+    }
   }
 }
 
@@ -54,13 +62,12 @@ void CGridApplier::ApplyPutOffSize() {
   ApplySize(m_nPendingWidth, m_nPendingHeight);
 }
 
-bool CGridApplier::Clip(CellRect& rect) const {
-  const std::int32_t width = GridWidth();
-  const std::int32_t height = GridHeight();
+inline bool CGridApplier::Clip(CellRect& rect) const {
+  const Size size = GridSize();
   rect.left = std::max(rect.left, 0);
   rect.top = std::max(rect.top, 0);
-  rect.right = std::min(rect.right, width);
-  rect.bottom = std::min(rect.bottom, height);
+  rect.right = std::min(rect.right, size.width);
+  rect.bottom = std::min(rect.bottom, size.height);
   return rect.right > rect.left && rect.bottom > rect.top;
 }
 
@@ -70,14 +77,10 @@ void CGridApplier::OnCellsBegin(const CellRect&) {
 }
 
 void CGridApplier::OnCellRun(int x, int y, const cell* cells, int count) {
+  if (count <= 0 || y == INT_MAX) return;  // no grid has that row; y + 1 must not wrap
   // 64-bit: a run handed over by hand may reach past the last int.
-  const std::int64_t end = std::int64_t{x} + count;
-  if (count <= 0 || y < 0 || y >= GridHeight()) return;
-  const std::int32_t width = GridWidth();
-  if (x >= width || end <= 0) return;
-  const int from = std::max(x, 0);
-  const int to = static_cast<int>(std::min<std::int64_t>(end, width));
-  StoreRow(from, y, cells + (from - x), to - from);
+  CellRect onGrid{x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + count, INT_MAX)), y + 1};
+  if (Clip(onGrid)) StoreRows(onGrid, cells + (onGrid.left - x), count);
 }
 
 void CGridApplier::OnCellRows(const CellRect& rows, const cell* cells) {
@@ -85,9 +88,7 @@ void CGridApplier::OnCellRows(const CellRect& rows, const cell* cells) {
   if (!Clip(onGrid)) return;
   // 64-bit: a rectangle from the wire may span any 32-bit range.
   const std::int64_t stride = std::int64_t{rows.right} - rows.left;
-  const int count = onGrid.right - onGrid.left;
-  for (int y = onGrid.top; y < onGrid.bottom; ++y)
-    StoreRow(onGrid.left, y, cells + (std::int64_t{y} - rows.top) * stride + (onGrid.left - rows.left), count);
+  StoreRows(onGrid, cells + (std::int64_t{onGrid.top} - rows.top) * stride + (onGrid.left - rows.left), stride);
 }
 
 void CGridApplier::OnCellsEnd(const CellRect& rect) {
@@ -98,6 +99,7 @@ void CGridApplier::OnCellsEnd(const CellRect& rect) {
 void CGridApplier::OnInsertRow(std::int32_t row) {
   ApplyPendingSize();
   // A new row to hold and its cells to blank.
-  m_nSpent += kRowCostCells + GridWidth();
-  if (row >= 0 && row < GridHeight()) InsertGridRow(row);
+  const Size size = GridSize();
+  m_nSpent += kRowCostCells + size.width;
+  if (row >= 0 && row < size.height) InsertGridRow(row);
 }

@@ -2,9 +2,9 @@
 // Applies decoded records to a grid: the one place where what arrives is clipped to the
 // picture (the stream is read in full to stay in step, but nothing is written past its
 // edges) and where a size, cells and an inserted row take effect. How the grid keeps its
-// cells is the grid's own business, told through the hooks below: by default they work
-// on the CCellGrid that Grid() names (none keeps nothing); a grid kept another way
-// overrides the storing hooks instead.
+// cells is the grid's own business, told through the protected hooks below: by default
+// they work on the CCellGrid that Grid() names (without one nothing is kept); a grid kept
+// another way overrides GridSize, StoreRows, ResizeGrid and InsertGridRow instead.
 //
 // The applier keeps count of the work it did, in cells, so that a receiver can decode in
 // slices of bounded work. It may also put a size off until something needs the picture
@@ -54,12 +54,16 @@ class CGridApplier : public CRecordHandler {
  protected:
   // The grid kept as a CCellGrid, or null.
   virtual CCellGrid* Grid() const { return m_pGrid; }
+  struct Size {
+    std::int32_t width;
+    std::int32_t height;
+  };
   // The size records are clipped to: Grid()'s, 0 x 0 without one.
-  virtual std::int32_t GridWidth() const;
-  virtual std::int32_t GridHeight() const;
-  // count cells (at least one) from (x, y) to the right, all inside the grid. A plain
-  // grid takes them in one copy, any other kind one by one through its SetCell.
-  virtual void StoreRow(int x, int y, const cell* cells, int count);
+  virtual Size GridSize() const;
+  // The cells of onGrid (inside the grid, never empty), row after row, stride cells from
+  // the start of one row to the next. A plain grid takes each row in one copy, any other
+  // kind of CCellGrid the cells one by one through its SetCell.
+  virtual void StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride);
   // Takes the new size, blank; false when it could not (no memory), the grid then as it was.
   virtual bool ResizeGrid(std::int32_t width, std::int32_t height);
   // A row inside the grid: it and those below move down one, the last goes.

@@ -57,17 +57,20 @@ std::uint8_t* CSharedPicture::Writable(int y) {
 
 namespace {
 
+// A row holds the cells' own bytes, so a run is one copy; one this short, most often the
+// one cell of a keystroke, is quicker written than handed to memcpy.
 constexpr int kShortRun = 8;
 
 }  // namespace
 
-void CSharedPicture::StoreRow(int x, int y, const cell* cells, int count) {
-  std::uint8_t* p = Writable(y) + std::size_t{kCellBytes} * x;
-  // A row holds the cells' own bytes, so a run is one copy; a short one, most often the
-  // one cell of a keystroke, is quicker written than handed to memcpy.
-  if (std::endian::native == std::endian::little && count > kShortRun) {
-    std::memcpy(p, cells, std::size_t{kCellBytes} * count);
-  } else {
+void CSharedPicture::StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride) {
+  const int count = onGrid.right - onGrid.left;
+  for (int y = onGrid.top; y < onGrid.bottom; ++y, cells += stride) {
+    std::uint8_t* p = Writable(y) + std::size_t{kCellBytes} * onGrid.left;
+    if (std::endian::native == std::endian::little && count > kShortRun) {
+      std::memcpy(p, cells, std::size_t{kCellBytes} * count);
+      continue;
+    }
     for (int i = 0; i < count; ++i) {
       *p++ = static_cast<std::uint8_t>(CellAttribute(cells[i]));
       *p++ = static_cast<std::uint8_t>(CellCharacter(cells[i]));

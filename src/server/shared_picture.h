@@ -30,9 +30,8 @@ class CSharedPicture : public CGridApplier {
   void AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const;
 
  protected:
-  std::int32_t GridWidth() const override { return m_nWidth; }
-  std::int32_t GridHeight() const override { return m_nHeight; }
-  void StoreRow(int x, int y, const cell* cells, int count) override;
+  Size GridSize() const override { return {m_nWidth, m_nHeight}; }
+  void StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride) override;
   bool ResizeGrid(std::int32_t width, std::int32_t height) override;
   void InsertGridRow(std::int32_t row) override;
 
