@@ -1,5 +1,5 @@
 // Encoding and incremental decoding of REC_CELLS records, beside a plain copy of the
-// same bytes, and applying a whole-picture record to a grid.
+// same bytes, and applying them to a document's grid and to the server's own copy.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "records/record_decoder.h"
 #include "records/record_encoder.h"
 #include "records/record_handler.h"
+#include "server/shared_picture.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ void BM_MemcpySameBytes(benchmark::State& state) {
   SetCounters(state, bytes.size());
 }
 BENCHMARK(BM_MemcpySameBytes)->Arg(1)->Arg(16000);
+
+// The server applying what it relays to its own copy of the picture, whole records at
+// once as the relay hub feeds them.
+void BM_ApplyToSharedPicture(benchmark::State& state) {
+  const Bytes bytes = Encode(RectFor(state.range(0)));
+  CSharedPicture picture(CRowCellGrid(80, 200));
+  CRecordDecoder decoder(picture, CRecordDecoder::Role::kServer);
+  for (auto _ : state) decoder.Feed(bytes.data(), bytes.size());
+  SetCounters(state, bytes.size());
+}
+BENCHMARK(BM_ApplyToSharedPicture)->Arg(1)->Arg(16000);
 
 // Counts the repaints the core asks for; never connected.
 class CCountingHost : public CDocumentCore::Host {

@@ -1,6 +1,7 @@
 #include "server/shared_picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "model/cell_grid.h"
@@ -54,22 +55,30 @@ std::uint8_t* CSharedPicture::Writable(int y) {
   return row.get();
 }
 
-void CSharedPicture::OnCellRun(int x, int y, const cell* cells, int count) {
-  // The relay lets only rectangles inside the picture through; clipped all the same.
-  if (y < 0 || y >= m_nHeight || count <= 0) return;
-  const int from = std::max(x, 0);
-  const int to = std::min(x + count, m_nWidth);
-  if (from >= to) return;
-  std::uint8_t* p = Writable(y) + 2 * from;
-  for (int i = from; i < to; ++i) {
-    const cell v = cells[i - x];
-    *p++ = static_cast<std::uint8_t>(CellAttribute(v));
-    *p++ = static_cast<std::uint8_t>(CellCharacter(v));
+namespace {
+
+// A row holds the cells' own bytes, so a run is one copy; one this short, most often the
+// one cell of a keystroke, is quicker written than handed to memcpy.
+constexpr int kShortRun = 8;
+
+}  // namespace
+
+void CSharedPicture::StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride) {
+  const int count = onGrid.right - onGrid.left;
+  for (int y = onGrid.top; y < onGrid.bottom; ++y, cells += stride) {
+    std::uint8_t* p = Writable(y) + std::size_t{kCellBytes} * onGrid.left;
+    if (std::endian::native == std::endian::little && count > kShortRun) {
+      std::memcpy(p, cells, std::size_t{kCellBytes} * count);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      *p++ = static_cast<std::uint8_t>(CellAttribute(cells[i]));
+      *p++ = static_cast<std::uint8_t>(CellCharacter(cells[i]));
+    }
   }
 }
 
-void CSharedPicture::OnInsertRow(std::int32_t row) {
-  if (row < 0 || row >= m_nHeight) return;
+void CSharedPicture::InsertGridRow(std::int32_t row) {
   m_greeting.reset();
   std::move_backward(m_rows.begin() + row, m_rows.end() - 1, m_rows.end());
   m_rows[static_cast<std::size_t>(row)] = BlankRow();
@@ -97,4 +106,9 @@ void CSharedPicture::Resize(std::int32_t width, std::int32_t height) {
   }
   m_rows = std::move(rows);
   m_nHeight = height;
+}
+
+bool CSharedPicture::ResizeGrid(std::int32_t width, std::int32_t height) {
+  Resize(width, height);
+  return true;
 }

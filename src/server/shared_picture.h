@@ -4,25 +4,22 @@
 // row only while some greeting still holds it. So handing a newcomer the picture costs
 // one pointer per row, whatever the picture's size, and the greeting is the same one for
 // every newcomer until the next change.
-// Fed whole records by a server-side decoder; not safe for concurrent use (the relay
-// hub's lock guards it).
+// Fed whole records by a server-side decoder, and applies them as every grid does, its
+// rows being its own; not safe for concurrent use (the relay hub's lock guards it).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "records/record_handler.h"
+#include "records/grid_applier.h"
 
 class CCellGrid;
 class CGreeting;
 
-class CSharedPicture : public CRecordHandler {
+class CSharedPicture : public CGridApplier {
  public:
   explicit CSharedPicture(const CCellGrid& source);
   ~CSharedPicture() override;
-
-  std::int32_t Width() const { return m_nWidth; }
-  std::int32_t Height() const { return m_nHeight; }
 
   // The greeting of the picture as it stands; the same object until the next change.
   std::shared_ptr<const CGreeting> Greeting();
@@ -32,15 +29,11 @@ class CSharedPicture : public CRecordHandler {
   // A REC_CELLS of the cells of rect (inside the picture) as they stand.
   void AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const;
 
-  void OnSize(std::int32_t, std::int32_t) override {}
-  void OnCellsBegin(const CellRect&) override {}
-  void OnCell(int x, int y, cell value) override { OnCellRun(x, y, &value, 1); }
-  void OnCellRun(int x, int y, const cell* cells, int count) override;
-  void OnCellsEnd(const CellRect&) override {}
-  // Like the participants' grids: the rows from row down move one place, the last goes.
-  void OnInsertRow(std::int32_t row) override;
-  void OnTerminate() override {}
-  void OnUnknownTag(std::int32_t) override {}
+ protected:
+  Size GridSize() const override { return {m_nWidth, m_nHeight}; }
+  void StoreRows(CellRect onGrid, const cell* cells, std::int64_t stride) override;
+  bool ResizeGrid(std::int32_t width, std::int32_t height) override;
+  void InsertGridRow(std::int32_t row) override;
 
  private:
   using Row = std::shared_ptr<std::uint8_t[]>;

@@ -5,7 +5,10 @@
 
 #include <sys/uio.h>
 
+#include <random>
+
 #include "model/row_cell_grid.h"
+#include "records/grid_applier.h"
 #include "support/test_participant.h"
 #include "records/record_decoder.h"
 #include "server/greeting.h"
@@ -72,6 +75,38 @@ TEST(SharedPicture, AGreetingKeepsThePictureAsItWasAndTheNextHoldsEveryChange) {
   CRowCellGrid copy(1, 1);
   held.back()->CopyTo(copy);
   EXPECT_EQ(Expected(copy), Expected(grid));
+}
+
+// Records of every shape leave the server's copy as they leave a plain grid: runs long and
+// short, rectangles reaching off any edge, inserted rows in and out of the picture, with
+// greetings holding rows now and then so that changes land on copies.
+TEST(SharedPicture, TakesEveryRecordAsAPlainGridDoes) {
+  std::mt19937 random(7);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  CRowCellGrid grid(50, 9);
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) grid.SetCell(x, y, static_cast<cell>(random()));
+  CSharedPicture picture(grid);
+  CGridApplier plain(&grid);
+  CRecordDecoder toPicture(picture, CRecordDecoder::Role::kServer);
+  CRecordDecoder toGrid(plain, CRecordDecoder::Role::kServer);
+  std::vector<std::shared_ptr<const CGreeting>> held;
+  for (int round = 0; round < 300; ++round) {
+    Bytes record;
+    if (round % 10 == 9) {
+      record = InsertRowRecord(pick(-1, 10));
+    } else {
+      const int left = pick(-20, 55), top = pick(-3, 10);
+      const CellRect rect{left, top, left + pick(1, 70), top + pick(1, 4)};
+      std::vector<cell> cells(static_cast<std::size_t>((rect.right - rect.left) * (rect.bottom - rect.top)));
+      for (cell& c : cells) c = static_cast<cell>(random());
+      record = CellsRecord(rect, cells);
+    }
+    if (round % 7 == 0) held.push_back(picture.Greeting());
+    toPicture.Feed(record.data(), record.size());
+    toGrid.Feed(record.data(), record.size());
+  }
+  EXPECT_EQ(Sent(*picture.Greeting()), Expected(grid));
 }
 
 }  // namespace
