@@ -79,9 +79,8 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void SendAlive();
   // This copy's cursor and selection (empty: none), for the others to see.
   void SendCursor(int col, int row, const CellRect& selection);
-  // The longest chat line, in characters (code points).
-  static constexpr std::size_t kMaxChatChars = 500;
-  // false when refused here: empty, longer than kMaxChatChars or not valid UTF-8.
+  // false when refused here: empty, longer than kMaxChatChars (records/record_table.h)
+  // or not valid UTF-8.
   bool SendChat(const std::string& utf8);
   // The core's Sauce() to every copy that speaks the extension.
   void SendDescription();

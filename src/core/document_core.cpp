@@ -177,42 +177,6 @@ void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
   if (m_pHost != nullptr) m_pHost->RepaintCells(touched);
 }
 
-void CDocumentCore::StoreArrivingCell(int x, int y, cell value) {
-  CPicture* picture = GetPicture();
-  if (picture == nullptr || !picture->grid) return;
-  CCellGrid& grid = *picture->grid;
-  if (x < 0 || y < 0 || x >= grid.width || y >= grid.height) return;
-  grid.SetCell(x, y, value);
-}
-
-void CDocumentCore::StoreArrivingRun(int x, int y, const cell* cells, int count) {
-  if (y == INT_MAX || count <= 0) return;  // no picture has that row; y + 1 must not wrap
-  StoreArrivingRows(CellRect{x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + count, INT_MAX)), y + 1},
-                    cells);
-}
-
-void CDocumentCore::StoreArrivingRows(const CellRect& rect, const cell* cells) {
-  CellRect onGrid = rect;
-  if (!ClipToPicture(onGrid)) return;
-  CCellGrid& grid = *GetPicture()->grid;
-  // 64-bit: a rectangle from the wire may span any 32-bit range.
-  const std::int64_t stride = std::int64_t{rect.right} - rect.left;
-  const int count = onGrid.right - onGrid.left;
-  auto* plain = CRowCellGrid::IsPlain(grid) ? static_cast<CRowCellGrid*>(&grid) : nullptr;
-  for (int y = onGrid.top; y < onGrid.bottom; ++y) {
-    const cell* in = cells + (std::int64_t{y} - rect.top) * stride + (onGrid.left - rect.left);
-    if (plain != nullptr && std::endian::native == std::endian::little) {
-      // A row of the plain grid holds the cells' own bytes.
-      std::memcpy(plain->RowBytes(y) + 2 * onGrid.left, in, static_cast<std::size_t>(count) * sizeof(cell));
-    } else if (plain != nullptr) {
-      plain->PutRow(onGrid.left, y, in, count);
-    } else {
-      // A grid that stores cells its own way gets them through its SetCell, as one by one.
-      for (int x = onGrid.left; x < onGrid.right; ++x) grid.SetCell(x, y, *in++);
-    }
-  }
-}
-
 void CDocumentCore::ArrivedCellsComplete(const CellRect& rect) {
   CellRect onGrid = rect;
   if (m_pHost != nullptr && ClipToPicture(onGrid)) m_pHost->RepaintCells(onGrid);

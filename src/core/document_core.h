@@ -75,16 +75,8 @@ class CDocumentCore {
   // of them) into the picture. Cells outside the picture are dropped; what is sent and
   // repainted is the part on the picture. Nothing happens without a picture.
   void PutCells(const CellRect& rect, const cell* cells, Origin origin);
-  // The cells of a record still arriving from the connection: each is stored as it
-  // comes, so a large picture fills in as it arrives, and the record's rectangle is
-  // repainted once it is complete. Cells off the picture are dropped; neither marks nor
-  // sends.
-  void StoreArrivingCell(int x, int y, cell value);
-  // count cells from (x, y) to the right, as StoreArrivingCell would store each: the run
-  // is cut to the picture once and copied into the row.
-  void StoreArrivingRun(int x, int y, const cell* cells, int count);
-  // The cells of rect, row after row, as StoreArrivingRun would store each row.
-  void StoreArrivingRows(const CellRect& rect, const cell* cells);
+  // A record from the connection is whole: the views repaint its rectangle (cut to the
+  // picture). Its cells were stored as they came, through the record applier.
   void ArrivedCellsComplete(const CellRect& rect);
   // A blank row at row; the rows below move down and the last one is lost.
   void InsertRow(int row, Origin origin);

@@ -99,54 +99,5 @@ TEST(RecordApplierWithoutCoreTest, ReadsTheStreamAndDropsEverything) {
   EXPECT_TRUE(decoder.IsBetweenRecords());
 }
 
-// Runs and blocks of rows stored at once against cells stored one by one, on the plain grid and on one that
-// stores its own way: runs from off the left, off the right, past both, on rows above and
-// below, and of every length up to wider than the picture.
-TEST(DocumentCoreRunTest, ArrivingRunsStoreWhatArrivingCellsWould) {
-  std::mt19937 random(29);
-  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  for (const bool plain : {true, false}) {
-    SCOPED_TRACE(plain ? "plain grid" : "grid of its own kind");
-    CDocumentCore byRun, byCell;
-    byRun.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 37, 5), CDocumentCore::Origin::kOpened);
-    byCell.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 37, 5), CDocumentCore::Origin::kOpened);
-    if (!plain) byRun.GetPicture()->grid = std::make_unique<CCountingGrid>(37, 5);
-    int stored = 0;
-    for (int round = 0; round < 300; ++round) {
-      const int x = round % 50 == 0 ? INT_MAX - pick(0, 5) : pick(-60, 60);
-      const int y = pick(-2, 6), count = pick(1, 100);
-      std::vector<cell> cells(static_cast<std::size_t>(count));
-      for (cell& c : cells) c = static_cast<cell>(random());
-      byRun.StoreArrivingRun(x, y, cells.data(), count);
-      for (int i = 0; i < count; ++i) {
-        const std::int64_t at = std::int64_t{x} + i;
-        if (at > INT_MAX) break;
-        if (at >= 0 && at < 37 && y >= 0 && y < 5) ++stored;
-        byCell.StoreArrivingCell(static_cast<int>(at), y, cells[static_cast<std::size_t>(i)]);
-      }
-    }
-    // Blocks of whole rows, reaching off any edge.
-    for (int round = 0; round < 100; ++round) {
-      const int left = pick(-40, 40), top = pick(-6, 6);
-      const CellRect rect{left, top, left + pick(1, 60), top + pick(1, 8)};
-      std::vector<cell> cells(static_cast<std::size_t>((rect.right - rect.left) * (rect.bottom - rect.top)));
-      for (cell& c : cells) c = static_cast<cell>(random());
-      byRun.StoreArrivingRows(rect, cells.data());
-      std::size_t i = 0;
-      for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x, ++i) {
-          if (x >= 0 && x < 37 && y >= 0 && y < 5) ++stored;
-          byCell.StoreArrivingCell(x, y, cells[i]);
-        }
-    }
-    const CCellGrid& a = *byRun.GetPicture()->grid;
-    const CCellGrid& b = *byCell.GetPicture()->grid;
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 37; ++x) ASSERT_EQ(a.GetCell(x, y), b.GetCell(x, y)) << x << "," << y;
-    if (!plain) {
-      EXPECT_EQ(static_cast<const CCountingGrid&>(a).setCalls, stored);
-    }
-  }
-}
 
 }  // namespace
