@@ -67,9 +67,13 @@ CClientSocket::~CClientSocket() {
     std::vector<std::uint8_t> bytes;
     CRecordEncoder::AppendTerminate(bytes);
     m_pArchiveOut->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
-    delete m_pArchiveOut;
-    m_pArchiveOut = nullptr;
   }
+  DeleteStreams();
+}
+
+void CClientSocket::DeleteStreams() {
+  delete m_pArchiveOut;
+  m_pArchiveOut = nullptr;
   delete m_pArchiveIn;
   m_pArchiveIn = nullptr;
   delete m_pFile;
@@ -298,12 +302,7 @@ bool CClientSocket::DrainArrived() {
 
 void CClientSocket::DropStreams() {
   if (QTcpSocket* socket = GetQtSocket()) socket->abort();
-  delete m_pArchiveOut;
-  m_pArchiveOut = nullptr;
-  delete m_pArchiveIn;
-  m_pArchiveIn = nullptr;
-  delete m_pFile;
-  m_pFile = nullptr;
+  DeleteStreams();
   Close();
   m_nHeldPos = m_nHeldEnd = 0;
   m_bPeerClosed = false;

@@ -160,6 +160,8 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   void Reconnect();
   // Drops the socket file and archives of a connection that is gone.
   void DropStreams();
+  // Deletes the archives, then the socket file (deleting the store archive flushes it).
+  void DeleteStreams();
   // Once a second: liveness, and the countdown while lost.
   void Tick();
   void Notify();
