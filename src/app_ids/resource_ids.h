@@ -68,6 +68,7 @@ constexpr unsigned ID_LAST_CELL = 0x8051;   // Ctrl+End: the last column of the 
 constexpr unsigned ID_START_SERVER = 32779;  // 0x800B
 constexpr unsigned ID_CONNECT_TO_SERVER = 32780;
 constexpr unsigned ID_BREAK_CONNECTION = 32781;
+constexpr unsigned ID_RECONNECT_NOW = 0x803C;  // Canvas "Reconnect Now": while a lost connection waits
 
 // Editing.
 constexpr unsigned ID_BACKSPACE = 0x800F;

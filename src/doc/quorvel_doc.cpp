@@ -30,6 +30,12 @@ CQuorvelDoc::CQuorvelDoc() : m_core(this), m_pictures(m_core.Pictures()) {
   OnCommand(ID_START_SERVER, [this] { OnStartServer(); });
   OnCommand(ID_CONNECT_TO_SERVER, [this] { OnConnectToServer(); });
   OnCommand(ID_BREAK_CONNECTION, [this] { OnBreakConnectionCommand(); });
+  OnCommand(ID_RECONNECT_NOW, [this] {
+    if (m_pClientSocket != nullptr) m_pClientSocket->ReconnectNow();
+  });
+  OnUpdateCommand(ID_RECONNECT_NOW, [this](CCmdUI* ui) {
+    ui->Enable(m_pClientSocket != nullptr && m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost);
+  });
   OnUpdateCommand(ID_INDICATOR_CONNECTION, [this](CCmdUI* ui) {
     ui->Enable();
     ui->SetText(ConnectionState());
@@ -168,8 +174,10 @@ CClientSocket* CQuorvelDoc::CreateClientSocket() {
       &m_core, [this](const std::string& message) { OnConnectionEnded(message); },
       [this](const std::string& failure) { OnJoined(failure); }, &m_presence, this);
   socket->SetAlias(m_strAlias);
-  // The connection pane counts down while the connection is lost.
-  socket->SetStateHandler([] {
+  // The status bar counts down while the connection is lost.
+  socket->SetStateHandler([this] {
+    if (m_pClientSocket != nullptr && m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost)
+      ShowNote(ConnectionState() + " (Canvas > Reconnect Now, or Break Connection to stop).");
     if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
   });
   return socket;

@@ -149,6 +149,8 @@ void CQuorvelDoc::OnBreakConnectionCommand() {
   if (m_pListeningSocket != nullptr) {
     note = "Stopped serving on port " + std::to_string(m_pListeningSocket->GetPort()) +
            "; the session has ended for every copy.";
+  } else if (m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost) {
+    note = "Stopped reconnecting to " + m_pClientSocket->ServerName() + ".";
   } else if (m_pClientSocket->IsConnecting()) {
     note = "Stopped connecting to " + m_pClientSocket->ServerName() + ".";
   } else {
