@@ -33,6 +33,12 @@ CLoopbackPeer::~CLoopbackPeer() {
 
 bool CLoopbackPeer::Accept() {
   if (!PumpUntil([this] { return m_server.hasPendingConnections(); })) return false;
+  // A client that connects again replaces the connection it had.
+  if (m_pConnection != nullptr) {
+    QObject::disconnect(m_pConnection, nullptr, nullptr, nullptr);
+    m_pConnection->deleteLater();
+  }
+  m_bClosed = false;
   m_pConnection = m_server.nextPendingConnection();
   m_pConnection->setParent(nullptr);
   m_pConnection->setSocketOption(QAbstractSocket::LowDelayOption, 1);
