@@ -170,9 +170,31 @@ void CQuorvelDoc::OnBreakConnection() {
 }
 
 void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
+  // Whether anything drawn here may be missing from the server's picture: only a server
+  // that confirms can tell.
+  std::string account;
+  if (m_pClientSocket != nullptr) {
+    const CSharingSession& session = m_pClientSocket->Connection().Session();
+    account = "The session at " + m_pClientSocket->ServerName() + " has ended";
+    if (session.Speaking() && session.PendingRecords() == 0)
+      account += "; everything drawn here had reached the server.";
+    else if (session.Speaking())
+      account += "; the server had not confirmed the last " + std::to_string(session.PendingRecords()) +
+                 (session.PendingRecords() == 1 ? " change" : " changes") + " drawn here.";
+    else
+      account += ".";
+  }
   // The serving copy's own server goes with its connection.
   OnBreakConnection();
+  if (!account.empty()) {
+    m_presence.AddChat(CPresence::ChatLine{"", 0, account, true});
+    ChatChanged();
+  }
   TellSessionEnded(message);
+  if (account.empty()) return;
+  std::string first = message.substr(0, message.find('\n'));
+  if (!first.empty() && first.back() != '.') first += '.';
+  ShowNote(first + " " + account);
 }
 
 void CQuorvelDoc::TellSessionEnded(const std::string& message) {

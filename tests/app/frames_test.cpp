@@ -52,7 +52,7 @@ TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
                                       "Move Block &Right\tAlt+Right"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[2]->menu()),
             (std::vector<std::string>{"Si&ze...", "Crop to Con&tent", "-", "&Start Server...",
-                                      "&Connect to Server...", "&Break Connection"}));
+                                      "&Connect to Server...", "&Break Connection", "&Reconnect Now"}));
   Command(ID_FILE_CLOSE);
   EXPECT_EQ(MenuTitles(Main()), (std::vector<std::string>{"&File", "&View", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),

@@ -194,7 +194,9 @@ TEST_F(SharingTest, WhenASessionEndsEachWindowSaysSoOnceAndBoxesNeverStack) {
   ASSERT_EQ(waiting.MessageTexts(), std::vector<std::string>{"Connection Terminated"});
   const QWidget* owner = waiting.GetShown().back().owner;
   EXPECT_TRUE(owner == guests[0] || owner == guests[1] || owner == guests[2]);
-  for (CChildFrame* g : guests) EXPECT_EQ(Note(g), "Connection Terminated");
+  // The status bar says it too, with whether anything drawn there may be missing.
+  for (CChildFrame* g : guests)
+    EXPECT_EQ(Note(g).rfind("Connection Terminated. The session at ", 0), 0u) << Note(g);
 }
 
 TEST_F(SharingTest, AFailedJoinIsShownOverItsOwnWindowAndLeavesItAlone) {
