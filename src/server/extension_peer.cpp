@@ -43,13 +43,24 @@ bool CExtensionPeer::Take(const std::vector<std::uint8_t>& words, Clock::time_po
 
 bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point now) {
   // Before an announcement the words are unassigned tags, which cost nothing.
-  if (!m_bAnnounced && record.kind != EXT_HELLO) return true;
+  if (!m_bAnnounced && record.kind != EXT_HELLO && record.kind != EXT_RESUME) return true;
   switch (record.kind) {
     case EXT_HELLO:
       if (m_bAnnounced) return Fail("EXT_HELLO came twice");
       if (record.Int(0) < 1) return Fail("version " + std::to_string(record.Int(0)) + " of the extension is unknown");
       m_bAnnounced = true;
-      m_nAnswerSeq = m_hub.Announce(m_pPeer, record.Text(0));
+      m_nAnswerSeq = m_hub.Announce(m_pPeer, record.Text(0), m_bReturning ? &m_return : nullptr);
+      return true;
+    case EXT_RESUME:
+      // One, before the announcement: what it names is used when that comes.
+      if (m_bAnnounced) return Fail("EXT_RESUME came after EXT_HELLO");
+      if (m_bReturning) return Fail("EXT_RESUME came twice");
+      m_bReturning = true;
+      m_return = CRelayHub::Return{static_cast<std::uint64_t>(record.Int(0)), static_cast<std::uint64_t>(record.Int(1)),
+                                   record.Int(2)};
+      return true;
+    case EXT_ALIVE:
+      // It counts as life where it was read; there is nothing more to it.
       return true;
     case EXT_CURSOR:
       if (!Allow(m_cursor, kCursorBurst, kCursorsPerSecond, now)) return Fail("too many cursor moves");

@@ -3,6 +3,9 @@
 // extension records from the words its framer passed over, answers the announcement
 // through the relay hub and hands on cursor moves, chat lines and descriptions, each
 // within its rate. What breaks the rules ends the participant with a reason.
+//
+// A returning copy names its member (EXT_RESUME) once, before it announces itself; that
+// is kept here until the announcement, which then brings the member back.
 
 #include <chrono>
 #include <cstdint>
@@ -10,8 +13,7 @@
 #include <vector>
 
 #include "records/extension_reader.h"
-
-class CRelayHub;
+#include "server/relay_hub.h"
 
 class CExtensionPeer {
  public:
@@ -35,6 +37,10 @@ class CExtensionPeer {
   bool Take(const std::vector<std::uint8_t>& words, Clock::time_point now);
   const std::string& Error() const { return m_strError; }
   bool Announced() const { return m_bAnnounced; }
+  // Announced, or named a member to come back as: it speaks the extension.
+  bool Speaks() const { return m_bAnnounced || m_bReturning; }
+  // The hub's number of the burst that answered the announcement.
+  std::uint64_t AnswerSeq() const { return m_nAnswerSeq; }
   // The hub's burst seq comes after the answer to the announcement: the participant may
   // be sent the extension's records of it.
   bool Answered(std::uint64_t seq) const { return m_bAnnounced && seq > m_nAnswerSeq; }
@@ -54,6 +60,8 @@ class CExtensionPeer {
   const void* m_pPeer;
   CExtensionReader m_reader;
   bool m_bAnnounced = false;
+  bool m_bReturning = false;
+  CRelayHub::Return m_return;
   std::uint64_t m_nAnswerSeq = 0;
   Rate m_cursor{kCursorBurst, Clock::time_point{}};
   Rate m_chat{kChatBurst, Clock::time_point{}};

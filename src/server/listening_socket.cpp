@@ -48,7 +48,7 @@ std::string BindErrorText(int error, unsigned port) {
 
 }  // namespace
 
-CListeningSocket::CListeningSocket(const CCellGrid& picture) : m_hub(picture) {}
+CListeningSocket::CListeningSocket(const CCellGrid& picture, CServerLiveness liveness) : m_hub(picture, liveness) {}
 
 CListeningSocket::~CListeningSocket() { Stop(); }
 
@@ -191,6 +191,10 @@ void CListeningSocket::OnAccept(std::intptr_t descriptor) {
   // Whatever its size, the greeting is not held back to be coalesced, nor a typed cell.
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleS, sizeof kKeepIdleS);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalS, sizeof kKeepIntervalS);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepCount, sizeof kKeepCount);
   // A small session stays on one loop, where a relay needs no hand-over between threads;
   // a crowd is spread over more loops as it grows.
   const std::size_t wanted = 1 + RunningThreads() / kConnectionsPerLoop;

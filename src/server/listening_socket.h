@@ -30,9 +30,15 @@ class CListeningSocket {
   static constexpr std::size_t kConnectionsPerLoop = 32;
   // How long accepting rests when the process has no descriptor left for a newcomer.
   static constexpr int kAcceptRestMs = 100;
+  // TCP keep-alive on every connection, for the peers of the original records above all
+  // (those of the extension have their own): a link gone silently is noticed after
+  // kKeepIdleS and kKeepCount probes kKeepIntervalS apart.
+  static constexpr int kKeepIdleS = 10;
+  static constexpr int kKeepIntervalS = 5;
+  static constexpr int kKeepCount = 3;
 
   // The server's copy of the picture starts as a copy of picture.
-  explicit CListeningSocket(const CCellGrid& picture);
+  explicit CListeningSocket(const CCellGrid& picture, CServerLiveness liveness = {});
   CListeningSocket(const CListeningSocket&) = delete;
   CListeningSocket& operator=(const CListeningSocket&) = delete;
   // Stops as Stop does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "model/cell_grid.h"
@@ -34,8 +35,9 @@ CRelayTarget::Block MakeBlock(Bytes bytes) {
 
 }  // namespace
 
-CRelayHub::CRelayHub(const CCellGrid& source)
-    : m_nWidth(source.width),
+CRelayHub::CRelayHub(const CCellGrid& source, CServerLiveness liveness)
+    : m_liveness(liveness),
+      m_nWidth(source.width),
       m_nHeight(source.height),
       m_nBoundWidth(source.width),
       m_nBoundHeight(source.height),
@@ -56,7 +58,7 @@ void CRelayHub::Detach(CRelayTarget* group) {
 void CRelayHub::PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake) {
   // A join or a leave among copies that speak only the original records: nobody to tell,
   // and no loop is woken for it however many are connected.
-  if (burst.extensionOnly && !burst.reply && m_roster.Speakers() == 0) return;
+  if (burst.extensionOnly && !burst.reply && !burst.cutSender && m_roster.Speakers() == 0) return;
   burst.seq = ++m_nSeq;
   for (CRelayTarget* group : m_groups) {
     if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
@@ -110,17 +112,43 @@ void CRelayHub::Unwatch(CRelayTarget* group) {
   --m_nTargets;
 }
 
-void CRelayHub::Leave(CRelayTarget* group, const void* peer) {
+void CRelayHub::Leave(CRelayTarget* group, const void* peer, Departure how) {
   --group->m_nMembers;
   --m_nTargets;
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Bytes leave;
-    CExtensionRecord{EXT_LEAVE, {m_roster.IdOf(peer)}, {}}.AppendTo(leave);
-    m_roster.Remove(peer);
+    Bytes told;
+    const int id = m_roster.IdOf(peer);
+    int forgotten = 0;
+    if (m_moved.erase(peer) != 0) {
+      // Its member went over to another connection: there is nothing to tell.
+    } else if (how == Departure::kLost && m_roster.Lose(peer, CSessionRoster::Clock::now(), forgotten)) {
+      CExtensionRecord{EXT_LOST, {id}, {}}.AppendTo(told);
+      if (forgotten != 0) CExtensionRecord{EXT_LEAVE, {forgotten}, {}}.AppendTo(told);
+    } else {
+      CExtensionRecord{EXT_LEAVE, {id}, {}}.AppendTo(told);
+      m_roster.Remove(peer);
+    }
     m_recent.Forget(peer);
-    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(leave)), peer, 0, nullptr, true}, toWake);
+    if (!told.empty()) PostLocked(CRelayTarget::Burst{MakeBlock(std::move(told)), peer, 0, nullptr, true}, toWake);
+  }
+  WakeAll(toWake);
+}
+
+void CRelayHub::ForgetLostLocked(CSessionRoster::Clock::time_point now, Bytes& out) {
+  std::vector<int> forgotten;
+  m_roster.ForgetLost(now - std::chrono::milliseconds(m_liveness.resumeWindowMs), forgotten);
+  for (const int id : forgotten) CExtensionRecord{EXT_LEAVE, {id}, {}}.AppendTo(out);
+}
+
+void CRelayHub::ForgetLost() {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes leave;
+    ForgetLostLocked(CSessionRoster::Clock::now(), leave);
+    if (!leave.empty()) PostLocked(CRelayTarget::Burst{MakeBlock(std::move(leave)), nullptr, 0, nullptr, true}, toWake);
   }
   WakeAll(toWake);
 }
@@ -155,6 +183,9 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // From a connection whose member went over to another one: the copy sends again
+    // what was not applied before.
+    if (m_moved.count(sender) != 0) return;
     ++m_nChanges;
     // Whole records that fit the picture: the decoder always ends between records.
     m_decoder.Feed(records.data(), records.size());
@@ -166,6 +197,7 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
     if (speaks) {
       std::int64_t count = 0;
       ForEachRecord(records, [&count](const CellRect&, bool) { ++count; });
+      m_roster.AddApplied(sender, count);
       CExtensionRecord{EXT_CONFIRM, {count}, {}}.AppendTo(reply);
     }
     const CRelayTarget::Block block = MakeBlock(std::move(records));
@@ -175,18 +207,42 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
   WakeAll(toWake);
 }
 
-std::uint64_t CRelayHub::Announce(const void* peer, const std::string& alias) {
+std::optional<std::int64_t> CRelayHub::ComeBackLocked(const void* peer, const Return& back, Bytes& others,
+                                                      std::vector<CRelayTarget*>& toWake) {
+  if (back.session != m_roster.Session()) return std::nullopt;
+  const CSessionRoster::Comeback comeback = m_roster.Resume(peer, back.token);
+  if (!comeback.found) return std::nullopt;
+  // Its old connection goes first, so that nothing it still sends is applied after this.
+  if (comeback.previous != nullptr) {
+    m_moved.insert(comeback.previous);
+    PostLocked(CRelayTarget::Burst{nullptr, comeback.previous, 0, nullptr, true, true}, toWake);
+  }
+  CExtensionRecord{EXT_LEAVE, {comeback.guestId}, {}}.AppendTo(others);
+  const std::int64_t applied = m_roster.AppliedOf(peer);
+  return applied - std::clamp<std::int64_t>(back.confirmed, 0, applied);
+}
+
+std::uint64_t CRelayHub::Announce(const void* peer, const std::string& alias, const Return* back) {
   std::vector<CRelayTarget*> toWake;
   std::uint64_t seq = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_roster.Announce(peer, alias);
+    Bytes others;
+    // A member lost too long ago cannot come back now.
+    ForgetLostLocked(CSessionRoster::Clock::now(), others);
+    std::optional<std::int64_t> resumed;
+    if (back != nullptr) resumed = ComeBackLocked(peer, *back, others, toWake);
+    if (!resumed) m_roster.Announce(peer, alias);
     Bytes reply;
     CExtensionRecord{EXT_HELLO, {kExtensionVersion, m_roster.IdOf(peer)}, {}}.AppendTo(reply);
+    CExtensionRecord{EXT_SESSION,
+                     {static_cast<std::int64_t>(m_roster.Session()), static_cast<std::int64_t>(m_roster.TokenOf(peer))},
+                     {}}
+        .AppendTo(reply);
+    if (resumed) CExtensionRecord{EXT_RESUMED, {*resumed}, {}}.AppendTo(reply);
     m_roster.AppendWelcome(reply, peer);
-    Bytes join;
-    m_roster.AppendJoin(join, peer);
-    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, MakeBlock(std::move(reply)), true}, toWake);
+    m_roster.AppendJoin(others, peer);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(others)), peer, 0, MakeBlock(std::move(reply)), true}, toWake);
     seq = m_nSeq;
   }
   WakeAll(toWake);

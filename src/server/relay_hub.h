@@ -11,6 +11,12 @@
 // under the lock costs more than the burst itself: the greeting is shared, not built,
 // and a post is one push per group.
 //
+// Coming back: a copy that speaks the extension is given the session's id and a token
+// of its own (EXT_SESSION). When its connection is lost rather than ended, the others
+// are told (EXT_LOST) and its member is kept for the resume window; a new connection
+// that names the session and the token (EXT_RESUME before its EXT_HELLO) is that member
+// again, and is told how many of its records the server had applied (EXT_RESUMED).
+//
 // Back-pressure: a target over its bound says so (SetOverBound); while any is, Paused()
 // is true and the transports stop reading from senders; the groups are told to Resume
 // when the last one has drained.
@@ -19,6 +25,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <string>
@@ -27,6 +35,7 @@
 #include "server/relay_observer.h"
 #include "server/recent_changes.h"
 #include "server/relay_target.h"
+#include "server/server_liveness.h"
 #include "server/session_roster.h"
 #include "server/shared_picture.h"
 
@@ -38,7 +47,7 @@ class CRelayHub {
   using Block = CRelayTarget::Block;
 
   // The copy starts as a copy of source.
-  explicit CRelayHub(const CCellGrid& source);
+  explicit CRelayHub(const CCellGrid& source, CServerLiveness liveness = {});
   CRelayHub(const CRelayHub&) = delete;
   CRelayHub& operator=(const CRelayHub&) = delete;
 
@@ -59,8 +68,14 @@ class CRelayHub {
   // peer, a member of group, joins: its greeting and the number of its join. False after
   // a stop. The copies that speak the extension are told of it, as a guest.
   bool Join(CRelayTarget* group, const void* peer, Ticket& ticket);
+  const CServerLiveness& Liveness() const { return m_liveness; }
+
+  enum class Departure {
+    kLeft,  // it ended the connection (REC_TERMINATE), or was sent away
+    kLost,  // the connection failed, fell silent or took nothing: it may come back
+  };
   // peer leaves (no more bursts are meant for it); the others are told.
-  void Leave(CRelayTarget* group, const void* peer);
+  void Leave(CRelayTarget* group, const void* peer, Departure how = Departure::kLeft);
   // A watcher (a spectator, say) joins or leaves group as a member does, but takes no part:
   // it is in nobody's roster and nobody is told.
   bool Watch(CRelayTarget* group, Ticket& ticket);
@@ -78,10 +93,19 @@ class CRelayHub {
   // outlives the hub's use of it: set null before destroying it.
   void SetObserver(CRelayObserver* observer);
 
-  // The wire extension. peer announced itself with alias: it is answered (its id) and
-  // told who is there, the chat and the description; the others are told of it. Answers
-  // the number of the answer's burst.
-  std::uint64_t Announce(const void* peer, const std::string& alias);
+  // What a returning copy names before it announces itself (EXT_RESUME).
+  struct Return {
+    std::uint64_t session = 0;
+    std::uint64_t token = 0;
+    std::int64_t confirmed = 0;  // of its records, how many it saw confirmed on the session
+  };
+  // The wire extension. peer announced itself with alias: it is answered (its id, the
+  // session and its token) and told who is there, the chat and the description; the
+  // others are told of it. With back naming a member kept here, peer is that member
+  // again (alias aside). Answers the number of the answer's burst.
+  std::uint64_t Announce(const void* peer, const std::string& alias, const Return* back = nullptr);
+  // Members lost longer than the resume window are forgotten; the others are told.
+  void ForgetLost();
   bool Speaks(const void* peer) const;
   // An EXT_CURSOR of peer, told to the others with its id.
   void Cursor(const void* peer, std::vector<std::int64_t> fields);
@@ -112,6 +136,7 @@ class CRelayHub {
   std::uint64_t FlushesPosted() const { return m_nFlushes.load(); }
 
  private:
+  const CServerLiveness m_liveness;
   std::int32_t m_nWidth;   // under the lock
   std::int32_t m_nHeight;
   std::atomic<std::int32_t> m_nBoundWidth;
@@ -122,6 +147,8 @@ class CRelayHub {
   CRecordDecoder m_decoder;
   CRecentChanges m_recent;
   CSessionRoster m_roster;
+  // Connections whose member went over to another one, until they have left.
+  std::unordered_set<const void*> m_moved;
   std::uint64_t m_nSeq = 0;  // numbers every post, the greetings' place among them
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
@@ -137,4 +164,12 @@ class CRelayHub {
   // (when given) the correction their sender must be sent after them.
   void AppendCorrection(const void* sender, std::uint64_t seq, const std::vector<std::uint8_t>& records,
                         std::vector<std::uint8_t>* out);
+  // Under the lock: peer names back. When it is a member come back, peer becomes it, a
+  // connection it is still on is cut off, and others is told its guest id has gone;
+  // answers how many of its records it did not see confirmed were applied. Nothing
+  // for a newcomer.
+  std::optional<std::int64_t> ComeBackLocked(const void* peer, const Return& back, std::vector<std::uint8_t>& others,
+                                             std::vector<CRelayTarget*>& toWake);
+  // Under the lock: forgets the members lost before the window; appends their EXT_LEAVE.
+  void ForgetLostLocked(CSessionRoster::Clock::time_point now, std::vector<std::uint8_t>& out);
 };

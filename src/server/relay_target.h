@@ -21,6 +21,8 @@ class CRelayTarget {
     std::uint64_t seq = 0;
     Block reply;                 // for the sender alone, at the same place in its stream
     bool extensionOnly = false;  // block only for members that speak the wire extension
+    // The sender's connection is cut off, silently: its member went over to another one.
+    bool cutSender = false;
   };
   // One burst, the hub's sequence number seq. Called under the hub's lock, in the one
   // order every group sees: must not wait. True when the group has to be woken (Wake,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "server/relay_hub.h"
 #include "server/serving_socket.h"
@@ -225,7 +226,7 @@ void CServingLoop::CheckWatched(Clock::time_point now) {
     if (s->m_bClosed) continue;
     if (s->IsDone() || s->IsStalled(now)) {
       // Cut off: nothing more goes to a connection that has taken nothing for so long.
-      s->Finish(true);
+      s->Finish(true, CRelayHub::Departure::kLost);
       CloseSoon(s);
       continue;
     }
@@ -259,11 +260,24 @@ void CServingLoop::Bury() {
   m_closing.clear();
 }
 
+void CServingLoop::Tick(Clock::time_point now) {
+  const bool paused = m_hub.Paused();
+  for (const auto& s : m_connections) {
+    if (s->m_bClosed) continue;
+    if (s->Beat(now, m_hub.Liveness(), paused)) MarkDirty(s.get());
+  }
+  m_hub.ForgetLost();
+}
+
 int CServingLoop::Timeout() const {
   if (m_bSelfPosted) return 0;
   if (!m_readable.empty() && !m_hub.Paused()) return 0;
-  if (!m_watched.empty() || m_bStopping) return kWatchMs;
-  return -1;
+  int timeout = !m_watched.empty() || m_bStopping ? kWatchMs : INT_MAX;
+  if (!m_connections.empty()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_nextTick - Clock::now()).count();
+    timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, timeout));
+  }
+  return timeout == INT_MAX ? -1 : timeout;
 }
 
 void CServingLoop::Run() {
@@ -288,6 +302,10 @@ void CServingLoop::Run() {
     // What this loop's own connections just relayed, for the others it serves.
     TakeInbox();
     const Clock::time_point now = Clock::now();
+    if (!m_connections.empty() && now >= m_nextTick) {
+      Tick(now);
+      m_nextTick = now + std::chrono::milliseconds(m_hub.Liveness().TickMs());
+    }
     FlushDirty(now);
     if (m_bReleaseInbox) {
       m_bReleaseInbox = false;

@@ -4,6 +4,9 @@
 // relay hub: a relayed burst reaches it as one push onto its inbox and at most one
 // wake-up, and it hands the burst to each of its connections itself.
 //
+// While it has connections it looks at them all every tick (CServerLiveness::TickMs):
+// cheap however many there are, and an idle loop with none sleeps.
+//
 // Everything else reaches it through the inbox too: a connection to adopt, the word to
 // stop. Stopping sends REC_TERMINATE to every connection and ends the thread once all
 // have taken it, or after kLingerMs, whichever comes first.
@@ -65,6 +68,8 @@ class CServingLoop : public CRelayTarget {
   void ReadRound();
   void FlushDirty(Clock::time_point now);
   void CheckWatched(Clock::time_point now);
+  // Every connection's beat (see CServingSocket::Beat), and the hub's lost members.
+  void Tick(Clock::time_point now);
   void MarkReadable(CServingSocket* s);
   void MarkDirty(CServingSocket* s);
   void Watch(CServingSocket* s);
@@ -94,5 +99,6 @@ class CServingLoop : public CRelayTarget {
   bool m_bReleaseInbox = false;  // the inbox was over its bound and has been taken
   bool m_bStopping = false;
   Clock::time_point m_stopDeadline;
+  Clock::time_point m_nextTick;
   std::atomic<std::size_t> m_nConnections{0};
 };

@@ -11,7 +11,14 @@
 #include "server/relay_hub.h"
 
 CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
-    : m_fd(fd), m_hub(hub), m_pGroup(group), m_framer(hub.BoundWidth(), hub.BoundHeight()), m_extension(hub, this), m_lastProgress(Clock::now()) {}
+    : m_fd(fd),
+      m_hub(hub),
+      m_pGroup(group),
+      m_framer(hub.BoundWidth(), hub.BoundHeight()),
+      m_extension(hub, this),
+      m_lastProgress(Clock::now()),
+      m_lastHeard(m_lastProgress),
+      m_lastSent(m_lastProgress) {}
 
 CServingSocket::~CServingSocket() {
   SetOver(false);
@@ -41,11 +48,13 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   if (count <= 0) {
     // The participant closed its sending side (or the connection failed): what it sent
     // before still counts, a record cut off by the close is dropped, and it still gets
-    // everything queued for it and REC_TERMINATE last.
+    // everything queued for it and REC_TERMINATE last. Without its own REC_TERMINATE
+    // first, the connection was lost, not ended.
     m_bReadClosed = true;
-    Finish(false);
+    Finish(false, m_bTerminated ? CRelayHub::Departure::kLeft : CRelayHub::Departure::kLost);
     return Read::kClosed;
   }
+  m_lastHeard = Clock::now();
   const Read more = static_cast<std::size_t>(count) == size || m_bHangup ? Read::kMore : Read::kDrained;
   // What arrives once the connection is ending is read only so that closing is clean.
   if (m_bEnding) return more;
@@ -78,6 +87,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
       }
     } else if (result.status == CRecordFramer::Status::kTerminated) {
       // A terminate ends the burst: what came before it goes out now.
+      m_bTerminated = true;
       m_hub.Relay(this, std::move(whole));
       whole.clear();
     } else if (result.status == CRecordFramer::Status::kRejected) {
@@ -93,20 +103,26 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
 }
 
 bool CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
-  if (m_bEnding) return false;
+  if (m_bEnding || burst.seq <= m_nJoinSeq) return false;
   if (burst.sender == this) {
+    if (burst.cutSender) {
+      // Lost as far as this connection goes; its member is back on another.
+      Finish(true, CRelayHub::Departure::kLost);
+      return true;
+    }
     if (!burst.reply) return false;
+    if (m_extension.Announced() && burst.seq == m_extension.AnswerSeq()) m_bAnswerQueued = true;
     m_queue.Push(burst.reply);
     return true;
   }
-  if (!burst.block || burst.seq <= m_nJoinSeq) return false;
+  if (!burst.block) return false;
   if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return false;
   m_queue.Push(burst.block);
   return true;
 }
 
 void CServingSocket::Refuse(const std::string& why) {
-  if (m_extension.Announced()) {
+  if (m_extension.Speaks()) {
     std::vector<std::uint8_t> bytes;
     CExtensionRecord{EXT_ERROR, {}, {why}}.AppendTo(bytes);
     m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
@@ -117,10 +133,13 @@ void CServingSocket::Refuse(const std::string& why) {
 bool CServingSocket::Flush(Clock::time_point now) {
   std::size_t written = 0;
   const COutgoingQueue::Sent sent = m_queue.WriteTo(m_fd, written);
-  if (written > 0) m_lastProgress = now;
+  if (written > 0) {
+    m_lastProgress = now;
+    m_lastSent = now;
+  }
   if (sent == COutgoingQueue::Sent::kFailed) {
     m_queue.Clear();
-    Finish(true);
+    Finish(true, CRelayHub::Departure::kLost);
     return false;
   }
   if (m_bEnding) return true;
@@ -135,7 +154,7 @@ bool CServingSocket::Flush(Clock::time_point now) {
   return true;
 }
 
-void CServingSocket::Finish(bool cut) {
+void CServingSocket::Finish(bool cut, CRelayHub::Departure how) {
   if (cut) m_queue.Clear();
   if (m_bEnding) return;
   m_bEnding = true;
@@ -143,13 +162,31 @@ void CServingSocket::Finish(bool cut) {
   SetOver(false);
   if (m_bJoined) {
     m_bJoined = false;
-    m_hub.Leave(m_pGroup, this);
+    m_hub.Leave(m_pGroup, this, how);
   }
   m_lastProgress = Clock::now();
   if (cut) return;
   std::vector<std::uint8_t> bytes;
   CRecordEncoder::AppendTerminate(bytes);
   m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+}
+
+bool CServingSocket::Beat(Clock::time_point now, const CServerLiveness& liveness, bool readingPaused) {
+  if (m_bEnding || !m_extension.Announced()) return false;
+  if (!readingPaused && now - m_lastHeard >= std::chrono::milliseconds(liveness.silenceMs)) {
+    Finish(true, CRelayHub::Departure::kLost);
+    return true;
+  }
+  // With bytes still waiting, it is being sent something already.
+  if (!m_bAnswerQueued || !m_queue.Empty() || now - m_lastSent < std::chrono::milliseconds(liveness.aliveEveryMs))
+    return false;
+  static const Block kAlive = [] {
+    std::vector<std::uint8_t> bytes;
+    CExtensionRecord{EXT_ALIVE, {}, {}}.AppendTo(bytes);
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  }();
+  m_queue.Push(kAlive);
+  return true;
 }
 
 bool CServingSocket::IsStalled(Clock::time_point now) const {

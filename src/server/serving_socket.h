@@ -9,6 +9,11 @@
 // is over its bound and the hub has every transport stop reading from senders; it is
 // under again once half of that has gone out. Only when it is over and has taken nothing
 // at all for kStallMs is it cut off: it gets nothing more, not even REC_TERMINATE.
+//
+// Liveness, for a copy that speaks the extension: it is sent EXT_ALIVE when it has been
+// sent nothing for a while, and cut off when nothing has been heard from it for longer.
+// A connection that fails, or is cut off, without its participant's REC_TERMINATE is
+// lost rather than left: its member may come back.
 
 #include <chrono>
 #include <cstddef>
@@ -18,11 +23,10 @@
 #include "records/record_framer.h"
 #include "server/extension_peer.h"
 #include "server/outgoing_queue.h"
+#include "server/relay_hub.h"
 #include "server/relay_target.h"
 
 class CGreeting;
-class CRelayHub;
-class CRelayTarget;
 
 class CServingSocket {
  public:
@@ -52,14 +56,19 @@ class CServingSocket {
 
   // A relayed burst: queued unless it is this connection's own (then its reply is),
   // numbered before it joined, of the extension while it speaks none, or the connection
-  // is ending. True when something was queued.
+  // is ending. True when something was queued, or the connection was cut off.
   bool Deliver(const CRelayTarget::Burst& burst);
   // Writes what is queued; false when the connection is gone. Keeps the bound's state.
   bool Flush(Clock::time_point now);
 
   // No more relays and no more reading for the relay; REC_TERMINATE goes last unless cut
-  // (then what is queued is dropped).
-  void Finish(bool cut);
+  // (then what is queued is dropped). how: what the others are told.
+  void Finish(bool cut, CRelayHub::Departure how = CRelayHub::Departure::kLeft);
+  // The loop's look at a connection now and then: a copy of the extension heard nothing
+  // from for too long is cut off as lost, one sent nothing for a while is sent EXT_ALIVE.
+  // While the hub pauses reading, silence counts for nothing. True when the loop must
+  // flush it.
+  bool Beat(Clock::time_point now, const CServerLiveness& liveness, bool readingPaused);
   bool IsEnding() const { return m_bEnding; }
   bool IsOverBound() const { return m_bOver; }
   // Ending with nothing left to send: it may close.
@@ -94,6 +103,10 @@ class CServingSocket {
   COutgoingQueue m_queue;
   std::uint64_t m_nJoinSeq = 0;
   Clock::time_point m_lastProgress;
+  Clock::time_point m_lastHeard;  // anything read
+  Clock::time_point m_lastSent;   // anything written
+  bool m_bAnswerQueued = false;   // the answer to its announcement: the extension may follow
+  bool m_bTerminated = false;     // its REC_TERMINATE came: a close then is leaving
   bool m_bJoined = false;
   bool m_bEnding = false;
   bool m_bOver = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "records/extension_record.h"
+#include "server/secret_word.h"
+
+CSessionRoster::CSessionRoster() : m_nSession(NewSecretWord()) {}
 
 int CSessionRoster::Add(const void* peer, std::uint64_t joinSeq) {
   const int id = m_nNextId++;
@@ -28,6 +31,79 @@ void CSessionRoster::Announce(const void* peer, const std::string& alias) {
   it->second.alias = alias;
   if (!it->second.speaks) ++m_nSpeakers;
   it->second.speaks = true;
+  it->second.token = NewSecretWord();
+}
+
+std::uint64_t CSessionRoster::TokenOf(const void* peer) const {
+  const Member* m = Find(peer);
+  return m != nullptr ? m->token : 0;
+}
+
+void CSessionRoster::AddApplied(const void* peer, std::int64_t count) {
+  const auto it = m_members.find(peer);
+  if (it != m_members.end()) it->second.applied += count;
+}
+
+std::int64_t CSessionRoster::AppliedOf(const void* peer) const {
+  const Member* m = Find(peer);
+  return m != nullptr ? m->applied : 0;
+}
+
+const void* CSessionRoster::Holder(std::uint64_t token) const {
+  std::uintptr_t found = 0;
+  for (const auto& [who, m] : m_members) {
+    const auto same = static_cast<std::uintptr_t>(SameWordMask(m.token, token));
+    found = (found & ~same) | (reinterpret_cast<std::uintptr_t>(who) & same);
+  }
+  return reinterpret_cast<const void*>(found);
+}
+
+CSessionRoster::Comeback CSessionRoster::Resume(const void* peer, std::uint64_t token) {
+  Comeback back;
+  const auto self = m_members.find(peer);
+  // A guest holds token 0: it names nobody.
+  if (token == 0 || self == m_members.end() || self->second.speaks) return back;
+  // Both places are searched whatever either holds.
+  const void* previous = Holder(token);
+  std::optional<CLostMembers::Member> lost = m_lost.Take(token);
+  Member& m = self->second;
+  back.guestId = m.id;
+  if (previous != nullptr) {
+    // Its old connection is not yet known to be lost: this one takes the member over.
+    const auto old = m_members.find(previous);
+    m.id = old->second.id;
+    m.alias = std::move(old->second.alias);
+    m.applied = old->second.applied;
+    --m_nSpeakers;
+    m_members.erase(old);
+    back.previous = previous;
+  } else if (lost) {
+    m.id = lost->id;
+    m.alias = std::move(lost->alias);
+    m.applied = lost->applied;
+  } else {
+    return Comeback{};
+  }
+  m.token = token;
+  m.speaks = true;
+  ++m_nSpeakers;
+  back.found = true;
+  return back;
+}
+
+bool CSessionRoster::Lose(const void* peer, Clock::time_point when, int& forgotten) {
+  forgotten = 0;
+  const auto it = m_members.find(peer);
+  if (it == m_members.end() || !it->second.speaks) return false;
+  Member& m = it->second;
+  forgotten = m_lost.Keep(CLostMembers::Member{m.id, std::move(m.alias), m.token, m.applied}, when);
+  --m_nSpeakers;
+  m_members.erase(it);
+  return true;
+}
+
+void CSessionRoster::ForgetLost(Clock::time_point cutoff, std::vector<int>& forgotten) {
+  m_lost.ForgetBefore(cutoff, forgotten);
 }
 
 const CSessionRoster::Member* CSessionRoster::Find(const void* peer) const {

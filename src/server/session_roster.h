@@ -4,25 +4,59 @@
 // records are guests), the last chat lines for newcomers, and the picture's description.
 // Encodes the records that tell it; guarded by the relay hub's lock. Looking a member up
 // costs the same with ten or ten thousand there: every relayed burst asks of its sender.
+//
+// A member that speaks the extension holds a token, its secret for coming back: when its
+// connection is lost it is kept (CLostMembers) and a new connection that names the token
+// becomes that member again, with its id, alias and count of applied records.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "server/lost_members.h"
+
 class CSessionRoster {
  public:
+  using Clock = std::chrono::steady_clock;
   static constexpr std::size_t kMaxChatLines = 200;
+
+  // The session's id is chosen here, once.
+  CSessionRoster();
+  std::uint64_t Session() const { return m_nSession; }
 
   // A new participant (joined at the hub's joinSeq), a guest until it announces itself;
   // answers its id (1 and up).
   int Add(const void* peer, std::uint64_t joinSeq);
   std::uint64_t JoinSeqOf(const void* peer) const;
   void Remove(const void* peer);
-  // The participant announced the extension under alias.
+  // The participant announced the extension under alias: it is given a token.
   void Announce(const void* peer, const std::string& alias);
   bool Speaks(const void* peer) const;
+  // The token of a participant that speaks the extension; 0 for a guest.
+  std::uint64_t TokenOf(const void* peer) const;
+  // Records of peer's (those EXT_CONFIRM counts) applied: counted across its connections.
+  void AddApplied(const void* peer, std::int64_t count);
+  std::int64_t AppliedOf(const void* peer) const;
+
+  // What a participant that came back was.
+  struct Comeback {
+    bool found = false;
+    int guestId = 0;                // its id as a guest on the new connection, now gone
+    const void* previous = nullptr; // its old connection, when that was not yet lost
+  };
+  // peer, a guest so far, announces itself with token: when a member holds it (lost, or
+  // still on another connection, which then is no member any more), peer becomes that
+  // member. Every token is compared, whichever matches.
+  Comeback Resume(const void* peer, std::uint64_t token);
+  // peer's connection was lost. A member that speaks the extension is kept to come back
+  // and is no participant any more (true; forgotten is the id of one forgotten to make
+  // room, or 0); a guest is left as it is, to be removed.
+  bool Lose(const void* peer, Clock::time_point when, int& forgotten);
+  // Forgets the members lost before cutoff; appends their ids.
+  void ForgetLost(Clock::time_point cutoff, std::vector<int>& forgotten);
   // How many have announced themselves: with none, the extension's records reach nobody.
   std::size_t Speakers() const { return m_nSpeakers; }
   // How many speak only the original records (or have not announced themselves yet).
@@ -45,11 +79,17 @@ class CSessionRoster {
     std::uint64_t joinSeq;
     std::string alias;
     bool speaks = false;
+    std::uint64_t token = 0;
+    std::int64_t applied = 0;
   };
   const Member* Find(const void* peer) const;
+  // The participant holding token (not 0); null when none. No branch on a token.
+  const void* Holder(std::uint64_t token) const;
   void AppendJoin(std::vector<std::uint8_t>& out, const Member& member) const;
 
+  std::uint64_t m_nSession;
   std::unordered_map<const void*, Member> m_members;
+  CLostMembers m_lost;
   int m_nNextId = 1;
   std::size_t m_nSpeakers = 0;
   std::deque<std::vector<std::uint8_t>> m_chat;  // each line's record as it went

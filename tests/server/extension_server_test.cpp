@@ -7,78 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "model/row_cell_grid.h"
-#include "support/test_participant.h"
-#include "records/extension_reader.h"
-#include "records/extension_record.h"
-#include "records/record_decoder.h"
-#include "records/record_handler.h"
-#include "server/listening_socket.h"
+#include "server/extension_server_fixture.h"
 
 namespace {
 
-Bytes Ext(const CExtensionRecord& record) {
-  Bytes out;
-  record.AppendTo(out);
-  return out;
-}
-
-// The extension's records in what a participant received, skipping original records.
-class CExtensionLog : public CRecordHandler {
- public:
-  void OnSize(std::int32_t, std::int32_t) override {}
-  void OnCellsBegin(const CellRect&) override {}
-  void OnCell(int, int, cell) override {}
-  void OnCellsEnd(const CellRect&) override { ++cells; }
-  void OnInsertRow(std::int32_t) override {}
-  void OnTerminate() override { terminated = true; }
-  void OnUnknownTag(std::int32_t tag) override {
-    if (reader.Take(static_cast<std::uint32_t>(tag)) == CExtensionReader::Status::kRecord) records.push_back(reader.Record());
-  }
-  std::vector<std::uint8_t> Kinds() const {
-    std::vector<std::uint8_t> kinds;
-    for (const auto& r : records) kinds.push_back(r.kind);
-    return kinds;
-  }
-  CExtensionReader reader;
-  std::vector<CExtensionRecord> records;
-  int cells = 0;
-  bool terminated = false;
-};
-
-CExtensionLog Log(const Bytes& bytes) {
-  CExtensionLog log;
-  CRecordDecoder decoder(log, CRecordDecoder::Role::kClient);
-  for (std::size_t at = 0; at < bytes.size();) {
-    const auto result = decoder.Feed(bytes.data() + at, bytes.size() - at);
-    at += result.consumed;
-    if (result.status != CRecordDecoder::Status::kTerminated) break;
-  }
-  return log;
-}
-
-class ExtensionServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server = StartTestServer(grid);
-    ASSERT_NE(server, nullptr);
-  }
-  CTestParticipant& Joined() {
-    participants.push_back(std::make_unique<CTestParticipant>(server->GetPort()));
-    EXPECT_TRUE(participants.back()->WaitForReceived(kGreeting));
-    return *participants.back();
-  }
-  CTestParticipant& Announced(const std::string& alias) {
-    CTestParticipant& p = Joined();
-    p.Send(Ext({EXT_HELLO, {kExtensionVersion, 0}, {alias}}));
-    EXPECT_TRUE(PumpUntil([&] { return !Log(p.Received()).records.empty(); }));
-    return p;
-  }
-  static constexpr std::size_t kGreeting = 12 + 20 + 2 * 6 * 4;
-  CRowCellGrid grid{6, 4};
-  std::unique_ptr<CListeningSocket> server;
-  std::vector<std::unique_ptr<CTestParticipant>> participants;
-};
+using ExtensionServerTest = CExtensionServerFixture;
 
 TEST_F(ExtensionServerTest, AnAnnouncementIsAnsweredAndRecordsAreConfirmedInOrder) {
   CTestParticipant& guest = Joined();
@@ -88,8 +21,8 @@ TEST_F(ExtensionServerTest, AnAnnouncementIsAnsweredAndRecordsAreConfirmedInOrde
   EXPECT_EQ(first.records[0].Int(0), kExtensionVersion);
   EXPECT_GE(first.records[0].Int(1), 1);
   // The guest is listed for the newcomer as a guest.
-  ASSERT_TRUE(PumpUntil([&] { return Log(ann.Received()).records.size() >= 2; }));
-  const CExtensionRecord join = Log(ann.Received()).records[1];
+  ASSERT_TRUE(PumpUntil([&] { return Log(ann.Received()).Kinds().back() == EXT_JOIN; }));
+  const CExtensionRecord join = Log(ann.Received()).records.back();
   EXPECT_EQ(join.kind, EXT_JOIN);
   EXPECT_EQ(join.Int(2), 1);
 
@@ -123,6 +56,7 @@ TEST_F(ExtensionServerTest, PresenceAndChatReachTheOthersAndNewcomersGetTheChat)
   ASSERT_TRUE(PumpUntil([&] { return Log(cid.Received()).Kinds().back() == EXT_CHAT; }));
   EXPECT_EQ(Log(cid.Received()).records.back().Text(1), "h\xC3\xA9llo");
   // A leaver is told to the others.
+  participants.front()->Send(TerminateRecord());
   participants.erase(participants.begin());
   EXPECT_TRUE(PumpUntil([&] { return Log(cid.Received()).Kinds().back() == EXT_LEAVE; }));
 }

@@ -1,0 +1,23 @@
+#pragma once
+// How a server tells a live connection from a lost one, and how long it keeps a member
+// whose connection was lost so that it can come back as itself. The defaults are the
+// wire extension's; a test sets shorter ones.
+
+#include <algorithm>
+
+struct CServerLiveness {
+  // An announced copy that has been sent nothing for this long is sent EXT_ALIVE.
+  static constexpr int kAliveEveryMs = 3000;
+  // An announced copy heard nothing from for this long is taken as lost, and cut off.
+  static constexpr int kSilenceMs = 30000;
+  // A lost member may come back within this long; then it is forgotten.
+  static constexpr int kResumeWindowMs = 300000;
+
+  int aliveEveryMs = kAliveEveryMs;
+  int silenceMs = kSilenceMs;
+  int resumeWindowMs = kResumeWindowMs;
+
+  // How often a loop with connections looks at them: a third of the shortest of the
+  // three, so that none is late by more than that, and at most once a second.
+  int TickMs() const { return std::clamp(std::min({aliveEveryMs, silenceMs, resumeWindowMs}) / 3, 10, 1000); }
+};
