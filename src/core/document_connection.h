@@ -42,6 +42,9 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
     virtual void DescriptionChanged() {}
     // Back after a lost connection: exactly, or as a newcomer (see CSharingSession).
     virtual void Rejoined(bool /*exact*/) {}
+    // Back on a restarted server whose picture lacks what it once confirmed here; mine is
+    // this window's picture from just before (see CSharingSession::Host).
+    virtual void ServerOlder(std::shared_ptr<const CCellGrid> /*mine*/) {}
   };
 
   // A null core reads every record and keeps nothing, and sends nothing of its own.
@@ -94,6 +97,9 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void DescriptionArrived(const std::vector<std::string>& fields) override;
   void Resend(const std::vector<std::uint8_t>& records) override { m_wire.Send(records); }
   void Rejoined(bool exact) override;
+  void ServerOlder(std::shared_ptr<const CCellGrid> mine) override {
+    if (m_pObserver != nullptr) m_pObserver->ServerOlder(std::move(mine));
+  }
 
   void SendExtension(const CExtensionRecord& record);
 

@@ -25,10 +25,20 @@ std::vector<std::uint8_t> CSharingSession::Resume(const std::string& alias) {
   m_bArrivedUnanswered = false;
   m_nOwnId = 0;
   m_reader = CExtensionReader();
+  m_bResuming = m_bHolding && m_nToken != 0;
+  m_pConfirmedBefore.reset();
+  m_pWindowBefore.reset();
+  if (m_bResuming && m_nConfirmedTotal > 0 && m_pShadow) {
+    m_pConfirmedBefore = std::move(m_pShadow);
+    if (const CCellGrid* grid = m_host.SharedGrid()) {
+      std::unique_ptr<CCellGrid> mine = grid->CreateGrid(grid->width, grid->height);
+      mine->CopyFrom(*grid);
+      m_pWindowBefore = std::move(mine);
+    }
+  }
   // The greeting's REC_SIZE sizes it.
   m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
   m_shadowApplier.SetGrid(m_pShadow.get());
-  m_bResuming = m_bHolding && m_nToken != 0;
   std::vector<std::uint8_t> first;
   if (m_bResuming) CExtensionRecord{EXT_RESUME, {m_nSession, m_nToken, m_nConfirmedTotal}, {}}.AppendTo(first);
   CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(first);
@@ -280,13 +290,22 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     case EXT_SESSION: {
       const bool same = record.Int(0) == m_nSession && record.Int(1) == m_nToken;
       if (m_bResuming && same) break;  // its EXT_RESUMED follows
+      // Another session: the server was started again. What it shows now may lack what it
+      // once confirmed here.
+      const bool older = m_bResuming && m_pConfirmedBefore && m_pWindowBefore && m_pShadow &&
+                         !SameCells(*m_pConfirmedBefore, *m_pShadow);
       m_nSession = record.Int(0);
       m_nToken = record.Int(1);
       m_nConfirmedTotal = 0;
       if (m_bHolding) TakenBack(0, false);
+      m_pConfirmedBefore.reset();
+      if (older) m_host.ServerOlder(std::move(m_pWindowBefore));
+      m_pWindowBefore.reset();
       break;
     }
     case EXT_RESUMED:
+      m_pConfirmedBefore.reset();
+      m_pWindowBefore.reset();
       if (m_bResuming) TakenBack(record.Int(0), true);
       break;
     case EXT_JOIN:
@@ -329,6 +348,17 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     default:
       break;
   }
+}
+
+bool CSharingSession::SameCells(const CCellGrid& a, const CCellGrid& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  std::vector<cell> rowA(static_cast<std::size_t>(a.width)), rowB(static_cast<std::size_t>(a.width));
+  for (int y = 0; y < a.height; ++y) {
+    a.GetRow(0, y, rowA.data(), a.width);
+    b.GetRow(0, y, rowB.data(), b.width);
+    if (rowA != rowB) return false;
+  }
+  return true;
 }
 
 void CSharingSession::Joined(const CExtensionRecord& record) {

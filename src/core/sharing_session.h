@@ -59,6 +59,10 @@ class CSharingSession {
     // The server took this copy back after a loss: exactly (nothing of it is missing) or
     // as a newcomer (the last moment before the cut may be missing).
     virtual void Rejoined(bool exact) = 0;
+    // Back on a server of another session (it was restarted) whose picture lacks what it
+    // once confirmed to this copy: mine is this window's picture as it stood just before
+    // the server's greeting replaced it, for the copy to offer.
+    virtual void ServerOlder(std::shared_ptr<const CCellGrid> mine) = 0;
   };
 
   // The most own records kept; past it exactness is given up for this connection (a
@@ -137,6 +141,7 @@ class CSharingSession {
   void TakenBack(std::int64_t applied, bool exact);
   std::vector<std::uint8_t> Concatenated() const;
   void Joined(const CExtensionRecord& record);
+  static bool SameCells(const CCellGrid& a, const CCellGrid& b);
   void Left(int id, bool lost);
 
   Host& m_host;
@@ -168,6 +173,10 @@ class CSharingSession {
   std::size_t m_nAtCut = 0;
   bool m_bHolding = false;
   bool m_bResuming = false;
+  // On the way back: the picture the server had confirmed before the cut, and this
+  // window's picture just before the greeting, to tell a server that lost work.
+  std::unique_ptr<CRowCellGrid> m_pConfirmedBefore;
+  std::shared_ptr<const CCellGrid> m_pWindowBefore;
   // The others as they were before this connection's answer: their joins are no news.
   std::vector<int> m_knownBefore;
   std::vector<int> m_lost;

@@ -186,6 +186,12 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   void DescriptionChanged() override;
   // Back on the server after a lost connection: the status bar says how.
   void Rejoined(bool exact) override;
+  // Back on a restarted server that lost what it had confirmed here: asks, once the
+  // connection is done with the records at hand, whether to send this window's picture,
+  // take the server's, or keep both (the server's in a new window).
+  void ServerOlder(std::shared_ptr<const CCellGrid> mine) override;
+  // What ServerOlder asks, and the answer carried out (tests call it directly).
+  void OfferOwnPicture(const CCellGrid& mine);
 
   // The core's picture list, under the name the formats and the tests know it by.
   std::vector<CPicture*>& m_pictures;

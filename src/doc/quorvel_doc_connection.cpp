@@ -2,17 +2,24 @@
 // Break Connection, with their enabling, the connection pane of the status bar and what
 // the user is told when a session begins, fails or ends.
 
+#include <QTimer>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
+#include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "framework/modal_service.h"
 #include "framework/view.h"
+#include "framework/win_app.h"
+#include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/screen_mode.h"
 #include "net_dialogs/client_options_dialog.h"
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
@@ -231,6 +238,42 @@ std::string CQuorvelDoc::ConnectionState() const {
            std::to_string(m_pClientSocket->SecondsToRetry()) + " s";
   if (m_pClientSocket->IsConnecting()) return "Connecting to " + m_pClientSocket->ServerName() + "...";
   return "Connected to " + m_pClientSocket->ServerName();
+}
+
+void CQuorvelDoc::ServerOlder(std::shared_ptr<const CCellGrid> mine) {
+  if (!mine) return;
+  // Not inside the connection's decoding: the question waits for the event loop, with the
+  // window it opens over (it goes with the document).
+  QWidget* window = OwnWindow();
+  if (window == nullptr) return;
+  QTimer::singleShot(0, window, [this, mine] { OfferOwnPicture(*mine); });
+}
+
+void CQuorvelDoc::OfferOwnPicture(const CCellGrid& mine) {
+  if (m_pClientSocket == nullptr || GetPicture() == nullptr) return;
+  const int answer = AfxMessageBox(
+      "The server's picture is older than this window's: the server at " + m_pClientSocket->ServerName() +
+          " was started again and lacks changes it had confirmed here.\n"
+          "Yes: send this window's picture.\nNo: take the server's.\n"
+          "Cancel: keep both (opens the server's in a new window).",
+      MB_YESNOCANCEL | MB_ICONQUESTION, OwnWindow());
+  if (answer == IDNO) return;
+  if (answer == IDCANCEL) {
+    // The server's picture as it stands, in a window of its own that is not shared.
+    const CPicture& shared = *GetPicture();
+    auto copy = std::make_unique<CPicture>(TheScreenMode(), shared.grid->width, shared.grid->height);
+    copy->grid->CopyFrom(*shared.grid);
+    const std::vector<CMultiDocTemplate*>& templates = AfxGetApp() != nullptr ? AfxGetApp()->GetDocTemplates()
+                                                                                : std::vector<CMultiDocTemplate*>{};
+    if (auto* other = templates.empty() ? nullptr : dynamic_cast<CQuorvelDoc*>(templates.front()->OpenDocumentFile("")))
+      other->Core().TakePicture(std::move(copy), CDocumentCore::Origin::kLoaded);
+  }
+  // This window's picture goes to the server as one change of this copy.
+  std::vector<cell> cells(static_cast<std::size_t>(mine.width) * static_cast<std::size_t>(mine.height));
+  for (int y = 0; y < mine.height; ++y)
+    mine.GetRow(0, y, cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mine.width), mine.width);
+  m_core.PutCells(CellRect{0, 0, mine.width, mine.height}, cells.data(), CDocumentCore::Origin::kTyped);
+  ShowNote("This window's picture was sent to " + m_pClientSocket->ServerName() + ".");
 }
 
 void CQuorvelDoc::Rejoined(bool exact) {

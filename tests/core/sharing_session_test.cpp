@@ -43,6 +43,8 @@ class CConnectedHost : public CDocumentCore::Host,
   }
   void RepaintAll() override { log.push_back("repaint all"); }
   void DescriptionChanged() override { ++descriptions; }
+  void ServerOlder(std::shared_ptr<const CCellGrid> mine) override { older = std::move(mine); }
+  std::shared_ptr<const CCellGrid> older;
   Bytes sent;
   int sends = 0;
   int descriptions = 0;
@@ -68,6 +70,12 @@ Bytes Greeting(int w, int h, cell value) {
   Bytes b;
   CRecordEncoder::AppendSize(b, w, h);
   CRecordEncoder::AppendCells(b, CellRect{0, 0, w, h}, [value](int, int) { return value; });
+  return b;
+}
+
+Bytes Ext(const CExtensionRecord& record) {
+  Bytes b;
+  record.AppendTo(b);
   return b;
 }
 
@@ -341,6 +349,34 @@ TEST(SharingSession, AServerThatNeverAnswersKeepsNothingAfterItsGreeting) {
   EXPECT_EQ(copy.Session().PendingRecords(), 0u);
   EXPECT_TRUE(copy.core.IsShared()) << "the original records still travel";
   EXPECT_FALSE(copy.connection.SpeaksExtension());
+}
+
+// Back on a server started again from an older picture (another session): the copy is
+// told, with this window's picture from just before, so that what the server had once
+// confirmed here is not silently thrown away. A server that still has it says nothing.
+TEST(SharingSession, AServerStartedAgainWithAnOlderPictureIsToldOf) {
+  const cell mine = MakeCell(0x1E, 'm');
+  for (const bool lostWork : {true, false}) {
+    SCOPED_TRACE(lostWork ? "the server lost it" : "the server has it");
+    Joining copy;
+    Bytes first = Greeting(4, 4, kBlankCell);
+    for (const Bytes& b : {Answer(), Ext(CExtensionRecord{EXT_SESSION, {7, 70}, {}})}) first.insert(first.end(), b.begin(), b.end());
+    copy.Arrive(first);
+    copy.core.TypeCell(1, 1, mine);
+    copy.Arrive(Confirm(1));
+    copy.connection.Suspend();
+    copy.connection.Resume("me");
+    Bytes back;
+    CRecordEncoder::AppendSize(back, 4, 4);
+    CRecordEncoder::AppendCells(back, CellRect{0, 0, 4, 4},
+                                [&](int x, int y) { return x == 1 && y == 1 && !lostWork ? mine : kBlankCell; });
+    for (const Bytes& b : {Answer(), Ext(CExtensionRecord{EXT_SESSION, {8, 80}, {}})}) back.insert(back.end(), b.begin(), b.end());
+    copy.Arrive(back);
+    ASSERT_EQ(copy.host.older != nullptr, lostWork);
+    if (lostWork) {
+      EXPECT_EQ(copy.host.older->GetCell(1, 1), mine);
+    }
+  }
 }
 
 }  // namespace

@@ -414,6 +414,25 @@ TEST_F(ClientSocket, AServerThatNeverAnswersHasNothingKeptOnceTheAnswerIsOverdue
   EXPECT_TRUE(modal.GetShown().empty());
 }
 
+// Back on a restarted server that lost what it had confirmed here, the window offers its
+// own picture: Yes sends it as one change of this copy, No keeps the server's.
+TEST_F(ClientSocket, AWindowNewerThanItsServerOffersItsPicture) {
+  peer.Send(Concat({Size(4, 3), Cells({0, 0, 4, 3}, 0x0700)}));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().width == 4; }));
+  CRowCellGrid mine(4, 3);
+  mine.Fill(0x1E, 'm');
+  const std::size_t before = peer.Received().size();
+  modal.QueueMessageAnswer(IDNO);
+  doc.OfferOwnPicture(mine);
+  EXPECT_EQ(Grid().GetCell(2, 2), 0x070A);
+  modal.QueueMessageAnswer(IDYES);
+  doc.OfferOwnPicture(mine);
+  EXPECT_EQ(Grid().GetCell(2, 2), MakeCell(0x1E, 'm'));
+  ASSERT_TRUE(peer.WaitForReceived(before + kCellsHeaderBytes + 4 * 3 * kCellBytes));
+  EXPECT_EQ(modal.GetShown().size(), 2u);
+  EXPECT_EQ(modal.MessageTexts().front().rfind("The server's picture is older than this window's", 0), 0u);
+}
+
 TEST(ClientSocketJoin, ARefusedPortIsToldByTheHandlerNamingTheServer) {
   CScriptedModalService modal;
   QTcpServer probe;
