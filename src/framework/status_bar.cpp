@@ -1,6 +1,7 @@
 #include "framework/status_bar.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QLabel>
 
 #include "framework/cmd_ui.h"
@@ -79,10 +80,17 @@ int CStatusBar::CommandToIndex(unsigned id) const {
 
 void CStatusBar::SetPaneText(int index, const std::string& text) {
   if (index < 0 || index >= GetCount()) return;
-  QLabel* label = m_panes[index].label;
+  const Pane& pane = m_panes[index];
+  QLabel* label = pane.label;
   label->setText(QString::fromStdString(text));
   // The whole of a message that may be cut off.
-  if (m_panes[index].style & SBPS_STRETCH) label->setToolTip(label->text());
+  if (pane.style & SBPS_STRETCH) {
+    label->setToolTip(label->text());
+    return;
+  }
+  // A pane of its own width grows while its text needs more, and shrinks back after.
+  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + kPaneMargin;
+  label->setFixedWidth(std::max(pane.width, needed));
 }
 
 std::string CStatusBar::GetPaneText(int index) const {
@@ -110,6 +118,6 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target) {
     if (ui.HasText()) p.label->setProperty("paneText", QString::fromStdString(ui.GetText()));
     // A pane nobody enables shows nothing; its text comes back when it is enabled.
     const QString text = handled && ui.IsEnabled() ? p.label->property("paneText").toString() : QString();
-    if (p.label->text() != text) p.label->setText(text);
+    if (p.label->text() != text) SetPaneText(i, text.toStdString());
   }
 }
