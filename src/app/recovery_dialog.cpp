@@ -21,9 +21,9 @@ void CRecoveryDialog::CreateControls() {
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
-  AddStatic("Quorvel ended before these were saved. Recover opens the ticked ones as unsaved windows, "
-            "Discard deletes them; Later keeps them all for the next start, and the unticked ones are kept "
-            "either way.",
+  AddStatic(std::string(count == 1 ? "Quorvel ended before this picture was saved." : "Quorvel ended before these pictures were saved.") +
+                " Recover opens the ticked ones as unsaved windows, Discard deletes them; Later keeps them all for "
+                "the next start, and the unticked ones are kept either way.",
             7, 20, 286, 26);
 
   m_pList = new QTreeWidget(this);

@@ -67,7 +67,7 @@ std::vector<CQuorvelDoc*> CRecoveryKeeper::Documents() const {
 }
 
 void CRecoveryKeeper::Tick() {
-  if (!m_bStarted) return;
+  if (!m_bStarted || m_bStopping) return;
   std::vector<CQuorvelDoc*> behind;
   for (CQuorvelDoc* doc : Documents()) {
     const CRecoveryCopy* copy = doc->RecoveryCopy();
@@ -99,10 +99,24 @@ void CRecoveryKeeper::Tick() {
 void CRecoveryKeeper::OnStopSignal() {
   CStopSignals::Drain();
   if (!m_bStarted) return;
-  // Nobody is there to answer a question: what is unsaved waits for the next start.
-  m_bStopping = true;
+  // Nobody is there to answer a question: what is unsaved waits for the next start,
+  // whatever the windows do as the run ends (a question open meanwhile may close one).
   Tick();
+  m_bStopping = true;
+  LetGoOfCopies();
   s_pfnEndRun();
+}
+
+void CRecoveryKeeper::LetGoOfCopies() {
+  m_timer.stop();
+  for (CQuorvelDoc* doc : Documents()) {
+    CRecoveryCopy* copy = doc->RecoveryCopy();
+    if (copy == nullptr) continue;
+    // Still open at the end without a question answered: only a stop signal does that
+    // to a picture the user may want.
+    if (!m_bStopping) copy->Remove();
+    doc->SetRecoveryCopy(nullptr);
+  }
 }
 
 void CRecoveryKeeper::Offer() {
@@ -121,30 +135,32 @@ void CRecoveryKeeper::Offer() {
   CQuorvelDoc* blank = nullptr;
   const std::vector<CQuorvelDoc*> docs = Documents();
   if (docs.size() == 1 && docs.front()->GetPathName().empty() && !docs.front()->IsModified()) blank = docs.front();
-  int opened = 0;
+  std::vector<std::pair<const CRecoveryScan::Found*, PictureFile>> recovered;
   for (std::size_t i = 0; i < found.size(); ++i) {
     if (!dlg.chosen[i]) continue;
     if (answer == IDC_RECOVERY_DISCARD) {
       CRecoveryScan::Discard(found[i]);
-    } else if (Open(found[i])) {
-      ++opened;
+      continue;
+    }
+    PictureFile read;
+    const CFileResult result = CRecoveryScan::Read(found[i], TheScreenMode(), read);
+    if (result.Ok()) {
+      recovered.emplace_back(&found[i], std::move(read));
+    } else {
+      AfxMessageBox(found[i].Name() + " could not be recovered: " + result.Message() + " Its copy is kept in " +
+                        found[i].base + CRecoveryCopy::kPictureExtension + ".",
+                    MB_OK | MB_ICONEXCLAMATION);
     }
   }
-  if (opened > 0 && blank != nullptr) blank->OnCloseDocument();
+  // Before the new windows come, so that the last of them is the active one.
+  if (!recovered.empty() && blank != nullptr) blank->OnCloseDocument();
+  for (auto& [f, read] : recovered) Open(*f, read);
 }
 
-bool CRecoveryKeeper::Open(const CRecoveryScan::Found& found) {
-  PictureFile read;
-  const CFileResult result = CRecoveryScan::Read(found, TheScreenMode(), read);
-  if (!result.Ok()) {
-    AfxMessageBox(found.Name() + " could not be recovered: " + result.Message() + " Its copy is kept in " +
-                      found.base + CRecoveryCopy::kPictureExtension + ".",
-                  MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
+void CRecoveryKeeper::Open(const CRecoveryScan::Found& found, PictureFile& read) {
   const std::vector<CMultiDocTemplate*>& templates = m_app.GetDocTemplates();
   auto* doc = templates.empty() ? nullptr : dynamic_cast<CQuorvelDoc*>(templates.front()->OpenDocumentFile({}));
-  if (doc == nullptr) return false;
+  if (doc == nullptr) return;
   const std::string note = read.note;
   doc->TakeRecoveredPicture(read, found.WindowTitle());
   if (!note.empty()) doc->ShowNote(note);
@@ -155,26 +171,17 @@ bool CRecoveryKeeper::Open(const CRecoveryScan::Found& found) {
     if (CRecoveryScan::MoveTo(found, base)) {
       doc->SetRecoveryCopy(std::make_unique<CRecoveryCopy>(base));
       doc->RecoveryCopy()->Adopt(found.info, doc->ChangeCount());
-      return true;
+      return;
     }
   }
   CRecoveryScan::Discard(found);
-  return true;
 }
 
 void CRecoveryKeeper::Leave() {
   if (!m_bStarted) return;
   m_bStarted = false;
-  m_timer.stop();
   m_pSignals.reset();
   CStopSignals::Restore();
-  for (CQuorvelDoc* doc : Documents()) {
-    CRecoveryCopy* copy = doc->RecoveryCopy();
-    if (copy == nullptr) continue;
-    // Still open at the end without a question answered: only a stop signal does that
-    // to a picture the user may want.
-    if (!m_bStopping) copy->Remove();
-    doc->SetRecoveryCopy(nullptr);
-  }
+  LetGoOfCopies();
   m_folder.Leave();
 }

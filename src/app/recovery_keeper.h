@@ -22,6 +22,7 @@
 class CQuorvelDoc;
 class CWinApp;
 class QSocketNotifier;
+struct PictureFile;
 
 class CRecoveryKeeper : public QObject {
   Q_OBJECT
@@ -51,10 +52,12 @@ class CRecoveryKeeper : public QObject {
 
  private:
   void OnStopSignal();
+  // The documents let go of their copies, which are removed unless a stop signal ends
+  // the run; none is written from then on.
+  void LetGoOfCopies();
   std::vector<CQuorvelDoc*> Documents() const;
-  // Opens a found copy's picture in a new window, whose copy it becomes; false, with the
-  // user told, when it could not be read (it is kept).
-  bool Open(const CRecoveryScan::Found& found);
+  // Opens the picture read from a found copy in a new window, whose copy it becomes.
+  void Open(const CRecoveryScan::Found& found, PictureFile& read);
 
   CWinApp& m_app;
   std::string m_strRoot;
