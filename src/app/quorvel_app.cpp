@@ -7,6 +7,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/play_session_dialog.h"
+#include "app/recovery_keeper.h"
 #include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "core/format_registry.h"
@@ -34,6 +35,9 @@ CQuorvelApp::CQuorvelApp() {
 }
 
 CQuorvelApp::~CQuorvelApp() {
+  // Before the documents close (the framework's destructor closes them): their copies
+  // are let go of first.
+  if (m_pRecovery) m_pRecovery->Leave();
   if (CQuorvelDoc::GetWidthPrompt() == &m_widthPrompt) CQuorvelDoc::SetWidthPrompt(nullptr);
 }
 
@@ -67,8 +71,14 @@ BOOL CQuorvelApp::InitInstance() {
 
   frame->show();
   frame->update();
-  // Once the window is up, so the notice stands over it rather than over nothing.
+  m_pRecovery = std::make_unique<CRecoveryKeeper>(*this);
+  m_pRecovery->Start(CRecoveryFolder::DefaultRoot());
+  // Once the window is up, so the notice and the question stand over it rather than
+  // over nothing.
   QTimer::singleShot(0, this, [this] { TellIfFontIsMissing(); });
+  QTimer::singleShot(0, this, [this] {
+    if (m_pRecovery) m_pRecovery->Offer();
+  });
   return 1;
 }
 
@@ -88,7 +98,10 @@ void CQuorvelApp::TellIfFontIsMissing() {
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-int CQuorvelApp::ExitInstance() { return CWinApp::ExitInstance(); }
+int CQuorvelApp::ExitInstance() {
+  if (m_pRecovery) m_pRecovery->Leave();
+  return CWinApp::ExitInstance();
+}
 
 void CQuorvelApp::OnFileOpen() {
   // The file's content or extension decides its format, whichever type is chosen, and

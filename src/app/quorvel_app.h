@@ -1,11 +1,15 @@
 #pragma once
 // The application object: brings the program up (sockets, settings, the one document
-// template, the main frame, the command line), and owns Open and About.
+// template, the main frame, the command line, the copies kept of unsaved pictures and
+// the offer of those an earlier run left), and owns Open and About.
 
+#include <memory>
 #include <string>
 
 #include "app/width_dialog_prompt.h"
 #include "framework/win_app.h"
+
+class CRecoveryKeeper;
 
 class CQuorvelApp : public CWinApp {
   Q_OBJECT
@@ -24,6 +28,9 @@ class CQuorvelApp : public CWinApp {
   void OnHelpGuide();
   void OnFilePlaySession();
 
+  // What keeps the unsaved pictures against a crash; null before InitInstance.
+  CRecoveryKeeper* Recovery() const { return m_pRecovery.get(); }
+
  protected:
   // The socket layer's start (AfxSocketInit); tests stand in a failing one.
   virtual BOOL InitSockets();
@@ -36,4 +43,5 @@ class CQuorvelApp : public CWinApp {
   void TellIfFontIsMissing();
 
   CWidthDialogPrompt m_widthPrompt;
+  std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };

@@ -15,6 +15,7 @@ constexpr unsigned IDD_SHORTCUTS = 136;   // Help > Keyboard Shortcuts
 constexpr unsigned IDD_USER_GUIDE = 137;  // Help > User Guide
 constexpr unsigned IDD_PLAY_SESSION = 138;  // File > Play Session...
 constexpr unsigned IDD_CANVAS_SIZE = 139; // Canvas > Size...
+constexpr unsigned IDD_RECOVERY = 140;     // at start: pictures an earlier run left unsaved
 
 constexpr int IDC_DO_NOT_ASK = 1005;
 constexpr int IDC_WIDTH = 1007;
@@ -29,6 +30,8 @@ constexpr int IDC_SESSION_SLIDER = 1033;
 constexpr int IDC_SESSION_TIME = 1034;
 constexpr int IDC_WEB_PAGE = 1035;
 constexpr int IDC_WEB_PORT = 1036;
+constexpr int IDC_RECOVERY_LIST = 1037;
+constexpr int IDC_RECOVERY_DISCARD = 1038;  // also the recovery dialog's answer for Discard
 constexpr int IDC_ADDRESS = 1013;
 constexpr int IDC_SAUCE_TITLE = 1014;
 constexpr int IDC_SAUCE_AUTHOR = 1015;

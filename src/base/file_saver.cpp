@@ -48,6 +48,7 @@ CFileSaver::~CFileSaver() {
 }
 
 void CFileSaver::ReleaseLock() {
+  m_file.SetBackup(-1);
   if (m_nLock >= 0) ::close(m_nLock);
   m_nLock = -1;
 }
@@ -121,6 +122,11 @@ bool CFileSaver::Open(CFileException* error) {
   }
   CFileException openError;
   if (OpenRegularFile(m_file, m_strTarget, CFile::modeWrite | CFile::modeCreate, &openError)) {
+    // Emptied now: from here on the backup is stamped after each change of the target.
+    if (!m_strBackup.empty()) {
+      CInterruptedSave::Stamp(m_nLock);
+      m_file.SetBackup(m_nLock);
+    }
     Reached(Stage::kTargetOpened);
     return true;
   }
@@ -157,7 +163,7 @@ bool CFileSaver::MakeBackup(const struct stat& old, int& osError) {
       osError = errno;
       continue;
     }
-    bool ok = CInterruptedSave::CopyToDisk(in, fd, osError);
+    bool ok = CInterruptedSave::WriteBackup(in, fd, m_strTarget, old, osError);
     if (ok) Reached(Stage::kBackupCopied);
     if (ok && std::rename(staging.c_str(), place.backup.c_str()) != 0) {
       osError = errno;
@@ -188,8 +194,13 @@ bool CFileSaver::Commit(CFileException* error) {
       Abandon();
       return false;
     }
-    // Removed before the lock goes, so that nobody takes it for a dead save's.
-    if (!m_strBackup.empty()) ::unlink(m_strBackup.c_str());
+    // Marked, then removed before the lock goes, so that nobody takes it for a dead
+    // save's that may have cut the picture short.
+    if (!m_strBackup.empty()) {
+      CInterruptedSave::MarkWhole(m_nLock);
+      Reached(Stage::kWhole);
+      ::unlink(m_strBackup.c_str());
+    }
     m_strBackup.clear();
     ReleaseLock();
     return true;

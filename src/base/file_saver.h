@@ -19,7 +19,7 @@
 
 #include <sys/stat.h>
 
-#include "base/file.h"
+#include "base/backed_up_file.h"
 
 class CFileSaver {
  public:
@@ -48,8 +48,9 @@ class CFileSaver {
   // The points of a save at which a test may stop the process, to see what a save
   // killed there leaves behind: the temporary file made (rename), the backup copied but
   // not yet under its name, the backup whole, the target opened (in place; it is empty
-  // now), and the data written (both ways, before the rename or before the backup goes).
-  enum class Stage { kTemporaryMade, kBackupCopied, kBackupMade, kTargetOpened, kCommitting };
+  // now), the data written (both ways, before the rename or before the backup goes), and
+  // in place the new contents on the disk with the backup not yet gone.
+  enum class Stage { kTemporaryMade, kBackupCopied, kBackupMade, kTargetOpened, kCommitting, kWhole };
   static void (*s_pfnAtStage)(Stage);
 
  private:
@@ -70,5 +71,5 @@ class CFileSaver {
   bool m_bInPlace = false;
   bool m_bFinished = false;
   int m_nLock = -1;  // the temporary file or the backup, locked while the save runs
-  CFile m_file;
+  CBackedUpFile m_file;
 };

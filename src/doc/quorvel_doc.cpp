@@ -18,6 +18,7 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "net/client_socket.h"
+#include "recovery/recovery_copy.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ std::string CQuorvelDoc::GetSaveFilter() const { return CFormatRegistry::SaveFil
 std::string CQuorvelDoc::GetDefaultExtension() const { return CFormatRegistry::DefaultExtension(); }
 
 void CQuorvelDoc::OnCloseDocument() {
+  // Closed without saving, when it was not saved: the user had the choice.
+  if (m_pRecoveryCopy) m_pRecoveryCopy->Remove();
   m_core.DeletePictures();
   OnBreakConnection();
   CDocument::OnCloseDocument();
@@ -138,6 +141,24 @@ void CQuorvelDoc::SetModified() { SetModifiedFlag(true); }
 
 void CQuorvelDoc::ClearModified() { SetModifiedFlag(false); }
 
+void CQuorvelDoc::SetModifiedFlag(bool modified) {
+  ++m_nChanges;
+  CDocument::SetModifiedFlag(modified);
+  // What is on the disk is the picture now: nothing to keep against a crash.
+  if (!modified && m_pRecoveryCopy) m_pRecoveryCopy->Remove();
+}
+
+void CQuorvelDoc::SetRecoveryCopy(std::unique_ptr<CRecoveryCopy> copy) { m_pRecoveryCopy = std::move(copy); }
+
+void CQuorvelDoc::TakeRecoveredPicture(PictureFile& read, const std::string& title) {
+  m_core.Sauce() = read.sauce;
+  m_core.TakePicture(std::move(read.picture), CDocumentCore::Origin::kOpened);
+  // Opened, but from no file: the state before any edit is not a saved one.
+  m_core.History().Clear();
+  SetTitle(title);
+  SetModifiedFlag(true);
+}
+
 CDocumentConnection* CQuorvelDoc::Connection() const {
   return m_pClientSocket != nullptr ? &m_pClientSocket->Connection() : nullptr;
 }
@@ -148,11 +169,16 @@ bool CQuorvelDoc::SpeaksExtension() const {
 }
 
 void CQuorvelDoc::RepaintCells(const CellRect& rect) {
+  // Every change of the cells, this copy's or another participant's, is repainted.
+  ++m_nChanges;
   CellRect r = rect;
   InvalidateCells(r);
 }
 
-void CQuorvelDoc::RepaintAll() { UpdateAllViews(nullptr, 0, nullptr); }
+void CQuorvelDoc::RepaintAll() {
+  ++m_nChanges;
+  UpdateAllViews(nullptr, 0, nullptr);
+}
 
 void CQuorvelDoc::PresenceChanged() {
   ++m_nPresenceRevision;

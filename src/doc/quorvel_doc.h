@@ -6,6 +6,7 @@
 // connection objects, and implements New, Open, Load, Save, Save As and Close.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class CListeningSocket;
 class CSessionServer;
 class CWebServer;
 class CPicture;
+class CRecoveryCopy;
 class CWidthPrompt;
 class QWidget;
+struct PictureFile;
 
 class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocumentConnection::Observer {
  public:
@@ -56,6 +59,19 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   // The same for a file already open (its name chooses the format with its content),
   // which it closes.
   CFileResult LoadPicture(CFile& file, CDocumentCore::Origin origin);
+
+  // A picture kept against a crash becomes this new document's: untitled, named title,
+  // and modified, with no saved state for undo to bring back.
+  void TakeRecoveredPicture(PictureFile& read, const std::string& title);
+  // The copy of this picture kept against a crash while it is unsaved (the application
+  // writes it); removed when the picture is saved, brought back by undo to what was
+  // saved, or closed. Null: none is kept. Replacing it leaves the old one's files.
+  void SetRecoveryCopy(std::unique_ptr<CRecoveryCopy> copy);
+  CRecoveryCopy* RecoveryCopy() const { return m_pRecoveryCopy.get(); }
+  // Counted up at every change of the picture, its description or its modified flag,
+  // so that a copy is written only when it is behind.
+  std::uint64_t ChangeCount() const { return m_nChanges; }
+  void SetModifiedFlag(bool modified = true) override;
 
   // The one place that changes the picture.
   CDocumentCore& Core() { return m_core; }
@@ -162,6 +178,8 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
 
   // The alias this copy announces on its next connection.
   std::string m_strAlias;
+  std::unique_ptr<CRecoveryCopy> m_pRecoveryCopy;
+  std::uint64_t m_nChanges = 0;
   CPresence m_presence;
   CPresenceNotes m_presenceNotes;
   unsigned m_nPresenceRevision = 0;

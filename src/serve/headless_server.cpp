@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/stop_signals.h"
 #include "core/picture_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -23,16 +22,6 @@
 namespace {
 
 constexpr int kNewPictureRows = 200;
-
-// The signal handler only writes the signal's number here; the event loop reads it.
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int signalNumber) {
-  const int saved = errno;
-  const unsigned char byte = static_cast<unsigned char>(signalNumber);
-  (void)!::write(g_signalPipe[1], &byte, 1);
-  errno = saved;
-}
 
 const char* AddressOrEvery(const std::string& address) { return address.empty() ? "every address" : address.c_str(); }
 
@@ -91,18 +80,11 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   }
   CCellGrid& grid = *picture->grid;
 
-  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // A closed terminal or ssh session (SIGHUP) is saved and ended like Ctrl+C.
+  if (!CStopSignals::Install()) {
     std::perror("quorvel: pipe");
     return 1;
   }
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-  // A closed terminal or ssh session: saved and ended like the others.
-  ::sigaction(SIGHUP, &action, nullptr);
   // A participant that vanishes must not end the server through a write.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -152,11 +134,9 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   QObject::connect(&saveTimer, &QTimer::timeout, save);
   saveTimer.start(options.saveEveryMs);
 
-  QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+  QSocketNotifier signalNotifier(CStopSignals::ReadEnd(), QSocketNotifier::Read);
   QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
-    unsigned char byte = 0;
-    while (::read(g_signalPipe[0], &byte, 1) == 1) {
-    }
+    CStopSignals::Drain();
     QCoreApplication::exit(0);
   });
 

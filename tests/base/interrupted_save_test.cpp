@@ -7,6 +7,7 @@
 #include "base/interrupted_save.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +218,89 @@ TEST(InterruptedSaveTest, ABackupNoSaveCanHaveMadeIsIgnored) {
     EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), kOld);
     ::unlink(planted.c_str());
   }
+}
+
+// A save in place killed where the hard link makes it write the target itself; the
+// backup it left beside the picture.
+std::string KillSaveInPlace(const CTempDir& dir, const std::string& path, std::optional<Stage> stage) {
+  EXPECT_EQ(::link(path.c_str(), dir.Path("other.bin").c_str()), 0);
+  const std::string backup = CInterruptedSave::BackupBeside(path, StatOf(path).st_ino);
+  g_killAt = stage;
+  EXPECT_EQ(RunInChild([&] { SaveAndDie(path, false); }), ChildEnd::kKilled);
+  EXPECT_TRUE(fs::exists(backup));
+  return backup;
+}
+
+// Only a picture the dead save may have cut short is put back: not one it had written
+// whole onto the disk, nor one written over since by something else (the file then is
+// what it is, and the stale backup goes).
+TEST(InterruptedSaveTest, AWholePictureIsLeftAsItIs) {
+  {
+    SCOPED_TRACE("the save's own, on the disk");
+    CTempDir dir;
+    const std::string path = dir.Write("picture.bin", kOld);
+    KillSaveInPlace(dir, path, Stage::kWhole);
+    EXPECT_EQ(CInterruptedSave::Recover(path), "");
+    EXPECT_EQ(ReadAll(path), kNew);
+    EXPECT_EQ(NamesIn(dir.Root()), (std::vector<std::string>{"other.bin", "picture.bin"}));
+  }
+  {
+    SCOPED_TRACE("written since");
+    CTempDir dir;
+    const std::string path = dir.Write("picture.bin", kOld);
+    const std::string backup = KillSaveInPlace(dir, path, std::nullopt);
+    // Put right by hand an hour after the save died, in place.
+    const struct timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, backup.c_str(), hourAgo, 0), 0);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << "by hand";
+    }
+    EXPECT_EQ(CInterruptedSave::Recover(path),
+              "The last save of " + path + " was interrupted, but the file has been written since; it is read as it is.");
+    EXPECT_EQ(ReadAll(path), (std::vector<unsigned char>{'b', 'y', ' ', 'h', 'a', 'n', 'd'}));
+    EXPECT_EQ(NamesIn(dir.Root()), (std::vector<std::string>{"other.bin", "picture.bin"}));
+  }
+}
+
+// A backup in the shared temporary folder is named by device and inode only; a later
+// file that reuses the inode of a picture whose save died is not given that picture.
+TEST(InterruptedSaveTest, ABackupMadeForAnotherFileIsNotPutBack) {
+  CTempDir dir;
+  const std::string first = dir.Write("first.bin", kOld);
+  const std::string backup = KillSaveInPlace(dir, first, std::nullopt);
+  const std::string later = dir.Write("later.bin", kNew);
+  const struct stat st = StatOf(later);
+  // As if later.bin had the inode first.bin had.
+  const std::string stale = CInterruptedSave::BackupInTemp(st.st_dev, st.st_ino);
+  ASSERT_EQ(std::rename(backup.c_str(), stale.c_str()), 0);
+  EXPECT_EQ(CInterruptedSave::Recover(later), "");
+  EXPECT_EQ(ReadAll(later), kNew);
+  EXPECT_TRUE(fs::exists(stale)) << "not this file's to remove";
+  ::unlink(stale.c_str());
+}
+
+// Root may remove anything, but files of the scheme that belong to neither root nor the
+// picture's owner are another user's: they stay, beside the picture and in the
+// temporary folder.
+TEST(InterruptedSaveTest, RootLeavesOtherUsersFilesAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of another user need root to set up";
+  CTempDir dir;
+  const std::string path = dir.Write("picture.bin", kOld);
+  const struct stat st = StatOf(path);
+  const std::string beside = dir.Path(".picture.bin.quorvel-save-AbCdEf");
+  const std::string staging = CInterruptedSave::Staging(CInterruptedSave::BackupInTemp(st.st_dev, st.st_ino));
+  for (const std::string& planted : {beside, staging}) {
+    { std::ofstream out(planted, std::ios::binary); }
+    ASSERT_EQ(::chown(planted.c_str(), 4242, 4242), 0);
+  }
+  EXPECT_EQ(CInterruptedSave::Recover(path), "");
+  EXPECT_TRUE(fs::exists(beside));
+  EXPECT_TRUE(fs::exists(staging));
+  // Nor does a save of root's take over the name another user's file has.
+  EXPECT_EQ(CInterruptedSave::CreateLockedAt(staging), -1);
+  EXPECT_TRUE(fs::exists(staging));
+  ::unlink(staging.c_str());
 }
 
 // While a save runs, its files are its own: an open in the meantime puts nothing back.
