@@ -85,7 +85,7 @@ TEST(RecordReplay, ARecordFromALaterVersionIsRefusedWithAMessage) {
   const std::string later = dir.Write("later.qrec", {'Q', 'R', 'E', 'C', 0x0D, 0x0A, 0x1A, 0x0A, 7, 0, 0, 0});
   const Outcome run = Quorvel({"--replay", QString::fromStdString(later), "--at", "0", QString::fromStdString(dir.Path("o.bin"))});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.contains("is a session record of version 7; this version of Quorvel plays version 1 only"))
+  EXPECT_TRUE(run.err.contains("is a session record of version 7; this version of Quorvel plays versions 1 to 2 only"))
       << run.err.constData();
 }
 

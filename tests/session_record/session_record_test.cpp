@@ -125,10 +125,10 @@ TEST(SessionRecord, AFileCutInsideItsLastEntryPlaysUpToTheEntryBefore) {
 TEST(SessionRecord, RefusesWhatIsNoRecordOrComesFromALaterVersion) {
   RecordedSession session;
   Bytes future = session.bytes;
-  future[8] = 2;
+  future[8] = 3;
   CSessionRecordReader reader;
   EXPECT_FALSE(reader.Parse(future, "later.qrec"));
-  EXPECT_EQ(reader.Error(), "later.qrec is a session record of version 2; this version of Quorvel plays version 1 only");
+  EXPECT_EQ(reader.Error(), "later.qrec is a session record of version 3; this version of Quorvel plays versions 1 to 2 only");
   EXPECT_TRUE(reader.Entries().empty());
   EXPECT_FALSE(reader.Parse(Bytes{'Q', 'R', 'E'}, "short"));
   EXPECT_EQ(reader.Error(), "short is not a session record");
