@@ -137,19 +137,6 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
   settings.webAddress = options.webAddress;
   const bool started = session.Start(settings);
-  // Said whenever the socket listens, also when the web page, which comes after, failed.
-  if (started || session.FailedStep() == CSessionServer::Step::webPage) {
-    std::printf("listening on port %u\n", session.Listening().GetPort());
-    std::fflush(stdout);
-  }
-  if (!started) {
-    ReportFailure(session, options);
-    return 1;
-  }
-  if (CWebServer* web = session.WebServer()) {
-    std::printf("web page on port %u\n", web->GetPort());
-    std::fflush(stdout);
-  }
 
   // The copy is written back only when something changed since the last write.
   std::uint64_t savedChanges = 0;
@@ -167,10 +154,25 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
       saveFailed = true;  // said once, tried again next time
     }
   };
-  if (const std::string restored = session.RestoredNote(); !restored.empty())
-    std::fprintf(stderr, "%s\n", restored.c_str());
-  // The file is there, and holds what the journal gave, before anybody works on it.
-  if (fileIsNew || session.Restored() > 0) save(true);
+  if (started) {
+    if (const std::string restored = session.RestoredNote(); !restored.empty())
+      std::fprintf(stderr, "%s\n", restored.c_str());
+    // The file is there, and holds what the journal gave, before anybody can work on it.
+    if (fileIsNew || session.Restored() > 0) save(true);
+  }
+  // Said whenever the socket listens, also when the web page, which comes after, failed.
+  if (started || session.FailedStep() == CSessionServer::Step::webPage) {
+    std::printf("listening on port %u\n", session.Listening().GetPort());
+    std::fflush(stdout);
+  }
+  if (!started) {
+    ReportFailure(session, options);
+    return 1;
+  }
+  if (CWebServer* web = session.WebServer()) {
+    std::printf("web page on port %u\n", web->GetPort());
+    std::fflush(stdout);
+  }
   QTimer saveTimer;
   QObject::connect(&saveTimer, &QTimer::timeout, [&] { save(false); });
   saveTimer.start(options.saveEveryMs);

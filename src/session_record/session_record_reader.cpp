@@ -43,6 +43,7 @@ bool CSessionRecordReader::Parse(std::vector<std::uint8_t> bytes, const std::str
                   std::to_string(kVersion) + " only");
   const bool whole = ReadEntries(version);
   // A record is played from its first picture on: without one there is nothing to show.
+  if (m_entries.empty() && !whole) return Refuse(name + " is damaged at its first entry");
   if (m_entries.empty() || m_entries.front().kind != Kind::picture)
     return Refuse(name + (m_entries.empty() ? " holds no picture" : " does not begin with a picture"));
   if (!whole)

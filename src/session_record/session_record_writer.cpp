@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -149,6 +148,8 @@ bool CSessionRecordWriter::Post(std::uint64_t ms, SessionRecord::Kind kind, std:
     if (!m_bOpen || m_bStop || (!m_strError.empty() && !anew) || size > SessionRecord::kMaxEntryBytes) return false;
     // One entry is always taken, however large, so that a whole picture gets through.
     if (!always && !m_queue.empty() && m_nWaiting + size > m_nBound) return false;
+    // A new try: what follows it is taken, and a failure of its own is told again.
+    if (anew) m_strError.clear();
     m_queue.push_back(Entry{ms, kind, size, std::move(fill), anew});
     m_nWaiting += size;
   }
@@ -210,11 +211,7 @@ void CSessionRecordWriter::Run() {
       m_bBusy = false;
       m_nWaiting -= entry.size;
       m_bDirty = m_bDirty || m_fd >= 0;
-      if (failure.empty()) {
-        if (std::exchange(m_bTookPath, false)) m_strError.clear();  // a new try that worked
-        continue;
-      }
-      if (!m_strError.empty()) continue;
+      if (failure.empty() || !m_strError.empty()) continue;
       m_strError = failure;
       if (m_failed) {
         lock.unlock();
@@ -295,7 +292,6 @@ std::string CSessionRecordWriter::TakeNewFile() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = m_newFd;
   m_newFd = -1;
-  m_bTookPath = true;
   return {};
 }
 

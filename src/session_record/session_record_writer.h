@@ -60,7 +60,7 @@ class CSessionRecordWriter {
   // An entry of size bytes at time ms; false (nothing queued) when it would take the
   // waiting bytes past the bound (unless always: an entry that must get through), or once
   // writing has failed. anew: the entry begins the file anew (see above); taken after a
-  // failure too, as a new try.
+  // failure too, as a new try, with what follows it.
   bool Post(std::uint64_t ms, SessionRecord::Kind kind, std::size_t size, bool always, Fill fill, bool anew = false);
   // Whether an entry of size bytes would be taken now.
   bool Room(std::size_t size) const;
@@ -102,7 +102,6 @@ class CSessionRecordWriter {
   int m_fd = -1;     // the file entries go to, or -1 (a journal not made yet)
   int m_newFd = -1;  // the file begun anew, until it takes the path
   bool m_bSpoilt = false;  // a write failed: nothing more until the file begins anew
-  bool m_bTookPath = false;  // a file begun anew has just taken the path
 
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   // process has settings of its own (Qt's test mode would share one folder between them).
   setenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit().constData(), 1);
   setenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit().constData(), 1);
+  setenv("XDG_STATE_HOME", home.filePath("state").toLocal8Bit().constData(), 1);
   setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
