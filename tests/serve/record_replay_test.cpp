@@ -19,6 +19,7 @@
 #include "serve/headless_process.h"
 #include "server/listening_socket.h"
 #include "session_server/session_server.h"
+#include "support/session_record_bytes.h"
 #include "support/temp_dir.h"
 #include "view/png_export.h"
 
@@ -146,14 +147,6 @@ TEST(RecordReplay, PlaysAtEachSizeAndShownAsThePictureWas) {
 // What no picture can be played from is refused with a message, and OUT is not written.
 TEST(RecordReplay, ARecordWithoutAPictureFirstWritesNoPicture) {
   CTempDir dir;
-  const auto entry = [](std::uint64_t ms, std::uint8_t kind, const Bytes& body) {
-    Bytes out;
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(ms >> (8 * i)));
-    out.push_back(kind);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-  };
   const Bytes header = {'Q', 'R', 'E', 'C', 0x0D, 0x0A, 0x1A, 0x0A, 1, 0, 0, 0};
   const Bytes picture = Join({SizeRecord(1, 1), CellsRecord({0, 0, 1, 1}, {MakeCell(7, 'x')})});
   const struct {
@@ -161,9 +154,9 @@ TEST(RecordReplay, ARecordWithoutAPictureFirstWritesNoPicture) {
     Bytes bytes;
     const char* error;
   } cases[] = {
-      {"change.qrec", Join({header, entry(0, 1, CellsRecord({0, 0, 1, 1}, {MakeCell(7, 'y')})), entry(1, 0, picture)}),
+      {"change.qrec", Join({header, RecordEntry(0, 1, CellsRecord({0, 0, 1, 1}, {MakeCell(7, 'y')})), RecordEntry(1, 0, picture)}),
        "change.qrec does not begin with a picture"},
-      {"negative.qrec", Join({header, entry(~std::uint64_t{0} - 4999, 0, picture)}), "negative.qrec is damaged at its first entry"},
+      {"negative.qrec", Join({header, RecordEntry(~std::uint64_t{0} - 4999, 0, picture)}), "negative.qrec is damaged at its first entry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

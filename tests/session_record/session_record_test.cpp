@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "view/png_export.h"
 #include "support/same_cells.h"
+#include "support/session_record_bytes.h"
 
 namespace {
 
@@ -163,6 +164,13 @@ TEST(SessionRecord, AFullWriterSkipsToTheWholePictureInsteadOfGoingWrong) {
   ASSERT_TRUE(reader.Parse(ReadAll(dir.Path("r")), "r"));
   CSessionPlayer player(reader);
   EXPECT_TRUE(SameCells(player.At(UINT64_MAX), final));
+  // The bursts left out still count: the picture in their place says the place it is at.
+  const auto& entries = reader.Entries();
+  ASSERT_LT(entries.size(), 203u);
+  EXPECT_EQ(entries.front().place, 0u);
+  EXPECT_EQ(entries.back().place, 202u);
+  for (std::size_t k = 1; k < entries.size(); ++k)
+    EXPECT_TRUE(entries[k].place == entries[k - 1].place + 1 || entries[k].kind == SessionRecord::Kind::picture) << k;
 }
 
 // A session that changes size: every resize is a whole picture at its new size, so the
@@ -250,14 +258,6 @@ TEST(SessionRecord, CarriesThePicturesDisplayOptions) {
 
 // What a player cannot begin with is refused, not played as a picture of nothing.
 TEST(SessionRecord, RefusesARecordThatDoesNotBeginWithAPicture) {
-  const auto entry = [](std::uint64_t ms, std::uint8_t kind, const Bytes& body) {
-    Bytes out;
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(ms >> (8 * i)));
-    out.push_back(kind);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-  };
   Bytes picture;
   CRecordEncoder::AppendSize(picture, 1, 1);
   const Bytes cells = Cells({0, 0, 1, 1}, MakeCell(7, 'x'));
@@ -269,9 +269,9 @@ TEST(SessionRecord, RefusesARecordThatDoesNotBeginWithAPicture) {
     std::string error;
   } cases[] = {
       {"no entry", {}, "r holds no picture"},
-      {"a change first", RecordedSession::Join(entry(0, 1, cells), entry(5, 0, picture)), "r does not begin with a picture"},
-      {"only a display entry", entry(0, 2, {1}), "r holds no picture"},
-      {"a negative time first", entry(~std::uint64_t{0} - 999, 0, picture), "r is damaged at its first entry"},
+      {"a change first", RecordedSession::Join(RecordEntry(0, 1, cells), RecordEntry(5, 0, picture)), "r does not begin with a picture"},
+      {"only a display entry", RecordEntry(0, 2, {1}), "r holds no picture"},
+      {"a negative time first", RecordEntry(~std::uint64_t{0} - 999, 0, picture), "r is damaged at its first entry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,36 +282,9 @@ TEST(SessionRecord, RefusesARecordThatDoesNotBeginWithAPicture) {
   }
   // Later on, a negative time ends the playing there, as any damage does.
   CSessionRecordReader reader;
-  ASSERT_TRUE(reader.Parse(RecordedSession::Join(header, RecordedSession::Join(entry(0, 0, picture), entry(~std::uint64_t{0}, 1, cells))), "r"));
+  ASSERT_TRUE(reader.Parse(RecordedSession::Join(header, RecordedSession::Join(RecordEntry(0, 0, picture), RecordEntry(~std::uint64_t{0}, 1, cells))), "r"));
   EXPECT_EQ(reader.Entries().size(), 1u);
   EXPECT_EQ(reader.Note(), "r is damaged after 1 entries; the rest is left out");
-}
-
-// Bursts left out while the writer was full still count: the picture that comes in
-// their place says the place it is at.
-TEST(SessionRecord, EveryEntryKnowsTheServersPlace) {
-  CTempDir dir;
-  CRowCellGrid start(4, 2);
-  CRelayHub hub(start);
-  CSessionRecorder recorder(1);
-  std::string error;
-  ASSERT_TRUE(recorder.Open(dir.Path("r"), error));
-  hub.SetObserver(&recorder);
-  int sender = 0;
-  for (int i = 0; i < 200; ++i) hub.Relay(&sender, Cells({i % 4, 0, i % 4 + 1, 1}, MakeCell(i & 0xFF, 'x')));
-  recorder.Flush();
-  hub.Relay(&sender, Cells({0, 1, 1, 2}, MakeCell(0x11, 'z')));
-  hub.Relay(&sender, Cells({1, 1, 2, 2}, MakeCell(0x12, 'y')));
-  hub.SetObserver(nullptr);
-  recorder.Flush();
-  CSessionRecordReader reader;
-  ASSERT_TRUE(reader.ReadFile(dir.Path("r"))) << reader.Error();
-  const auto& entries = reader.Entries();
-  ASSERT_LT(entries.size(), 203u);  // some were left out
-  EXPECT_EQ(entries.front().place, 0u);
-  EXPECT_EQ(entries.back().place, 202u);
-  for (std::size_t k = 1; k < entries.size(); ++k)
-    EXPECT_TRUE(entries[k].place == entries[k - 1].place + 1 || entries[k].kind == SessionRecord::Kind::picture) << k;
 }
 
 TEST(SessionFrames, OneFramePerMomentSpedUpWithLongPausesShortened) {
