@@ -90,6 +90,11 @@ int RunReplayMode(const CCommandLine& line, std::FILE* err) {
   // Every frame is drawn on the largest size the picture takes, from the top-left corner:
   // the animation grows and shrinks with the picture.
   const auto [width, height] = LargestSize(reader);
+  if (!IsAcceptablePictureSize(width, height)) {
+    std::fprintf(err, "quorvel: %s: the picture's sizes (up to %d x %d cells) do not fit one animation\n",
+                 line.Value("replay").c_str(), width, height);
+    return 1;
+  }
   std::unique_ptr<CPicture> frame = PictureOf(reader.Display(), std::max(width, 1), std::max(height, 1));
   std::string error;
   const bool ok = CPngExport::WriteAnimatedFile(

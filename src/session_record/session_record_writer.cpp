@@ -264,10 +264,16 @@ std::string CSessionRecordWriter::BeginFile() {
   const std::string next = m_strPath + ".new";
   if (m_newFd >= 0) ::close(m_newFd);  // begun anew again before its picture came
   m_newFd = -1;
-  const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Because(std::strerror(errno));
-  // Locked before it takes the path, so that the path is never without its lock.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, Header())) {
+  // Locked before it takes the path, so that the path is never without its lock; emptied
+  // only once locked, so that a server starting at the same moment spoils nothing.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const std::string failure = Because(errno == EWOULDBLOCK ? "it is in use by another server" : std::strerror(errno));
+    ::close(fd);
+    return failure;
+  }
+  if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, Header())) {
     const std::string failure = Because(std::strerror(errno));
     ::close(fd);
     ::unlink(next.c_str());
