@@ -35,6 +35,10 @@ CPlaySessionDialog::CPlaySessionDialog(const CSessionRecordReader& reader, std::
       m_moments(m_pPlayer->Moments()) {
   m_pPlayer->At(0);
   m_pPicture = std::make_unique<CPicture>(TheScreenMode(), 1, 1);
+  // Drawn as the served picture was shown: bit 7 blinking or bright, its cells' shape.
+  m_pPicture->iceColours = reader.Display().iceColours;
+  m_pPicture->ninePixelColumns = reader.Display().ninePixelColumns;
+  m_pPicture->legacyAspect = reader.Display().legacyAspect;
 }
 
 CPlaySessionDialog::~CPlaySessionDialog() = default;

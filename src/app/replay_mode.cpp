@@ -1,6 +1,8 @@
 #include "app/replay_mode.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "app/batch_mode.h"
@@ -10,6 +12,8 @@
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
+#include "records/records.h"
+#include "records/whole_records.h"
 #include "session_record/session_frames.h"
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
@@ -20,11 +24,28 @@ namespace {
 constexpr unsigned kDefaultSpeed = 10;
 constexpr long kDefaultMaxFrames = 1000;
 
-// A picture of the player's size holding its cells, drawn in the program's font and palette.
-std::unique_ptr<CPicture> PictureOf(const CCellGrid& grid) {
-  auto picture = std::make_unique<CPicture>(TheScreenMode(), grid.width, grid.height);
-  picture->grid->CopyFrom(grid);
+// A picture of width x height, drawn in the program's font and palette and shown as the
+// record says the served picture was.
+std::unique_ptr<CPicture> PictureOf(const SessionDisplay& display, int width, int height) {
+  auto picture = std::make_unique<CPicture>(TheScreenMode(), width, height);
+  picture->iceColours = display.iceColours;
+  picture->ninePixelColumns = display.ninePixelColumns;
+  picture->legacyAspect = display.legacyAspect;
   return picture;
+}
+
+// The largest width and the largest height the picture takes in the record: a resize is
+// a picture entry, whose REC_SIZE comes first.
+std::pair<int, int> LargestSize(const CSessionRecordReader& reader) {
+  std::pair<int, int> size{0, 0};
+  for (const CSessionRecordReader::Entry& entry : reader.Entries()) {
+    if (entry.kind != SessionRecord::Kind::picture || entry.size < kSizeRecordBytes ||
+        RecordInt(entry.records) != REC_SIZE)
+      continue;
+    size.first = std::max(size.first, RecordInt(entry.records + kTagBytes));
+    size.second = std::max(size.second, RecordInt(entry.records + kTagBytes + kIntBytes));
+  }
+  return size;
 }
 
 }  // namespace
@@ -46,24 +67,35 @@ int RunReplayMode(const CCommandLine& line, std::FILE* err) {
     return 1;
   }
   if (!reader.Note().empty()) std::fprintf(err, "quorvel: note: %s\n", reader.Note().c_str());
-  if (reader.Entries().empty()) {
-    std::fprintf(err, "quorvel: %s holds no picture\n", line.Value("replay").c_str());
-    return 1;
-  }
   CSessionPlayer player(reader);
 
   if (at) {
     const std::uint64_t ms = static_cast<std::uint64_t>(line.Number("at", 0)) * 1000;
     const std::string& output = line.Files().front();
-    return WritePictureOutput(*PictureOf(player.At(ms)), CSauceRecord(), output,
-                              CFormatRegistry::ExtensionOf(output) == "png", err);
+    const CCellGrid& then = player.At(ms);
+    // Nothing is written for a picture of no cells: a file of none would pass for one.
+    if (then.width < 1 || then.height < 1) {
+      std::fprintf(err, "quorvel: %s holds a picture of no cells at %s seconds\n", line.Value("replay").c_str(),
+                   line.Value("at").c_str());
+      return 1;
+    }
+    std::unique_ptr<CPicture> picture = PictureOf(reader.Display(), then.width, then.height);
+    picture->grid->CopyFrom(then);
+    return WritePictureOutput(*picture, CSauceRecord(), output, CFormatRegistry::ExtensionOf(output) == "png", err);
   }
 
   const std::vector<SessionFrame> frames =
       CSessionFrames::Plan(player.Moments(), static_cast<unsigned>(line.Number("speed", kDefaultSpeed)),
                            static_cast<std::size_t>(line.Number("max-frames", kDefaultMaxFrames)));
-  // Every frame is drawn at the size of the first; the record's picture keeps one size.
-  std::unique_ptr<CPicture> frame = PictureOf(player.At(frames.front().ms));
+  // Every frame is drawn on the largest size the picture takes, from the top-left corner:
+  // the animation grows and shrinks with the picture.
+  const auto [width, height] = LargestSize(reader);
+  if (!IsAcceptablePictureSize(width, height)) {
+    std::fprintf(err, "quorvel: %s: the picture's sizes (up to %d x %d cells) do not fit one animation\n",
+                 line.Value("replay").c_str(), width, height);
+    return 1;
+  }
+  std::unique_ptr<CPicture> frame = PictureOf(reader.Display(), std::max(width, 1), std::max(height, 1));
   std::string error;
   const bool ok = CPngExport::WriteAnimatedFile(
       frames.size(),

@@ -24,6 +24,7 @@
 #include "net/client_socket.h"
 #include "server/listening_socket.h"
 #include "net_dialogs/server_options_dialog.h"
+#include "session_server/session_journal.h"
 #include "session_server/session_server.h"
 #include "web/web_server.h"
 
@@ -54,6 +55,8 @@ std::size_t Copies(CListeningSocket& server, const CWebServer* web) {
 // What Start Server says first when the server cannot start at step.
 const char* StartFailure(CSessionServer::Step step) {
   switch (step) {
+    case CSessionServer::Step::journal:
+      return "Cannot keep the session's journal!";
     case CSessionServer::Step::create:
       return "Unable to create listening socket!";
     case CSessionServer::Step::record:
@@ -90,7 +93,15 @@ void CQuorvelDoc::OnStartServer() {
   // The server's own copy of the picture starts as this picture; the window keeps its
   // file, which is the picture shared.
   m_pSessionServer = new CSessionServer(*picture);
+  // What goes wrong while serving (the record's disk is full, say) is said at once.
+  m_pSessionServer->SetNotice([this](const std::string& text) { ShowNote(text); });
   SessionServerSettings settings;
+  // A picture with a file keeps a journal, which a server started again on the file after
+  // a crash plays back when the window holds the file as it was saved.
+  if (!GetPathName().empty()) {
+    settings.journal = CSessionJournal::InStateFolder(GetPathName());
+    if (!IsModified()) settings.journalOf = GetPathName();
+  }
   settings.port = dlg.m_nPort;
   settings.address = s_strServerBindAddress;
   settings.backlog = kBacklog;
@@ -104,6 +115,10 @@ void CQuorvelDoc::OnStartServer() {
   } else {
     m_pListeningSocket = &m_pSessionServer->Listening();
     m_pWebServer = m_pSessionServer->WebServer();
+    if (std::string restored = m_pSessionServer->RestoredNote(); !restored.empty()) {
+      restored[0] = 'R';
+      ShowNote(restored + ".");
+    }
     if (m_pWebServer != nullptr) ShowNote("Spectators watch at " + m_pWebServer->PageAddress().toStdString());
     // The server accepts this loopback connection once the event loop runs again; its
     // greeting then comes back to this picture like any participant's.

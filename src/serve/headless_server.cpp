@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "base/stop_signals.h"
 #include "core/picture_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
+#include "session_server/session_journal.h"
 #include "session_server/session_server.h"
 #include "web/web_server.h"
 
@@ -28,6 +31,9 @@ const char* AddressOrEvery(const std::string& address) { return address.empty() 
 void ReportFailure(const CSessionServer& session, const HeadlessOptions& options) {
   const char* why = session.Failure().c_str();
   switch (session.FailedStep()) {
+    case CSessionServer::Step::journal:
+      std::fprintf(stderr, "quorvel: %s cannot be served: %s\n", options.file.c_str(), why);
+      break;
     case CSessionServer::Step::create:
       std::fprintf(stderr, "quorvel: unable to create listening socket on %s port %u: %s\n",
                    AddressOrEvery(options.address), options.port, why);
@@ -57,6 +63,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   screenMode.binaryWidth = options.width;
   std::unique_ptr<CPicture> picture;
   CSauceRecord sauce;
+  bool fileIsNew = false;
   if (options.file.empty()) {
     picture = std::make_unique<CPicture>(screenMode, 80, kNewPictureRows);
   } else {
@@ -67,6 +74,7 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
       sauce = read.sauce;
     } else if (got.Cause() == CFileException::fileNotFound && got.Path() == options.file) {
       picture = std::make_unique<CPicture>(screenMode, options.width, kNewPictureRows);
+      fileIsNew = true;
     } else {
       std::fprintf(stderr, "quorvel: %s\n", got.Message().c_str());
       return 1;
@@ -85,11 +93,22 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
     std::perror("quorvel: pipe");
     return 1;
   }
-  // A participant that vanishes must not end the server through a write.
+  // A participant that vanishes must not end the server through a write, nor a limit on
+  // the size of files through the record's: that write fails and is told.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 
   CSessionServer session(*picture);
+  std::set<std::string> told;
+  session.SetNotice([&told](const std::string& text) {
+    told.insert(text);
+    std::fprintf(stderr, "quorvel: %s\n", text.c_str());
+  });
   SessionServerSettings settings;
+  if (!options.file.empty()) {
+    settings.journal = CSessionJournal::BesideFile(options.file);
+    settings.journalOf = options.file;
+  }
   settings.port = options.port;
   settings.address = options.address;
   // Made for crowds: the system drops connection attempts past the backlog, and they
@@ -100,6 +119,29 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
   settings.webAddress = options.webAddress;
   const bool started = session.Start(settings);
+
+  // The copy is written back only when something changed since the last write.
+  std::uint64_t savedChanges = 0;
+  bool saveFailed = false;
+  auto save = [&](bool always) {
+    if (options.file.empty()) return;
+    if (!always && session.Listening().Hub().ChangeCount() == savedChanges) return;
+    const std::uint64_t changes = session.TakePicture(grid);
+    const CFileResult saved = WritePictureFile(options.file, *picture, sauce, screenMode);
+    if (saved.Ok()) {
+      savedChanges = changes;
+      saveFailed = false;
+    } else if (!saveFailed) {
+      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", saved.Message().c_str());
+      saveFailed = true;  // said once, tried again next time
+    }
+  };
+  if (started) {
+    if (const std::string restored = session.RestoredNote(); !restored.empty())
+      std::fprintf(stderr, "%s\n", restored.c_str());
+    // The file is there, and holds what the journal gave, before anybody can work on it.
+    if (fileIsNew || session.Restored() > 0) save(true);
+  }
   // Said whenever the socket listens, also when the web page, which comes after, failed.
   if (started || session.FailedStep() == CSessionServer::Step::webPage) {
     std::printf("listening on port %u\n", session.Listening().GetPort());
@@ -113,25 +155,8 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
     std::printf("web page on port %u\n", web->GetPort());
     std::fflush(stdout);
   }
-
-  // The copy is written back only when something changed since the last write.
-  std::uint64_t savedChanges = 0;
-  bool saveFailed = false;
-  auto save = [&] {
-    if (options.file.empty()) return;
-    const std::uint64_t changes = session.Listening().Hub().CopyPicture(grid);
-    if (changes == savedChanges) return;
-    const CFileResult saved = WritePictureFile(options.file, *picture, sauce, screenMode);
-    if (saved.Ok()) {
-      savedChanges = changes;
-      saveFailed = false;
-    } else if (!saveFailed) {
-      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", saved.Message().c_str());
-      saveFailed = true;  // said once, tried again next time
-    }
-  };
   QTimer saveTimer;
-  QObject::connect(&saveTimer, &QTimer::timeout, save);
+  QObject::connect(&saveTimer, &QTimer::timeout, [&] { save(false); });
   saveTimer.start(options.saveEveryMs);
 
   QSocketNotifier signalNotifier(CStopSignals::ReadEnd(), QSocketNotifier::Read);
@@ -145,10 +170,14 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   // Every participant hears REC_TERMINATE and every serving loop ends before the last save, so
   // the saved picture holds every change that was relayed.
   session.Stop();
-  save();
-  const std::string recordFailed = session.Listening().RecordError();
+  save(false);
+  // The journal goes with the session unless it holds what the file could not take.
+  if (saveFailed) session.KeepJournal();
+  // What the writers told while the session ended.
+  QCoreApplication::sendPostedEvents();
+  const std::string recordFailed = session.RecordError();
   if (!recordFailed.empty()) {
-    std::fprintf(stderr, "quorvel: %s\n", recordFailed.c_str());
+    if (told.count(recordFailed) == 0) std::fprintf(stderr, "quorvel: %s\n", recordFailed.c_str());
     return 1;
   }
   return saveFailed ? 1 : status;

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "server/serving_loop.h"
-#include "server/session_recorder.h"
 
 namespace {
 
@@ -63,23 +62,8 @@ void CListeningSocket::Stop() {
   for (auto& loop : m_loops) loop->Wait();
   for (auto& loop : m_loops) m_hub.Detach(loop.get());
   m_loops.clear();
-  if (m_pRecorder) {
-    // Every change is in the record, and on the disk, before the server is gone.
-    m_hub.SetObserver(nullptr);
-    m_pRecorder->Flush();
-  }
 }
 
-bool CListeningSocket::Record(const std::string& path, std::string& error) {
-  auto recorder = std::make_unique<CSessionRecorder>();
-  if (!recorder->Open(path, error)) return false;
-  m_hub.SetObserver(nullptr);
-  m_pRecorder = std::move(recorder);
-  m_hub.SetObserver(m_pRecorder.get());
-  return true;
-}
-
-std::string CListeningSocket::RecordError() const { return m_pRecorder ? m_pRecorder->Error() : std::string(); }
 
 BOOL CListeningSocket::Create(unsigned port, const std::string& address) {
   m_strError.clear();

@@ -19,7 +19,6 @@
 
 class CCellGrid;
 class CServingLoop;
-class CSessionRecorder;
 class QSocketNotifier;
 class QTimer;
 
@@ -49,13 +48,6 @@ class CListeningSocket {
   // copy then holds every change that was relayed. Again: nothing.
   void Stop();
 
-  // Records every change the hub applies to path, the picture as it stands first; call
-  // before Listen. false, with error (a message that names path), when the file cannot
-  // be made; a file that holds anything already is refused.
-  bool Record(const std::string& path, std::string& error);
-  // Why recording stopped (a full disk, say); empty while it goes well or without one.
-  std::string RecordError() const;
-
   // A TCP socket bound to port (0: one the system picks) on address, a dotted IPv4
   // address, or every local IPv4 address when it is empty. 0 when the port is taken or
   // the address is not one of this machine's; errno then says why.
@@ -84,7 +76,6 @@ class CListeningSocket {
   bool StartListening(int backlog);
 
   CRelayHub m_hub;
-  std::unique_ptr<CSessionRecorder> m_pRecorder;
   int m_nDescriptor = -1;
   std::string m_strError;
   std::unique_ptr<QSocketNotifier> m_pNotifier;

@@ -28,6 +28,8 @@ class CSharedPicture : public CGridApplier {
   void Resize(std::int32_t width, std::int32_t height);
   // A REC_CELLS of the cells of rect (inside the picture) as they stand.
   void AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const;
+  std::int32_t Width() const { return m_nWidth; }
+  std::int32_t Height() const { return m_nHeight; }
 
  protected:
   Size GridSize() const override { return {m_nWidth, m_nHeight}; }

@@ -24,7 +24,8 @@ std::vector<std::uint64_t> CSessionPlayer::Moments() const {
 
 const CCellGrid& CSessionPlayer::At(std::uint64_t ms) {
   const auto& entries = m_reader.Entries();
-  std::size_t end = 0;
+  // The record begins with its first picture, whatever the time it was written at.
+  std::size_t end = entries.empty() ? 0 : 1;
   while (end < entries.size() && entries[end].ms <= ms) ++end;
   if (end < m_nApplied) {
     // Back to the last whole picture at or before the time.

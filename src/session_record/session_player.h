@@ -22,7 +22,8 @@ class CSessionPlayer {
   // The distinct times at which the picture changed, in order.
   std::vector<std::uint64_t> Moments() const;
 
-  // The picture once every entry up to ms (inclusive) is applied.
+  // The picture once every entry up to ms (inclusive) is applied; the first picture at
+  // least.
   const CCellGrid& At(std::uint64_t ms);
   const CCellGrid& Grid() const { return *m_grid; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a session record file (session_record_format.h) into memory and lists its
 // entries. A file cut off inside an entry (the recording machine lost power, say) gives
-// every whole entry before the cut, with a note; a file that is no record, or one of a
-// later version, is refused with a message and gives nothing.
+// every whole entry before the cut, with a note, and so does one damaged further on; a
+// file that is no record, one of a later version, or one that does not begin with a
+// picture at a time of the record is refused with a message and gives nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,13 @@
 
 class CSessionRecordReader {
  public:
+  // A picture or a change; the entries that change no cell are read into what they say.
   struct Entry {
     std::uint64_t ms;
     SessionRecord::Kind kind;
     const std::uint8_t* records;
     std::size_t size;
+    std::uint64_t place;  // the server's place once the entry is applied
   };
 
   CSessionRecordReader() = default;
@@ -31,6 +34,9 @@ class CSessionRecordReader {
   bool ReadFile(const std::string& path);
 
   const std::vector<Entry>& Entries() const { return m_entries; }
+  // How the picture is shown; a record without a display entry is shown as a picture
+  // with no options set.
+  const SessionDisplay& Display() const { return m_display; }
   // The bytes taken, which the entries point into.
   const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
   // Why the bytes were refused.
@@ -39,8 +45,14 @@ class CSessionRecordReader {
   const std::string& Note() const { return m_strNote; }
 
  private:
+  // Reads the entries after the header; false when one is damaged (the rest is left out).
+  bool ReadEntries(std::uint32_t version);
+  bool Refuse(std::string why);
+
   std::vector<std::uint8_t> m_bytes;
   std::vector<Entry> m_entries;
+  SessionDisplay m_display;
+  std::size_t m_nRead = 0;  // bytes of whole entries read
   std::string m_strError;
   std::string m_strNote;
 };

@@ -241,7 +241,7 @@ TEST(InterruptedSaveTest, AWholePictureIsLeftAsItIs) {
     const std::string path = dir.Write("picture.bin", kOld);
     KillSaveInPlace(dir, path, Stage::kWhole);
     EXPECT_EQ(CInterruptedSave::Recover(path), "");
-    EXPECT_EQ(ReadAll(path), kNew);
+    EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), kNew);
     EXPECT_EQ(NamesIn(dir.Root()), (std::vector<std::string>{"other.bin", "picture.bin"}));
   }
   {
@@ -258,7 +258,7 @@ TEST(InterruptedSaveTest, AWholePictureIsLeftAsItIs) {
     }
     EXPECT_EQ(CInterruptedSave::Recover(path),
               "The last save of " + path + " was interrupted, but the file has been written since; it is read as it is.");
-    EXPECT_EQ(ReadAll(path), (std::vector<unsigned char>{'b', 'y', ' ', 'h', 'a', 'n', 'd'}));
+    EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(path), (std::vector<unsigned char>{'b', 'y', ' ', 'h', 'a', 'n', 'd'}));
     EXPECT_EQ(NamesIn(dir.Root()), (std::vector<std::string>{"other.bin", "picture.bin"}));
   }
 }
@@ -275,7 +275,7 @@ TEST(InterruptedSaveTest, ABackupMadeForAnotherFileIsNotPutBack) {
   const std::string stale = CInterruptedSave::BackupInTemp(st.st_dev, st.st_ino);
   ASSERT_EQ(std::rename(backup.c_str(), stale.c_str()), 0);
   EXPECT_EQ(CInterruptedSave::Recover(later), "");
-  EXPECT_EQ(ReadAll(later), kNew);
+  EXPECT_EQ(ReadWholeFile<std::vector<unsigned char>>(later), kNew);
   EXPECT_TRUE(fs::exists(stale)) << "not this file's to remove";
   ::unlink(stale.c_str());
 }

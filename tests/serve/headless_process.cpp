@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <signal.h>
+#include <sys/resource.h>
 
 QString CHeadlessProcess::Program() { return QCoreApplication::applicationDirPath() + "/quorvel"; }
 
@@ -16,6 +17,15 @@ unsigned CHeadlessProcess::Start(const QStringList& extra, int ms) {
   env.remove("WAYLAND_DISPLAY");
   env.remove("QT_QPA_PLATFORM");
   m_process.setProcessEnvironment(env);
+  if (m_nFileSizeLimit >= 0) {
+    const rlim_t bytes = static_cast<rlim_t>(m_nFileSizeLimit);
+    m_process.setChildProcessModifier([bytes] {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = bytes;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  }
   m_process.start();
   QDeadlineTimer deadline(ms);
   while (!m_process.canReadLine() && !deadline.hasExpired()) {
@@ -28,6 +38,19 @@ unsigned CHeadlessProcess::Start(const QStringList& extra, int ms) {
   bool ok = false;
   const unsigned port = m_firstLine.mid(prefix.size()).toUInt(&ok);
   return ok ? port : 0;
+}
+
+bool CHeadlessProcess::WaitForError(const QByteArray& text, int ms) {
+  QDeadlineTimer deadline(ms);
+  for (;;) {
+    m_err += m_process.readAllStandardError();
+    if (m_err.contains(text)) return true;
+    if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    m_process.waitForReadyRead(50);
+  }
+  m_err += m_process.readAllStandardError();
+  return m_err.contains(text);
 }
 
 int CHeadlessProcess::Stop(int signalNumber, int ms) {

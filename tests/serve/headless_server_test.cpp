@@ -116,7 +116,11 @@ TEST(HeadlessServer, WritesChangesBackWhileItRuns) {
   CTestParticipant p(port);
   ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 10 * 200));
   p.Send(CellsRecord({9, 199, 10, 200}, {MakeCell(0x4E, '!')}));
-  ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile<Bytes>(path).size() == 2 * 10 * 200; }, 10000));
+  // The new file is written at once; the change comes with the next save.
+  ASSERT_TRUE(PumpUntil([&] {
+    const Bytes now = ReadWholeFile<Bytes>(path);
+    return now.size() == 2 * 10 * 200 && now.back() == 0x4E;
+  }, 10000));
   const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_EQ(saved[saved.size() - 2], '!');
   EXPECT_EQ(saved.back(), 0x4E);

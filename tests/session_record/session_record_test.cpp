@@ -17,6 +17,7 @@
 #include "support/read_whole_file.h"
 #include "view_renderer/png_export.h"
 #include "support/same_cells.h"
+#include "support/session_record_bytes.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ TEST(SessionRecord, AFileCutInsideItsLastEntryPlaysUpToTheEntryBefore) {
 TEST(SessionRecord, RefusesWhatIsNoRecordOrComesFromALaterVersion) {
   RecordedSession session;
   Bytes future = session.bytes;
-  future[8] = 2;
+  future[8] = 3;
   CSessionRecordReader reader;
   EXPECT_FALSE(reader.Parse(future, "later.qrec"));
-  EXPECT_EQ(reader.Error(), "later.qrec is a session record of version 2; this version of Quorvel plays version 1 only");
+  EXPECT_EQ(reader.Error(), "later.qrec is a session record of version 3; this version of Quorvel plays versions 1 to 2 only");
   EXPECT_TRUE(reader.Entries().empty());
   EXPECT_FALSE(reader.Parse(Bytes{'Q', 'R', 'E'}, "short"));
   EXPECT_EQ(reader.Error(), "short is not a session record");
@@ -158,6 +159,127 @@ TEST(SessionRecord, AFullWriterSkipsToTheWholePictureInsteadOfGoingWrong) {
   ASSERT_TRUE(reader.Parse(ReadWholeFile<Bytes>(dir.Path("r")), "r"));
   CSessionPlayer player(reader);
   EXPECT_TRUE(SameCells(player.At(UINT64_MAX), final));
+  // The bursts left out still count: the picture in their place says the place it is at.
+  const auto& entries = reader.Entries();
+  ASSERT_LT(entries.size(), 203u);
+  EXPECT_EQ(entries.front().place, 0u);
+  EXPECT_EQ(entries.back().place, 202u);
+  for (std::size_t k = 1; k < entries.size(); ++k)
+    EXPECT_TRUE(entries[k].place == entries[k - 1].place + 1 || entries[k].kind == SessionRecord::Kind::picture) << k;
+}
+
+// A session that changes size: every resize is a whole picture at its new size, so the
+// player follows the sizes and keeps the cells outside the first one. The last resize
+// keeps the size, which a change entry would have misread (its width, 2, is a tag).
+TEST(SessionRecord, AResizedSessionPlaysAtEachSize) {
+  CTempDir dir;
+  CRowCellGrid start(80, 200);
+  CRelayHub hub(start);
+  std::uint64_t clock = 0;
+  CSessionRecorder recorder(CSessionRecordWriter::kDefaultBound, [&clock] { return (clock++) * 1000; });
+  std::string error;
+  ASSERT_TRUE(recorder.Open(dir.Path("r"), error)) << error;
+  hub.SetObserver(&recorder);
+  int sender = 0;
+  std::vector<std::unique_ptr<CRowCellGrid>> after;
+  const auto step = [&](auto&& change) {
+    change();
+    after.push_back(std::make_unique<CRowCellGrid>(0, 0));
+    hub.CopyPicture(*after.back());
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{100, 50}, {120, 60}, {2, 4}, {2, 4}};
+  step([&] { hub.Relay(&sender, Cells({79, 199, 80, 200}, MakeCell(0x1F, 'a'))); });
+  for (const auto& size : sizes) {
+    step([&] { ASSERT_TRUE(hub.Resize(&sender, size.width, size.height)); });
+    step([&] { hub.Relay(&sender, Cells({size.width - 1, size.height - 1, size.width, size.height}, MakeCell(0x2E, 'z'))); });
+  }
+  hub.SetObserver(nullptr);
+  recorder.Flush();
+  CSessionRecordReader reader;
+  ASSERT_TRUE(reader.ReadFile(dir.Path("r"))) << reader.Error();
+  const auto& entries = reader.Entries();
+  ASSERT_EQ(entries.size(), after.size() + 1);
+  CSessionPlayer player(reader);
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(entries[k + 1].kind, k % 2 == 1 ? SessionRecord::Kind::picture : SessionRecord::Kind::change);
+    EXPECT_EQ(entries[k + 1].place, k + 1);
+    EXPECT_TRUE(SameCells(player.At(entries[k + 1].ms), *after[k]));
+  }
+  // Back to the start and forward again, from the last whole picture before.
+  EXPECT_EQ(player.At(0).width, 80);
+  EXPECT_TRUE(SameCells(player.At(entries[4].ms), *after[3]));
+}
+
+// The picture's display options travel in the record; one shown as a plain picture has
+// no entry for them (its first entry is its picture), and a record of version 1, which
+// never has one, still plays.
+TEST(SessionRecord, CarriesThePicturesDisplayOptions) {
+  CTempDir dir;
+  CRowCellGrid start(3, 2);
+  start.SetCell(1, 1, MakeCell(0xC7, 'b'));
+  const SessionDisplay shown[] = {{}, {false, false, false}, {true, true, false}, {false, true, true}};
+  for (const SessionDisplay& display : shown) {
+    SCOPED_TRACE(display.Bits());
+    const std::string path = dir.Path("d" + std::to_string(display.Bits()));
+    {
+      CRelayHub hub(start);
+      CSessionRecorder recorder;
+      std::string error;
+      ASSERT_TRUE(recorder.Open(path, error, display)) << error;
+      hub.SetObserver(&recorder);
+      hub.SetObserver(nullptr);
+      recorder.Flush();
+    }
+    const Bytes bytes = ReadWholeFile<Bytes>(path);
+    ASSERT_GT(bytes.size(), SessionRecord::kHeaderBytes + 8u);
+    EXPECT_EQ(bytes[SessionRecord::kHeaderBytes + 8], display.Bits() == 0 ? 0 : 2);
+    CSessionRecordReader reader;
+    ASSERT_TRUE(reader.Parse(bytes, "d")) << reader.Error();
+    EXPECT_EQ(reader.Display().Bits(), display.Bits());
+    EXPECT_EQ(reader.Display().iceColours, display.iceColours);
+    CSessionPlayer player(reader);
+    EXPECT_TRUE(SameCells(player.At(0), start));
+    if (display.Bits() != 0) continue;
+    Bytes first = bytes;
+    first[8] = 1;
+    ASSERT_TRUE(reader.Parse(first, "v1")) << reader.Error();
+    EXPECT_EQ(reader.Note(), "");
+    EXPECT_TRUE(reader.Display().iceColours);
+  }
+}
+
+// What a player cannot begin with is refused, not played as a picture of nothing.
+TEST(SessionRecord, RefusesARecordThatDoesNotBeginWithAPicture) {
+  Bytes picture;
+  CRecordEncoder::AppendSize(picture, 1, 1);
+  const Bytes cells = Cells({0, 0, 1, 1}, MakeCell(7, 'x'));
+  picture.insert(picture.end(), cells.begin(), cells.end());
+  const Bytes header = {'Q', 'R', 'E', 'C', 0x0D, 0x0A, 0x1A, 0x0A, 2, 0, 0, 0};
+  const struct {
+    const char* what;
+    Bytes entries;
+    std::string error;
+  } cases[] = {
+      {"no entry", {}, "r holds no picture"},
+      {"a change first", RecordedSession::Join(RecordEntry(0, 1, cells), RecordEntry(5, 0, picture)), "r does not begin with a picture"},
+      {"only a display entry", RecordEntry(0, 2, {1}), "r holds no picture"},
+      {"a negative time first", RecordEntry(~std::uint64_t{0} - 999, 0, picture), "r is damaged at its first entry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSessionRecordReader reader;
+    EXPECT_FALSE(reader.Parse(RecordedSession::Join(header, c.entries), "r"));
+    EXPECT_EQ(reader.Error(), c.error);
+    EXPECT_TRUE(reader.Entries().empty());
+  }
+  // Later on, a negative time ends the playing there, as any damage does.
+  CSessionRecordReader reader;
+  ASSERT_TRUE(reader.Parse(RecordedSession::Join(header, RecordedSession::Join(RecordEntry(0, 0, picture), RecordEntry(~std::uint64_t{0}, 1, cells))), "r"));
+  EXPECT_EQ(reader.Entries().size(), 1u);
+  EXPECT_EQ(reader.Note(), "r is damaged after 1 entries; the rest is left out");
 }
 
 TEST(SessionFrames, OneFramePerMomentSpedUpWithLongPausesShortened) {

@@ -40,7 +40,7 @@ TEST(SessionServer, ListensRecordsAndServesTheWebPageOnPortsTheSystemPicks) {
   EXPECT_NE(server.WebServer()->GetPort(), 0u);
   EXPECT_TRUE(std::filesystem::exists(settings.record));
   server.Stop();
-  EXPECT_EQ(server.Listening().RecordError(), "");
+  EXPECT_EQ(server.RecordError(), "");
 }
 
 TEST(SessionServer, WithoutAWebPageServesNone) {
