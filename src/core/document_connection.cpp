@@ -1,9 +1,6 @@
 #include "core/document_connection.h"
 
-#include <algorithm>
-
 #include "core/document_core.h"
-#include "model/code_page_437.h"
 #include "model/picture.h"
 #include "records/extension_record.h"
 #include "records/record_encoder.h"
@@ -103,29 +100,11 @@ void CDocumentConnection::RequestSize(int width, int height) {
 
 void CDocumentConnection::SendDescription() {
   if (m_pCore == nullptr) return;
-  const CSauceRecord& sauce = m_pCore->Sauce();
-  std::string comments;
-  for (std::size_t i = 0; i < sauce.comments.size(); ++i) comments += (i == 0 ? "" : "\n") + sauce.comments[i];
-  SendExtension(CExtensionRecord{EXT_DESCRIPTION,
-                                 {},
-                                 {Cp437ToUtf8(sauce.title), Cp437ToUtf8(sauce.author), Cp437ToUtf8(sauce.group),
-                                  Cp437ToUtf8(sauce.date), Cp437ToUtf8(comments)}});
+  SendExtension(CExtensionRecord{EXT_DESCRIPTION, {}, m_pCore->Sauce().DescriptionTexts()});
 }
 
 void CDocumentConnection::DescriptionArrived(const std::vector<std::string>& fields) {
   if (m_pCore == nullptr || fields.size() < 5) return;
-  CSauceRecord& sauce = m_pCore->Sauce();
-  sauce.title = Utf8ToCp437(fields[0]);
-  sauce.author = Utf8ToCp437(fields[1]);
-  sauce.group = Utf8ToCp437(fields[2]);
-  sauce.date = Utf8ToCp437(fields[3]);
-  sauce.comments.clear();
-  const std::string comments = Utf8ToCp437(fields[4]);
-  // An empty text is no comment; otherwise every LF starts a line, empty ones too.
-  for (std::size_t at = 0; !fields[4].empty() && at <= comments.size();) {
-    const std::size_t end = std::min(comments.find('\n', at), comments.size());
-    sauce.comments.push_back(comments.substr(at, end - at));
-    at = end + 1;
-  }
+  m_pCore->Sauce().TakeDescriptionTexts(fields);
   if (m_pObserver != nullptr) m_pObserver->DescriptionChanged();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/file.h"
+#include "model/code_page_437.h"
 
 namespace {
 
@@ -143,4 +144,25 @@ void CSauceRecord::SetLegacyAspect(bool legacy) {
 
 bool CSauceRecord::HasText() const {
   return !title.empty() || !author.empty() || !group.empty() || !date.empty() || !comments.empty();
+}
+
+std::vector<std::string> CSauceRecord::DescriptionTexts() const {
+  std::string joined;
+  for (std::size_t i = 0; i < comments.size(); ++i) joined += (i == 0 ? "" : "\n") + comments[i];
+  return {Cp437ToUtf8(title), Cp437ToUtf8(author), Cp437ToUtf8(group), Cp437ToUtf8(date), Cp437ToUtf8(joined)};
+}
+
+void CSauceRecord::TakeDescriptionTexts(const std::vector<std::string>& texts) {
+  if (texts.size() < 5) return;
+  title = Utf8ToCp437(texts[0]);
+  author = Utf8ToCp437(texts[1]);
+  group = Utf8ToCp437(texts[2]);
+  date = Utf8ToCp437(texts[3]);
+  comments.clear();
+  const std::string joined = Utf8ToCp437(texts[4]);
+  for (std::size_t at = 0; !texts[4].empty() && at <= joined.size();) {
+    const std::size_t end = std::min(joined.find('\n', at), joined.size());
+    comments.push_back(joined.substr(at, end - at));
+    at = end + 1;
+  }
 }

@@ -53,6 +53,11 @@ class CSauceRecord {
   void SetLegacyAspect(bool legacy);
   // Title, author, group, date or comments hold anything worth keeping.
   bool HasText() const;
+  // The description as copies share it: title, author, group, date and the comments
+  // joined by LF, in UTF-8. Taking them back, an empty text is no comment; otherwise
+  // every LF starts a line, empty ones too. Fewer than five texts change nothing.
+  std::vector<std::string> DescriptionTexts() const;
+  void TakeDescriptionTexts(const std::vector<std::string>& texts);
 
   bool present = false;  // the file had one, or the user filled one in
   std::string title;     // at most 35 characters

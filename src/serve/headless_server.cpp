@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kNewPictureRows = 200;
+// A save that failed is tried again this soon, not only at the next interval.
+constexpr int kSaveRetryMs = 5000;
 
 const char* AddressOrEvery(const std::string& address) { return address.empty() ? "every address" : address.c_str(); }
 
@@ -120,22 +122,41 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   settings.webAddress = options.webAddress;
   const bool started = session.Start(settings);
 
-  // The copy is written back only when something changed since the last write.
+  // The copy is written back only when something changed since the last write, with the
+  // description the participants last gave it.
   std::uint64_t savedChanges = 0;
   bool saveFailed = false;
+  QTimer retryTimer;
+  retryTimer.setSingleShot(true);
   auto save = [&](bool always) {
     if (options.file.empty()) return;
-    if (!always && session.Listening().Hub().ChangeCount() == savedChanges) return;
+    CRelayHub& hub = session.Listening().Hub();
+    if (!always && !saveFailed && hub.ChangeCount() == savedChanges) return;
     const std::uint64_t changes = session.TakePicture(grid);
+    if (const std::vector<std::string> described = hub.Description(); !described.empty()) {
+      sauce.TakeDescriptionTexts(described);
+      sauce.present = true;
+    }
     const CFileResult saved = WritePictureFile(options.file, *picture, sauce, screenMode);
     if (saved.Ok()) {
       savedChanges = changes;
+      if (saveFailed) {
+        std::fprintf(stderr, "quorvel: the picture is saved again\n");
+        hub.Notice("The server has saved the picture again.");
+      }
       saveFailed = false;
-    } else if (!saveFailed) {
-      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", saved.Message().c_str());
-      saveFailed = true;  // said once, tried again next time
+      return;
     }
+    if (!saveFailed) {
+      // Said at once, to everybody whose work is at stake, and tried again soon.
+      std::fprintf(stderr, "quorvel: the picture could not be saved: %s\n", saved.Message().c_str());
+      hub.Notice("The server could not save the picture: " + saved.Message() + " It tries again every " +
+                 std::to_string(kSaveRetryMs / 1000) + " seconds.");
+    }
+    saveFailed = true;
+    retryTimer.start(kSaveRetryMs);
   };
+  QObject::connect(&retryTimer, &QTimer::timeout, [&] { save(false); });
   if (started) {
     if (const std::string restored = session.RestoredNote(); !restored.empty())
       std::fprintf(stderr, "%s\n", restored.c_str());

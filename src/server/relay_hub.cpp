@@ -289,6 +289,23 @@ void CRelayHub::Describe(const void* peer, std::vector<std::string> fields) {
   WakeAll(toWake);
 }
 
+std::vector<std::string> CRelayHub::Description() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_roster.DescriptionTexts();
+}
+
+void CRelayHub::Notice(const std::string& text) {
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStopped) return;
+    Bytes line;
+    CExtensionRecord{EXT_CHAT, {0, static_cast<std::int64_t>(std::time(nullptr))}, {"", text}}.AppendTo(line);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(line)), nullptr, 0, nullptr, true}, toWake);
+  }
+  WakeAll(toWake);
+}
+
 bool CRelayHub::Resize(const void* peer, std::int32_t width, std::int32_t height) {
   (void)peer;
   if (width < 1 || height < 1 || !IsAcceptablePictureSize(width, height)) return false;

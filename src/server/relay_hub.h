@@ -113,6 +113,12 @@ class CRelayHub {
   void Chat(const void* peer, const std::string& text);
   // A description from peer, told to the others and kept for newcomers.
   void Describe(const void* peer, std::vector<std::string> fields);
+  // The last description a participant gave (title, author, group, date, comments), for
+  // the file the server saves; empty while none has.
+  std::vector<std::string> Description() const;
+  // A line of the server's own for every copy that speaks the extension (a save that
+  // failed, say), in the chat with no alias; not kept for newcomers.
+  void Notice(const std::string& text);
   // peer asks for a new size: the copy takes it, its cells kept from the top-left, and
   // every participant (of the original records too) is sent REC_SIZE and the whole
   // picture. False, with nothing changed, for a size that cannot be shared.

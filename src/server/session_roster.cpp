@@ -159,6 +159,7 @@ void CSessionRoster::AddChat(std::vector<std::uint8_t>& out, const void* peer, s
 
 void CSessionRoster::SetDescription(std::vector<std::uint8_t>& out, std::vector<std::string> fields) {
   m_description.clear();
+  m_descriptionTexts = fields;
   CExtensionRecord{EXT_DESCRIPTION, {}, std::move(fields)}.AppendTo(m_description);
   out.insert(out.end(), m_description.begin(), m_description.end());
 }

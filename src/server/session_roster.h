@@ -72,6 +72,8 @@ class CSessionRoster {
   void AddChat(std::vector<std::uint8_t>& out, const void* peer, std::int64_t time, const std::string& text);
   // The description every newcomer is told; appends its EXT_DESCRIPTION.
   void SetDescription(std::vector<std::uint8_t>& out, std::vector<std::string> fields);
+  // Its texts (title, author, group, date, comments); empty while there is none.
+  const std::vector<std::string>& DescriptionTexts() const { return m_descriptionTexts; }
 
  private:
   struct Member {
@@ -94,4 +96,5 @@ class CSessionRoster {
   std::size_t m_nSpeakers = 0;
   std::deque<std::vector<std::uint8_t>> m_chat;  // each line's record as it went
   std::vector<std::uint8_t> m_description;       // its record, empty while there is none
+  std::vector<std::string> m_descriptionTexts;
 };

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,8 @@
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/test_participant.h"
+#include "records/extension_reader.h"
+#include "records/extension_record.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
 #include "support/temp_dir.h"
@@ -234,3 +237,80 @@ TEST(HeadlessServer, RefusesAPortInUseAndBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes Extension(const CExtensionRecord& record) {
+  Bytes out;
+  record.AppendTo(out);
+  return out;
+}
+
+bool Holds(const Bytes& haystack, const std::string& needle) {
+  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+// The texts of the chat lines among what a participant received.
+std::vector<std::string> ChatTexts(const Bytes& received) {
+  CExtensionReader reader;
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at + 4 <= received.size(); at += 4) {
+    const std::uint32_t word = received[at] | (received[at + 1] << 8) | (received[at + 2] << 16) |
+                               (std::uint32_t{received[at + 3]} << 24);
+    if (IsExtensionWord(word) && reader.Take(word) == CExtensionReader::Status::kRecord &&
+        reader.Record().kind == EXT_CHAT)
+      texts.push_back(reader.Record().Text(1));
+  }
+  return texts;
+}
+
+bool Said(const Bytes& received, const std::string& start) {
+  for (const std::string& text : ChatTexts(received))
+    if (text.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// What a participant sets in File > Properties travels to the others and is what the
+// server writes into the file it saves.
+TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
+  CTempDir dir;
+  const std::string path = dir.Path("pic.ans");
+  CHeadlessProcess server;
+  const unsigned port = server.Start({QString::fromStdString(path)});
+  ASSERT_NE(port, 0u);
+  CTestParticipant p(port);
+  ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 80 * 200));
+  p.Send(Join({Extension(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}),
+               Extension(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}),
+               CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'h')})}));
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  const Bytes saved = ReadWholeFile<Bytes>(path);
+  EXPECT_TRUE(Holds(saved, "SAUCE00Harbour at dusk"));
+  EXPECT_TRUE(Holds(saved, "first line"));
+}
+
+// A save that fails while serving is said at once to every participant that speaks the
+// extension and on standard error, and tried again until it works.
+TEST(HeadlessServer, ASaveThatFailsIsToldAtOnceAndTriedAgain) {
+  CTempDir dir;
+  const std::string folder = dir.Path("work");
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/pic.bin";
+  CHeadlessProcess server;
+  const unsigned port = server.Start({QString::fromStdString(path), "--width", "4", "--save-every", "1"});
+  ASSERT_NE(port, 0u);
+  CTestParticipant p(port);
+  ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 4 * 200));
+  p.Send(Extension(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}));
+  // The folder goes: every save fails (root writes anywhere, so permissions would not do).
+  std::filesystem::remove_all(folder);
+  p.Send(CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'x')}));
+  EXPECT_TRUE(PumpUntil([&] { return Said(p.Received(), "The server could not save the picture"); }, 10000));
+  EXPECT_TRUE(server.WaitForError("the picture could not be saved")) << server.ErrorSaid().constData();
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(PumpUntil([&] { return Said(p.Received(), "The server has saved the picture again."); }, 15000));
+  EXPECT_EQ(ReadWholeFile<Bytes>(path).size(), 2u * 4 * 200);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
