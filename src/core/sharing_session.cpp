@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "core/presence.h"
 #include "model/row_cell_grid.h"
 #include "records/extension_record.h"
 #include "records/record_decoder.h"
 #include "records/record_table.h"
 #include "records/whole_records.h"
 
-CSharingSession::CSharingSession(Host& host, CPresence& presence) : m_host(host), m_presence(presence) {}
+CSharingSession::CSharingSession(Host& host, CPresence& presence) : m_host(host), m_follower(presence) {}
 
 CSharingSession::~CSharingSession() = default;
 
@@ -76,11 +75,9 @@ void CSharingSession::Stop() {
   Drop();
   m_nSession = m_nToken = m_nConfirmedTotal = 0;
   m_bHolding = m_bResuming = false;
-  m_knownBefore.clear();
-  m_lost.clear();
   if (wasSpeaking) {
     // What was said stays in the window; who was there is no longer known.
-    m_presence.ClearParticipants();
+    m_follower.Forget();
     m_host.PresenceChanged(true, false);
   }
 }
@@ -102,7 +99,7 @@ void CSharingSession::Suspend() {
   m_greeting = Greeting::kDone;
   m_bResuming = false;
   m_reader = CExtensionReader();
-  m_presence.ClearParticipants();
+  m_follower.Forget();
   m_host.PresenceChanged(true, false);
 }
 
@@ -270,10 +267,7 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     if (record.kind != EXT_HELLO || record.Int(1) < 1) return;
     m_state = State::kSpeaking;
     m_nOwnId = static_cast<int>(record.Int(1));
-    m_knownBefore.clear();
-    for (const CPresence::Participant& p : m_presence.Participants()) m_knownBefore.push_back(p.id);
-    m_presence.ClearParticipants();
-    m_bChatReplay = true;
+    m_follower.Answered(m_nOwnId);
     // Everything that arrived before the answer came before this copy's records, in the
     // server's order as here; when nothing did, the picture shows that order already.
     if (!m_bHolding && m_bArrivedUnanswered && !m_pending.empty() && !m_bOverflowed) Rebuild();
@@ -282,7 +276,6 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     m_host.PresenceChanged(true, false);
     return;
   }
-  CPresence& presence = m_presence;
   switch (record.kind) {
     case EXT_CONFIRM:
       Confirm(record.Int(0));
@@ -308,45 +301,14 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
       m_pWindowBefore.reset();
       if (m_bResuming) TakenBack(record.Int(0), true);
       break;
-    case EXT_JOIN:
-      Joined(record);
-      break;
-    case EXT_LEAVE:
-    case EXT_LOST:
-      Left(static_cast<int>(record.Int(0)), record.kind == EXT_LOST);
-      break;
-    case EXT_CURSOR:
-      if (const CPresence::Participant* known = presence.Find(static_cast<int>(record.Int(0)))) {
-        CPresence::Participant p = *known;
-        p.col = static_cast<int>(record.Int(1));
-        p.row = static_cast<int>(record.Int(2));
-        p.selection = CellRect{static_cast<std::int32_t>(record.Int(3)), static_cast<std::int32_t>(record.Int(4)),
-                               static_cast<std::int32_t>(record.Int(5)), static_cast<std::int32_t>(record.Int(6))};
-        p.idle = record.Int(7) != 0;
-        presence.Update(p);
-        m_host.PresenceChanged(true, false);
-      }
-      break;
-    case EXT_CHAT: {
-      const CPresence::ChatLine line{record.Text(0), record.Int(1), record.Text(1), false};
-      // The server's history after an answer: what this window heard before is not said
-      // twice, up to the first line it did not.
-      if (m_bChatReplay && presence.HasChat(line)) break;
-      m_bChatReplay = false;
-      presence.AddChat(line);
-      m_host.PresenceChanged(false, true);
-      break;
-    }
-    case EXT_REFUSED:
-    case EXT_ERROR:
-      presence.AddChat(CPresence::ChatLine{"", 0, record.Text(0), true});
-      m_host.PresenceChanged(false, true);
-      break;
     case EXT_DESCRIPTION:
       m_host.DescriptionArrived(record.texts);
       break;
-    default:
+    default: {
+      const CPresenceFollower::Change change = m_follower.Take(record);
+      if (change.participants || change.chat) m_host.PresenceChanged(change.participants, change.chat);
       break;
+    }
   }
 }
 
@@ -361,36 +323,3 @@ bool CSharingSession::SameCells(const CCellGrid& a, const CCellGrid& b) {
   return true;
 }
 
-void CSharingSession::Joined(const CExtensionRecord& record) {
-  CPresence::Participant p;
-  p.id = static_cast<int>(record.Int(0));
-  p.colour = static_cast<int>(record.Int(1) & 15);
-  p.guest = record.Int(2) != 0;
-  p.alias = record.Text(0);
-  if (p.id == m_nOwnId) return;
-  const bool listed = m_presence.Find(p.id) != nullptr;
-  const bool knownBefore = std::find(m_knownBefore.begin(), m_knownBefore.end(), p.id) != m_knownBefore.end();
-  const auto lost = std::find(m_lost.begin(), m_lost.end(), p.id);
-  m_presence.Join(p);
-  const std::string who = p.guest ? std::string("a guest") : p.alias;
-  std::string note;
-  if (lost != m_lost.end()) {
-    m_lost.erase(lost);
-    note = who + " is back";
-  } else if (!listed && !knownBefore) {
-    note = who + " joined";
-  }
-  if (!note.empty()) m_presence.AddChat(CPresence::ChatLine{p.alias, 0, note, true});
-  m_host.PresenceChanged(true, !note.empty());
-}
-
-void CSharingSession::Left(int id, bool lost) {
-  const CPresence::Participant* p = m_presence.Find(id);
-  if (p == nullptr) return;
-  const std::string who = p->guest ? std::string("a guest") : p->alias;
-  m_presence.Leave(id);
-  if (lost && m_lost.size() < CPresence::kMaxChatLines) m_lost.push_back(id);
-  std::erase(m_knownBefore, id);
-  m_presence.AddChat(CPresence::ChatLine{who, 0, who + (lost ? " lost the connection" : " left"), true});
-  m_host.PresenceChanged(true, true);
-}

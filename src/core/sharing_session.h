@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "core/presence_follower.h"
 #include "model/cell.h"
 #include "records/extension_reader.h"
 #include "records/grid_applier.h"
@@ -140,12 +141,9 @@ class CSharingSession {
   // rest of those are dropped too. Everything still kept goes out, in order.
   void TakenBack(std::int64_t applied, bool exact);
   std::vector<std::uint8_t> Concatenated() const;
-  void Joined(const CExtensionRecord& record);
   static bool SameCells(const CCellGrid& a, const CCellGrid& b);
-  void Left(int id, bool lost);
 
   Host& m_host;
-  CPresence& m_presence;
   bool m_bStarted = false;
   State m_state = State::kOff;
   Greeting m_greeting = Greeting::kDone;
@@ -177,9 +175,5 @@ class CSharingSession {
   // window's picture just before the greeting, to tell a server that lost work.
   std::unique_ptr<CRowCellGrid> m_pConfirmedBefore;
   std::shared_ptr<const CCellGrid> m_pWindowBefore;
-  // The others as they were before this connection's answer: their joins are no news.
-  std::vector<int> m_knownBefore;
-  std::vector<int> m_lost;
-  // Chat lines the server sends again after an answer are already here.
-  bool m_bChatReplay = false;
+  CPresenceFollower m_follower;
 };
