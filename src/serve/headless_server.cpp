@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/format_registry.h"
 #include "core/picture_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -117,6 +118,11 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   settings.webPage = options.webPort >= 0;
   if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
   settings.webAddress = options.webAddress;
+  if (!options.file.empty()) {
+    const CFormatRegistry::Entry& format = CFormatRegistry::ForWriting(options.file);
+    settings.largest.width = format.largestWidth;
+    settings.largest.height = format.largestHeight;
+  }
   const bool started = session.Start(settings);
   // Said whenever the socket listens, also when the web page, which comes after, failed.
   if (started || session.FailedStep() == CSessionServer::Step::webPage) {

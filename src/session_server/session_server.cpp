@@ -13,6 +13,7 @@ CSessionServer::~CSessionServer() = default;
 bool CSessionServer::Start(const SessionServerSettings& settings) {
   m_failedStep = Step::none;
   m_strFailure.clear();
+  m_listening.Hub().SetLargest(settings.largest);
   // Bound before the record is made: a port that is taken leaves no record file behind
   // to refuse the next attempt.
   if (!m_listening.Create(settings.port, settings.address)) return Fail(Step::create, m_listening.ErrorText());
