@@ -183,7 +183,7 @@ void CServingLoop::CloseSoon(CServingSocket* s) {
 }
 
 void CServingLoop::ReadRound() {
-  // While some target anywhere is over its bound, senders are not read; connections that
+  // While the server is over a bound of its own, senders are not read; connections that
   // are ending are, so that they close cleanly.
   std::size_t kept = 0;
   for (CServingSocket* s : m_readable) {

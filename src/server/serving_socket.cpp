@@ -94,7 +94,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
       // A protocol error of this participant: the whole records before it still go
       // out, nothing of the bad one does, and this participant is told to go.
       m_hub.Relay(this, std::move(whole));
-      Finish(false);
+      EndForError();
       return more;
     }
   }
@@ -186,6 +186,11 @@ void CServingSocket::Refuse(const std::string& why) {
     CExtensionRecord{EXT_ERROR, {}, {why}}.AppendTo(bytes);
     m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   }
+  EndForError();
+}
+
+void CServingSocket::EndForError() {
+  m_bAwaitClose = !m_bEnding;
   Finish(false);
 }
 
@@ -201,6 +206,12 @@ bool CServingSocket::Flush(Clock::time_point now) {
     Finish(true, CRelayHub::Departure::kLost);
     return false;
   }
+  if (m_bAwaitClose && !m_bCut && !m_bWriteShut && m_queue.Empty()) {
+    // Everything, REC_TERMINATE last, is out: the participant reads to the end of it and
+    // then closes its side, which lets this one close without a reset.
+    ::shutdown(m_fd, SHUT_WR);
+    m_bWriteShut = true;
+  }
   // Behind, it is brought up to date once the system has taken what it still had; one
   // that takes nothing is not sent picture after picture.
   m_bWantsPicture = m_bBehind && !m_bEnding && !m_pPicture && (written > 0 || m_queue.Empty()) &&
@@ -209,7 +220,10 @@ bool CServingSocket::Flush(Clock::time_point now) {
 }
 
 void CServingSocket::Finish(bool cut, CRelayHub::Departure how) {
-  if (cut) m_queue.Clear();
+  if (cut) {
+    m_queue.Clear();
+    m_bCut = true;
+  }
   if (m_bEnding) return;
   m_bEnding = true;
   m_bWantsPicture = false;

@@ -90,8 +90,13 @@ class CServingSocket {
   bool IsEnding() const { return m_bEnding; }
   // Fallen behind and not yet sent the picture.
   bool IsBehind() const { return m_bBehind; }
-  // Ending with nothing left to send: it may close.
-  bool IsDone() const { return m_bEnding && m_queue.Empty(); }
+  // Ending with nothing left to send: it may close. One ended for a protocol error (it
+  // may be sending still) waits for the participant to close its side first: its own
+  // sending side is shut once all has been written, and what it still sends is read and
+  // dropped, since a connection closed with input unread is reset and the participant
+  // might never read why it was ended. One that does not close is cut off after the
+  // stall.
+  bool IsDone() const { return m_bEnding && m_queue.Empty() && (!m_bAwaitClose || m_bCut || m_bReadClosed); }
   // Fallen behind, or ending, and nothing taken for the liveness' stallMs.
   bool IsStalled(Clock::time_point now) const;
   // Unsent bytes waiting here.
@@ -112,6 +117,8 @@ class CServingSocket {
   // A protocol error of the participant: it is told why when it speaks the extension,
   // and goes.
   void Refuse(const std::string& why);
+  // It goes for a protocol error: what it was sent reaches it before the connection closes.
+  void EndForError();
   // block, of kind, for this connection; while it is behind, only what the picture does
   // not stand for. True when something was queued.
   bool Queue(const Block& block, COutgoingQueue::Kind kind, std::int64_t confirms = 0);
@@ -132,6 +139,9 @@ class CServingSocket {
   bool m_bJoined = false;
   bool m_bEnding = false;
   bool m_bReadClosed = false;
+  bool m_bCut = false;
+  bool m_bAwaitClose = false;
+  bool m_bWriteShut = false;
   // Behind: relayed records are not queued, and the confirmations of its own records
   // are summed here until the picture goes.
   bool m_bBehind = false;
