@@ -216,9 +216,11 @@ TEST_F(ExtensionServerTest, ResizesHaveOneRateForTheSessionAndStopAtWhatTheFileH
     return std::count(kinds.begin(), kinds.end(), EXT_REFUSED) == 5;
   }));
   EXPECT_EQ(Log(guest.Received()).cells, 1);  // the greeting alone
+  ann.Send(Ext({EXT_SIZE, {0xFFFF, 1}, {}}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(guest.Received()).cells == 2; }));
 
   // Three from one peer, then none from another.
-  for (int i = 0; i < 3; ++i) ann.Send(Ext({EXT_SIZE, {7 + i, 5}, {}}));
+  for (int i = 0; i < 2; ++i) ann.Send(Ext({EXT_SIZE, {7 + i, 5}, {}}));
   ASSERT_TRUE(PumpUntil([&] { return Log(guest.Received()).cells == 4; }));
   for (int i = 0; i < 2; ++i) bob.Send(Ext({EXT_SIZE, {20 + i, 5}, {}}));
   ASSERT_TRUE(PumpUntil([&] {
