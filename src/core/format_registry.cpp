@@ -19,6 +19,8 @@ std::unique_ptr<CFileFormat> Make([[maybe_unused]] CWidthPrompt* prompt) {
   else return std::make_unique<Format>();
 }
 
+constexpr std::int64_t kLargest16Bit = 0xFFFF;
+
 // Files that are plainly something else, by the bytes they begin with.
 struct Impostor {
   std::string_view magic;
@@ -82,11 +84,14 @@ std::string TypeFilters(bool writing) {
 
 const std::vector<CFormatRegistry::Entry>& CFormatRegistry::Entries() {
   static const std::vector<Entry> entries = {
+      // The width is read back from SAUCE's 16-bit TInfo1.
       {.name = "Ansi Files", .mimeType = "text/x-ansi", .description = "ANSI text picture",
        .extensions = {"ans", "asc", "nfo", "diz"}, .ownExtensions = 1, .described = CAnsiTextFormat::DescribedBy,
-       .make = Make<CAnsiTextFormat>},
+       .make = Make<CAnsiTextFormat>, .largestWidth = kLargest16Bit},
+      // The header's width and height are 16-bit.
       {.name = "XBin Files", .mimeType = "image/x-xbin", .description = "XBin picture", .extensions = {"xb"},
-       .ownExtensions = 1, .magic = CXBinFormat::kId, .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>},
+       .ownExtensions = 1, .magic = CXBinFormat::kId, .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>,
+       .largestWidth = kLargest16Bit, .largestHeight = kLargest16Bit},
       {.name = "Binary Files", .mimeType = "image/x-binary-cells", .description = "Binary text-mode picture",
        .extensions = {"bin"}, .make = Make<CBinaryFormat>},
       {.name = "OBRX Files", .mimeType = "image/x-obrx", .description = "OBRX text-mode picture",

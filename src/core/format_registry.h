@@ -10,10 +10,13 @@
 // extension no format claims is the binary cell format, which asks for the width.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/picture_limits.h"
 
 class CFile;
 class CFileFormat;
@@ -38,6 +41,10 @@ class CFormatRegistry {
     bool writes = true;
     // A new format object; the prompt serves the binary format's width question.
     std::unique_ptr<CFileFormat> (*make)(CWidthPrompt* prompt) = nullptr;
+    // The widest and tallest picture a file of the format holds (and reads back at that
+    // size), cells aside: a server of such a file resizes no further.
+    std::int64_t largestWidth = kMaxPictureCells;
+    std::int64_t largestHeight = kMaxPictureCells;
   };
 
   // In the order the file dialogs list them; ANSI first.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/stop_signals.h"
+#include "core/format_registry.h"
 #include "core/picture_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -120,6 +121,11 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
   settings.webPage = options.webPort >= 0;
   if (settings.webPage) settings.webPort = static_cast<unsigned>(options.webPort);
   settings.webAddress = options.webAddress;
+  if (!options.file.empty()) {
+    const CFormatRegistry::Entry& format = CFormatRegistry::ForWriting(options.file);
+    settings.largest.width = format.largestWidth;
+    settings.largest.height = format.largestHeight;
+  }
   const bool started = session.Start(settings);
 
   // The copy is written back only when something changed since the last write, with the

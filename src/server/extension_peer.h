@@ -1,8 +1,8 @@
 #pragma once
 // The wire extension as one serving connection speaks it: reads its participant's
 // extension records from the words its framer passed over, answers the announcement
-// through the relay hub and hands on cursor moves, chat lines and descriptions, each
-// within its rate. What breaks the rules ends the participant with a reason.
+// through the relay hub and hands on cursor moves, chat lines, descriptions and sizes,
+// each within its rate. What breaks the rules ends the participant with a reason.
 //
 // A returning copy names its member (EXT_RESUME) once, before it announces itself; that
 // is kept here until the announcement, which then brings the member back.
@@ -14,6 +14,7 @@
 
 #include "records/extension_reader.h"
 #include "server/relay_hub.h"
+#include "server/token_bucket.h"
 
 class CExtensionPeer {
  public:
@@ -24,10 +25,10 @@ class CExtensionPeer {
   // Chat lines likewise; a line over the rate is refused and the sender told.
   static constexpr double kChatBurst = 5;
   static constexpr double kChatPerSecond = 2;
-  // Resizes: each sends every participant the whole picture.
-  static constexpr double kResizeBurst = 3;
-  static constexpr double kResizesPerSecond = 1;
-  // Refusals in a row that make a flood, and a protocol error.
+  // Descriptions likewise: each goes to every participant and newcomer.
+  static constexpr double kDescriptionBurst = 3;
+  static constexpr double kDescriptionsPerSecond = 0.2;
+  // Refusals in a row, of whatever kind, that make a flood, and a protocol error.
   static constexpr int kMaxRefusals = 50;
 
   CExtensionPeer(CRelayHub& hub, const void* peer) : m_hub(hub), m_pPeer(peer) {}
@@ -37,8 +38,9 @@ class CExtensionPeer {
   bool Take(const std::vector<std::uint8_t>& words, Clock::time_point now);
   const std::string& Error() const { return m_strError; }
   bool Announced() const { return m_bAnnounced; }
-  // Announced, or named a member to come back as: it speaks the extension.
-  bool Speaks() const { return m_bAnnounced || m_bReturning; }
+  // It sent EXT_HELLO (of a version or not) or named a member to come back as: it
+  // speaks the extension, and reads why it is ended.
+  bool Speaks() const { return m_bAnnouncing || m_bReturning; }
   // The hub's number of the burst that answered the announcement.
   std::uint64_t AnswerSeq() const { return m_nAnswerSeq; }
   // The hub's burst seq comes after the answer to the announcement: the participant may
@@ -49,23 +51,25 @@ class CExtensionPeer {
  private:
   bool Handle(const CExtensionRecord& record, Clock::time_point now);
   bool Fail(std::string why);
-  // A token bucket: true when one more may go now.
-  struct Rate {
-    double tokens;
-    Clock::time_point last;
-  };
-  static bool Allow(Rate& rate, double burst, double perSecond, Clock::time_point now);
+  // The participant is told why what it sent was refused; false (a protocol error) once
+  // that makes too many in a row.
+  bool Refuse(const std::string& why);
+  // What it asked for went through: the refusals in a row start again.
+  bool Accepted();
+  bool Resize(std::int64_t width, std::int64_t height);
+  bool Describe(const std::vector<std::string>& fields, Clock::time_point now);
 
   CRelayHub& m_hub;
   const void* m_pPeer;
   CExtensionReader m_reader;
+  bool m_bAnnouncing = false;
   bool m_bAnnounced = false;
   bool m_bReturning = false;
   CRelayHub::Return m_return;
   std::uint64_t m_nAnswerSeq = 0;
-  Rate m_cursor{kCursorBurst, Clock::time_point{}};
-  Rate m_chat{kChatBurst, Clock::time_point{}};
-  Rate m_resize{kResizeBurst, Clock::time_point{}};
+  CTokenBucket m_cursor{kCursorBurst, kCursorsPerSecond};
+  CTokenBucket m_chat{kChatBurst, kChatPerSecond};
+  CTokenBucket m_description{kDescriptionBurst, kDescriptionsPerSecond};
   int m_nRefusals = 0;
   std::string m_strError;
 };

@@ -20,6 +20,8 @@ class CGreeting {
   CGreeting(std::int32_t width, std::int32_t height, std::vector<Row> rows);
 
   std::size_t Size() const { return m_nSize; }
+  std::int32_t Width() const { return m_nWidth; }
+  std::int32_t Height() const { return static_cast<std::int32_t>(m_rows.size()); }
   // The picture's cells into grid, resized to it.
   void CopyTo(CCellGrid& grid) const;
 

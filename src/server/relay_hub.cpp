@@ -99,11 +99,13 @@ bool CRelayHub::Watch(CRelayTarget* group, Ticket& ticket) {
   return true;
 }
 
-bool CRelayHub::Regreet(Ticket& ticket) {
+bool CRelayHub::Regreet(Ticket& ticket, const void* peer) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
   ticket.seq = m_nSeq;
+  if (peer != nullptr && m_roster.IdOf(peer) != 0 && !m_roster.Speaks(peer))
+    m_recent.AddCells(CRecentChanges::Clock::now(), m_nSeq, CellRect{0, 0, m_nWidth, m_nHeight}, nullptr, peer);
   return true;
 }
 
@@ -190,6 +192,7 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
     // Whole records that fit the picture: the decoder always ends between records.
     m_decoder.Feed(records.data(), records.size());
     Bytes reply;
+    std::int64_t confirmed = 0;
     const bool speaks = m_roster.Speaks(sender);
     // Every burst is logged for the peers it reaches; only one of the original records
     // needs a correction.
@@ -199,10 +202,11 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
       ForEachRecord(records, [&count](const CellRect&, bool) { ++count; });
       m_roster.AddApplied(sender, count);
       CExtensionRecord{EXT_CONFIRM, {count}, {}}.AppendTo(reply);
+      confirmed = count;
     }
     const CRelayTarget::Block block = MakeBlock(std::move(records));
     if (m_pObserver) m_pObserver->OnApplied(block, m_copy);
-    PostLocked(CRelayTarget::Burst{block, sender, 0, MakeBlock(std::move(reply)), false}, toWake);
+    PostLocked(CRelayTarget::Burst{block, sender, 0, MakeBlock(std::move(reply)), false, false, confirmed}, toWake);
   }
   WakeAll(toWake);
 }
@@ -261,7 +265,7 @@ void CRelayHub::Cursor(const void* peer, std::vector<std::int64_t> fields) {
     if (!fields.empty()) fields[0] = m_roster.IdOf(peer);
     Bytes cursor;
     CExtensionRecord{EXT_CURSOR, std::move(fields), {}}.AppendTo(cursor);
-    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(cursor)), peer, 0, nullptr, true}, toWake);
+    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(cursor)), peer, 0, nullptr, true, false, 0, true}, toWake);
   }
   WakeAll(toWake);
 }
@@ -306,13 +310,31 @@ void CRelayHub::Notice(const std::string& text) {
   WakeAll(toWake);
 }
 
-bool CRelayHub::Resize(const void* peer, std::int32_t width, std::int32_t height) {
+void CRelayHub::SetLargest(const CPictureBounds& largest) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_largest = largest;
+}
+
+void CRelayHub::SetResizeRate(double burst, double perSecond) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_resizes = CTokenBucket(burst, perSecond);
+}
+
+CPictureBounds CRelayHub::Largest() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_largest;
+}
+
+CRelayHub::Resized CRelayHub::Resize(const void* peer, std::int64_t askedWidth, std::int64_t askedHeight) {
   (void)peer;
-  if (width < 1 || height < 1 || !IsAcceptablePictureSize(width, height)) return false;
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bStopped) return false;
+    if (m_bStopped || !m_largest.Holds(askedWidth, askedHeight)) return Resized::kUnheld;
+    // One rate for the whole session: every resize costs every listener a whole picture,
+    // however many peers share the asking.
+    if (!m_resizes.Take(CTokenBucket::Clock::now())) return Resized::kTooFast;
+    const auto width = static_cast<std::int32_t>(askedWidth), height = static_cast<std::int32_t>(askedHeight);
     ++m_nChanges;
     m_copy.Resize(width, height);
     m_nWidth = width;
@@ -331,7 +353,7 @@ bool CRelayHub::Resize(const void* peer, std::int32_t width, std::int32_t height
     PostLocked(CRelayTarget::Burst{block, nullptr, 0, nullptr, false}, toWake);
   }
   WakeAll(toWake);
-  return true;
+  return Resized::kDone;
 }
 
 void CRelayHub::Reply(const void* peer, Bytes records) {

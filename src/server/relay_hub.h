@@ -17,9 +17,13 @@
 // that names the session and the token (EXT_RESUME before its EXT_HELLO) is that member
 // again, and is told how many of its records the server had applied (EXT_RESUMED).
 //
-// Back-pressure: a target over its bound says so (SetOverBound); while any is, Paused()
-// is true and the transports stop reading from senders; the groups are told to Resume
-// when the last one has drained.
+// A target that falls behind is never waited for: it drops what it has not begun to send
+// and takes the picture as it stands instead (Regreet), as a newcomer would.
+//
+// Back-pressure is for the server's own bounds alone (a group whose thread has more
+// relayed bytes waiting for it than it can hold, say): a group over one says so
+// (SetOverBound); while any is, Paused() is true and the transports stop reading from
+// senders; the groups are told to Resume when the last one has drained.
 
 #include <atomic>
 #include <cstdint>
@@ -32,12 +36,14 @@
 #include <string>
 
 #include "records/record_decoder.h"
+#include "server/picture_bounds.h"
 #include "server/relay_observer.h"
 #include "server/recent_changes.h"
 #include "server/relay_target.h"
 #include "server/server_liveness.h"
 #include "server/session_roster.h"
 #include "server/shared_picture.h"
+#include "server/token_bucket.h"
 
 class CCellGrid;
 class CGreeting;
@@ -45,6 +51,10 @@ class CGreeting;
 class CRelayHub {
  public:
   using Block = CRelayTarget::Block;
+  // Resizes, each of which sends every participant the whole picture: for the whole
+  // session, a burst of this many, then this many a second.
+  static constexpr double kResizeBurst = 3;
+  static constexpr double kResizesPerSecond = 1;
 
   // The copy starts as a copy of source.
   explicit CRelayHub(const CCellGrid& source, CServerLiveness liveness = {});
@@ -80,9 +90,12 @@ class CRelayHub {
   // it is in nobody's roster and nobody is told.
   bool Watch(CRelayTarget* group, Ticket& ticket);
   void Unwatch(CRelayTarget* group);
-  // A watcher that fell behind takes the picture as it stands again, and the bursts
-  // numbered after the new ticket. False after a stop.
-  bool Regreet(Ticket& ticket);
+  // A watcher or member that fell behind takes the picture as it stands again, and the
+  // bursts numbered after the new ticket. peer, a member of the original records, may
+  // have written over cells of it before it took it in: its records that meet the
+  // picture in the next few seconds are corrected (see CRecentChanges). False after a
+  // stop.
+  bool Regreet(Ticket& ticket, const void* peer = nullptr);
   // The whole records of one burst from sender, a member of a group: applied to the copy
   // and posted to every group with members. A sender that speaks the extension is told
   // how many of its records were applied; one that does not is sent the server's cells
@@ -119,10 +132,21 @@ class CRelayHub {
   // A line of the server's own for every copy that speaks the extension (a save that
   // failed, say), in the chat with no alias; not kept for newcomers.
   void Notice(const std::string& text);
+  // The largest size a resize may ask for; set before serving.
+  void SetLargest(const CPictureBounds& largest);
+  // The session's rate of resizes (kResizeBurst, then kResizesPerSecond); tests that
+  // resize at will widen it.
+  void SetResizeRate(double burst, double perSecond);
+  CPictureBounds Largest() const;
+  enum class Resized {
+    kDone,
+    kUnheld,   // a size past Largest(), or none
+    kTooFast,  // the session's resizes are over their rate
+  };
   // peer asks for a new size: the copy takes it, its cells kept from the top-left, and
   // every participant (of the original records too) is sent REC_SIZE and the whole
-  // picture. False, with nothing changed, for a size that cannot be shared.
-  bool Resize(const void* peer, std::int32_t width, std::int32_t height);
+  // picture. Nothing changes unless kDone.
+  Resized Resize(const void* peer, std::int64_t width, std::int64_t height);
   // Extension records for peer alone, in order with what else it is sent.
   void Reply(const void* peer, std::vector<std::uint8_t> records);
   // Later joins are refused.
@@ -159,6 +183,8 @@ class CRelayHub {
   std::uint64_t m_nChanges = 0;
   bool m_bStopped = false;
   CRelayObserver* m_pObserver = nullptr;
+  CPictureBounds m_largest;
+  CTokenBucket m_resizes{kResizeBurst, kResizesPerSecond};
   std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};

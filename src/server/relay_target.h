@@ -23,6 +23,12 @@ class CRelayTarget {
     bool extensionOnly = false;  // block only for members that speak the wire extension
     // The sender's connection is cut off, silently: its member went over to another one.
     bool cutSender = false;
+    // What a target that fell behind, and is to be sent the picture instead, may drop:
+    // the reply is an EXT_CONFIRM of this many (0: it is not one), whose count it still
+    // owes its sender ...
+    std::int64_t confirmed = 0;
+    // ... and the block is a cursor move, which it may miss.
+    bool passing = false;
   };
   // One burst, the hub's sequence number seq. Called under the hub's lock, in the one
   // order every group sees: must not wait. True when the group has to be woken (Wake,

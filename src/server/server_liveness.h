@@ -1,7 +1,7 @@
 #pragma once
 // How a server tells a live connection from a lost one, and how long it keeps a member
 // whose connection was lost so that it can come back as itself. The defaults are the
-// wire extension's; a test sets shorter ones.
+// wire extension's (and, for the stall, every peer's); a test sets shorter ones.
 
 #include <algorithm>
 
@@ -12,10 +12,14 @@ struct CServerLiveness {
   static constexpr int kSilenceMs = 30000;
   // A lost member may come back within this long; then it is forgotten.
   static constexpr int kResumeWindowMs = 300000;
+  // A connection that has records waiting, fallen behind or ending, and takes nothing
+  // for this long is cut off as lost.
+  static constexpr int kStallMs = 10000;
 
   int aliveEveryMs = kAliveEveryMs;
   int silenceMs = kSilenceMs;
   int resumeWindowMs = kResumeWindowMs;
+  int stallMs = kStallMs;
 
   // How often a loop with connections looks at them: a third of the shortest of the
   // three, so that none is late by more than that, and at most once a second.

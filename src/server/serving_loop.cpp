@@ -14,7 +14,7 @@
 namespace {
 // Read at a time from one connection before the next gets its turn.
 constexpr std::size_t kReadBytes = 64 * 1024;
-// How often a loop with connections over their bound, or ending, looks at the clock.
+// How often a loop with connections fallen behind, or ending, looks at the clock.
 constexpr int kWatchMs = 250;
 // The loop whose thread this is, if any: a loop does not wake itself.
 thread_local const CServingLoop* t_pCurrentLoop = nullptr;
@@ -183,7 +183,7 @@ void CServingLoop::CloseSoon(CServingSocket* s) {
 }
 
 void CServingLoop::ReadRound() {
-  // While some target anywhere is over its bound, senders are not read; connections that
+  // While the server is over a bound of its own, senders are not read; connections that
   // are ending are, so that they close cleanly.
   std::size_t kept = 0;
   for (CServingSocket* s : m_readable) {
@@ -215,9 +215,24 @@ void CServingLoop::FlushDirty(Clock::time_point now) {
       CloseSoon(s);
       continue;
     }
-    if (s->IsOverBound() || s->IsEnding()) Watch(s);
+    if (s->WantsPicture()) m_catchingUp.push_back(s);
+    if (s->IsBehind() || s->IsEnding()) Watch(s);
   }
   m_dirty.clear();
+}
+
+void CServingLoop::CatchUp(Clock::time_point now) {
+  if (m_catchingUp.empty()) return;
+  for (CServingSocket* s : m_catchingUp) s->TakePicture();
+  // Every burst a picture holds was posted before it was taken, so it is in the inbox
+  // now or was handed over before.
+  TakeInbox();
+  for (CServingSocket* s : m_catchingUp) {
+    s->SendPicture();
+    MarkDirty(s);
+  }
+  m_catchingUp.clear();
+  FlushDirty(now);
 }
 
 void CServingLoop::CheckWatched(Clock::time_point now) {
@@ -230,7 +245,7 @@ void CServingLoop::CheckWatched(Clock::time_point now) {
       CloseSoon(s);
       continue;
     }
-    if (s->IsOverBound() || s->IsEnding()) {
+    if (s->IsBehind() || s->IsEnding()) {
       m_watched[kept++] = s;
     } else {
       s->m_bWatched = false;
@@ -270,7 +285,7 @@ void CServingLoop::Tick(Clock::time_point now) {
 }
 
 int CServingLoop::Timeout() const {
-  if (m_bSelfPosted) return 0;
+  if (m_bSelfPosted || !m_catchingUp.empty()) return 0;
   if (!m_readable.empty() && !m_hub.Paused()) return 0;
   int timeout = !m_watched.empty() || m_bStopping ? kWatchMs : INT_MAX;
   if (!m_connections.empty()) {
@@ -307,6 +322,7 @@ void CServingLoop::Run() {
       m_nextTick = now + std::chrono::milliseconds(m_hub.Liveness().TickMs());
     }
     FlushDirty(now);
+    CatchUp(now);
     if (m_bReleaseInbox) {
       m_bReleaseInbox = false;
       m_hub.SetOverBound(false);

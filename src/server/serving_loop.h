@@ -67,6 +67,9 @@ class CServingLoop : public CRelayTarget {
   void AdoptNow(int fd);
   void ReadRound();
   void FlushDirty(Clock::time_point now);
+  // Brings the connections that fell behind and have drained up to date: each takes the
+  // picture as it stands, and is sent it once the bursts it holds have been handed over.
+  void CatchUp(Clock::time_point now);
   void CheckWatched(Clock::time_point now);
   // Every connection's beat (see CServingSocket::Beat), and the hub's lost members.
   void Tick(Clock::time_point now);
@@ -93,7 +96,8 @@ class CServingLoop : public CRelayTarget {
   std::vector<std::unique_ptr<CServingSocket>> m_connections;
   std::vector<CServingSocket*> m_readable;
   std::vector<CServingSocket*> m_dirty;
-  std::vector<CServingSocket*> m_watched;  // over their bound, or ending
+  std::vector<CServingSocket*> m_watched;  // fallen behind, or ending
+  std::vector<CServingSocket*> m_catchingUp;
   std::vector<CServingSocket*> m_closing;
   std::vector<std::uint8_t> m_buffer;
   bool m_bReleaseInbox = false;  // the inbox was over its bound and has been taken

@@ -8,6 +8,7 @@
 
 #include "records/extension_record.h"
 #include "records/record_encoder.h"
+#include "server/greeting.h"
 #include "server/relay_hub.h"
 
 CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
@@ -21,7 +22,6 @@ CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
       m_lastSent(m_lastProgress) {}
 
 CServingSocket::~CServingSocket() {
-  SetOver(false);
   if (m_bJoined) m_hub.Leave(m_pGroup, this);
   // Unread input would make the system reset the connection and drop what was sent last.
   std::uint8_t sink[4096];
@@ -35,7 +35,7 @@ bool CServingSocket::Greet() {
   if (!m_hub.Join(m_pGroup, this, ticket)) return false;
   m_bJoined = true;
   m_nJoinSeq = ticket.seq;
-  m_queue.PushGreeting(std::move(ticket.greeting));
+  m_queue.PushPicture(std::move(ticket.greeting));
   return true;
 }
 
@@ -94,7 +94,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
       // A protocol error of this participant: the whole records before it still go
       // out, nothing of the bad one does, and this participant is told to go.
       m_hub.Relay(this, std::move(whole));
-      Finish(false);
+      EndForError();
       return more;
     }
   }
@@ -104,21 +104,80 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
 
 bool CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
   if (m_bEnding || burst.seq <= m_nJoinSeq) return false;
+  using Kind = COutgoingQueue::Kind;
+  // The picture taken holds every burst up to its own: it goes before the next one.
+  const bool pictured = m_pPicture && burst.seq > m_nPictureSeq;
+  if (pictured) SendPicture();
   if (burst.sender == this) {
     if (burst.cutSender) {
       // Lost as far as this connection goes; its member is back on another.
       Finish(true, CRelayHub::Departure::kLost);
       return true;
     }
-    if (!burst.reply) return false;
+    if (!burst.reply) return pictured;
     if (m_extension.Announced() && burst.seq == m_extension.AnswerSeq()) m_bAnswerQueued = true;
-    m_queue.Push(burst.reply);
-    return true;
+    const Kind kind = burst.extensionOnly ? Kind::kKept : burst.confirmed > 0 ? Kind::kConfirm : Kind::kRecords;
+    return Queue(burst.reply, kind, burst.confirmed) || pictured;
   }
-  if (!burst.block) return false;
-  if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return false;
-  m_queue.Push(burst.block);
+  if (!burst.block) return pictured;
+  if (burst.extensionOnly && !m_extension.Answered(burst.seq)) return pictured;
+  const Kind kind = !burst.extensionOnly ? Kind::kRecords : burst.passing ? Kind::kPassing : Kind::kKept;
+  return Queue(burst.block, kind) || pictured;
+}
+
+bool CServingSocket::Queue(const Block& block, COutgoingQueue::Kind kind, std::int64_t confirms) {
+  using Kind = COutgoingQueue::Kind;
+  if (m_bBehind) {
+    // The picture to come stands for the rest; the confirmations go with it.
+    if (kind == Kind::kConfirm) m_nHeldConfirms += confirms;
+    if (kind != Kind::kKept) return false;
+  }
+  m_queue.Push(block, kind, confirms);
+  if (!m_bBehind && m_queue.BacklogBytes() > static_cast<std::size_t>(kMaxUnsentBytes)) FallBehind();
+  if (m_bBehind && m_queue.KeptBytes() > static_cast<std::size_t>(kMaxUnsentBytes)) {
+    // What the picture cannot stand for is more than it may have waiting: it cannot be
+    // served, and may come back.
+    Finish(true, CRelayHub::Departure::kLost);
+  }
   return true;
+}
+
+void CServingSocket::FallBehind() {
+  m_bBehind = true;
+  m_nHeldConfirms += m_queue.DropBacklog();
+  // The stall clock starts when it falls behind, not at its last write long ago.
+  m_lastProgress = Clock::now();
+}
+
+void CServingSocket::TakePicture() {
+  m_bWantsPicture = false;
+  CRelayHub::Ticket ticket;
+  if (!m_bBehind || m_bEnding || m_pPicture || !m_hub.Regreet(ticket, this)) return;
+  m_pPicture = std::move(ticket.greeting);
+  m_nPictureSeq = ticket.seq;
+}
+
+void CServingSocket::SendPicture() {
+  if (!m_pPicture) return;
+  if (m_bEnding) {
+    m_pPicture.reset();
+    return;
+  }
+  // Before the picture, which holds the records they count: after it, the copy would
+  // lay them over what the others did after them.
+  if (m_nHeldConfirms > 0) {
+    std::vector<std::uint8_t> bytes;
+    CExtensionRecord{EXT_CONFIRM, {m_nHeldConfirms}, {}}.AppendTo(bytes);
+    m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), COutgoingQueue::Kind::kConfirm,
+                 m_nHeldConfirms);
+  }
+  // A copy of the original records may take a REC_SIZE for more than a size: it is sent
+  // one only when the size is news to it.
+  const bool sameSize = m_pPicture->Width() == m_queue.SentWidth() && m_pPicture->Height() == m_queue.SentHeight();
+  m_queue.PushPicture(std::move(m_pPicture), !sameSize);
+  m_pPicture.reset();
+  m_nHeldConfirms = 0;
+  m_bBehind = false;
 }
 
 void CServingSocket::Refuse(const std::string& why) {
@@ -127,6 +186,11 @@ void CServingSocket::Refuse(const std::string& why) {
     CExtensionRecord{EXT_ERROR, {}, {why}}.AppendTo(bytes);
     m_queue.Push(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   }
+  EndForError();
+}
+
+void CServingSocket::EndForError() {
+  m_bAwaitClose = !m_bEnding;
   Finish(false);
 }
 
@@ -142,24 +206,27 @@ bool CServingSocket::Flush(Clock::time_point now) {
     Finish(true, CRelayHub::Departure::kLost);
     return false;
   }
-  if (m_bEnding) return true;
-  const std::size_t unsent = m_queue.Bytes();
-  if (!m_bOver && unsent > static_cast<std::size_t>(kMaxUnsentBytes)) {
-    // The clock starts when it holds the others up, not at its last write long ago.
-    m_lastProgress = now;
-    SetOver(true);
-  } else if (m_bOver && unsent <= static_cast<std::size_t>(kMaxUnsentBytes / 2)) {
-    SetOver(false);
+  if (m_bAwaitClose && !m_bCut && !m_bWriteShut && m_queue.Empty()) {
+    // Everything, REC_TERMINATE last, is out: the participant reads to the end of it and
+    // then closes its side, which lets this one close without a reset.
+    ::shutdown(m_fd, SHUT_WR);
+    m_bWriteShut = true;
   }
+  // Behind, it is brought up to date once the system has taken what it still had; one
+  // that takes nothing is not sent picture after picture.
+  m_bWantsPicture = m_bBehind && !m_bEnding && !m_pPicture && (written > 0 || m_queue.Empty()) &&
+                    m_queue.Bytes() <= static_cast<std::size_t>(kCatchUpBytes);
   return true;
 }
 
 void CServingSocket::Finish(bool cut, CRelayHub::Departure how) {
-  if (cut) m_queue.Clear();
+  if (cut) {
+    m_queue.Clear();
+    m_bCut = true;
+  }
   if (m_bEnding) return;
   m_bEnding = true;
-  // An ending connection's queue no longer grows: it holds nobody up.
-  SetOver(false);
+  m_bWantsPicture = false;
   if (m_bJoined) {
     m_bJoined = false;
     m_hub.Leave(m_pGroup, this, how);
@@ -190,12 +257,6 @@ bool CServingSocket::Beat(Clock::time_point now, const CServerLiveness& liveness
 }
 
 bool CServingSocket::IsStalled(Clock::time_point now) const {
-  if (!m_bOver && !m_bEnding) return false;
-  return now - m_lastProgress >= std::chrono::milliseconds(kStallMs);
-}
-
-void CServingSocket::SetOver(bool over) {
-  if (m_bOver == over) return;
-  m_bOver = over;
-  m_hub.SetOverBound(over);
+  if (!m_bBehind && !m_bEnding) return false;
+  return now - m_lastProgress >= std::chrono::milliseconds(m_hub.Liveness().stallMs);
 }

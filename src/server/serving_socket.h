@@ -5,10 +5,16 @@
 // it from its own queue, never waiting: what the system does not take waits in the
 // queue until the loop says the connection is writable again.
 //
-// Back-pressure: while more than kMaxUnsentBytes wait for it (its greeting included) it
-// is over its bound and the hub has every transport stop reading from senders; it is
-// under again once half of that has gone out. Only when it is over and has taken nothing
-// at all for kStallMs is it cut off: it gets nothing more, not even REC_TERMINATE.
+// Falling behind: once more than kMaxUnsentBytes of relayed records wait for it, the
+// connection drops what it has not begun to send and takes no more relayed records; once
+// the system has taken what it still had (down to kCatchUpBytes), it is sent the picture
+// as it stands instead, and the relay from there, as a newcomer is. Nobody waits for
+// it. What the picture cannot stand for is kept, in its place: the extension's records
+// for it (all but cursor moves), and, for its own records the server applied meanwhile,
+// one EXT_CONFIRM of them all, just before the picture that holds them. A connection
+// that has fallen behind, or is ending, and takes nothing for the liveness' stallMs is
+// cut off, lost: it gets nothing more, not even REC_TERMINATE. So is one whose own
+// records alone are more than it may have waiting.
 //
 // Liveness, for a copy that speaks the extension: it is sent EXT_ALIVE when it has been
 // sent nothing for a while, and cut off when nothing has been heard from it for longer.
@@ -33,10 +39,12 @@ class CServingSocket {
   using Clock = std::chrono::steady_clock;
   using Block = COutgoingQueue::Block;
 
-  // Unsent bytes that make a connection over its bound.
+  // Relayed bytes waiting (pictures aside) past which a connection has fallen behind.
   static constexpr std::int64_t kMaxUnsentBytes = std::int64_t{16} * 1024 * 1024;
-  // How long a connection over its bound, or one that is ending, may take nothing.
-  static constexpr int kStallMs = 10000;
+  // One that fell behind is sent the picture once no more than this waits for it.
+  static constexpr std::int64_t kCatchUpBytes = 256 * 1024;
+  // The default of how long a connection that fell behind, or is ending, may take nothing.
+  static constexpr int kStallMs = CServerLiveness::kStallMs;
 
   // fd: connected and non-blocking; owned from now on. group: the loop's, on hub.
   CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group);
@@ -58,8 +66,18 @@ class CServingSocket {
   // numbered before it joined, of the extension while it speaks none, or the connection
   // is ending. True when something was queued, or the connection was cut off.
   bool Deliver(const CRelayTarget::Burst& burst);
-  // Writes what is queued; false when the connection is gone. Keeps the bound's state.
+  // Writes what is queued; false when the connection is gone.
   bool Flush(Clock::time_point now);
+
+  // Fallen behind and drained enough: the loop is to bring it up to date, in three steps.
+  bool WantsPicture() const { return m_bWantsPicture; }
+  // Takes the picture as it stands from the hub, with the number of the last burst it
+  // holds: the bursts up to that one, which the loop has still to hand over, are only
+  // looked through for what the picture does not stand for.
+  void TakePicture();
+  // Queues that picture, once the loop has handed over every burst it holds (Deliver
+  // does it itself for the first burst after it).
+  void SendPicture();
 
   // No more relays and no more reading for the relay; REC_TERMINATE goes last unless cut
   // (then what is queued is dropped). how: what the others are told.
@@ -70,10 +88,16 @@ class CServingSocket {
   // flush it.
   bool Beat(Clock::time_point now, const CServerLiveness& liveness, bool readingPaused);
   bool IsEnding() const { return m_bEnding; }
-  bool IsOverBound() const { return m_bOver; }
-  // Ending with nothing left to send: it may close.
-  bool IsDone() const { return m_bEnding && m_queue.Empty(); }
-  // Over its bound, or ending, and nothing taken for kStallMs.
+  // Fallen behind and not yet sent the picture.
+  bool IsBehind() const { return m_bBehind; }
+  // Ending with nothing left to send: it may close. One ended for a protocol error (it
+  // may be sending still) waits for the participant to close its side first: its own
+  // sending side is shut once all has been written, and what it still sends is read and
+  // dropped, since a connection closed with input unread is reset and the participant
+  // might never read why it was ended. One that does not close is cut off after the
+  // stall.
+  bool IsDone() const { return m_bEnding && m_queue.Empty() && (!m_bAwaitClose || m_bCut || m_bReadClosed); }
+  // Fallen behind, or ending, and nothing taken for the liveness' stallMs.
   bool IsStalled(Clock::time_point now) const;
   // Unsent bytes waiting here.
   std::size_t Unsent() const { return m_queue.Bytes(); }
@@ -90,10 +114,15 @@ class CServingSocket {
   bool m_bHangup = false;
 
  private:
-  void SetOver(bool over);
   // A protocol error of the participant: it is told why when it speaks the extension,
   // and goes.
   void Refuse(const std::string& why);
+  // It goes for a protocol error: what it was sent reaches it before the connection closes.
+  void EndForError();
+  // block, of kind, for this connection; while it is behind, only what the picture does
+  // not stand for. True when something was queued.
+  bool Queue(const Block& block, COutgoingQueue::Kind kind, std::int64_t confirms = 0);
+  void FallBehind();
 
   int m_fd;
   CRelayHub& m_hub;
@@ -109,6 +138,16 @@ class CServingSocket {
   bool m_bTerminated = false;     // its REC_TERMINATE came: a close then is leaving
   bool m_bJoined = false;
   bool m_bEnding = false;
-  bool m_bOver = false;
   bool m_bReadClosed = false;
+  bool m_bCut = false;
+  bool m_bAwaitClose = false;
+  bool m_bWriteShut = false;
+  // Behind: relayed records are not queued, and the confirmations of its own records
+  // are summed here until the picture goes.
+  bool m_bBehind = false;
+  bool m_bWantsPicture = false;
+  std::int64_t m_nHeldConfirms = 0;
+  // The picture taken and the hub's number of its moment, until it is queued.
+  std::shared_ptr<const CGreeting> m_pPicture;
+  std::uint64_t m_nPictureSeq = 0;
 };

@@ -28,6 +28,7 @@ bool CSessionServer::Start(const SessionServerSettings& settings) {
   if (!settings.journal.empty() && !TakeJournal(settings, display, restored)) return false;
   m_pListening = std::make_unique<CListeningSocket>(restored ? *restored : *m_picture.grid);
   restored.reset();
+  m_pListening->Hub().SetLargest(settings.largest);
   // Bound before the record is made: a port that is taken leaves no record file behind
   // to refuse the next attempt.
   if (!m_pListening->Create(settings.port, settings.address)) return Fail(Step::create, m_pListening->ErrorText());

@@ -34,6 +34,9 @@ struct SessionServerSettings {
   bool webPage = false;   // also the spectators' web page ...
   unsigned webPort = 0;   // ... on this port (0: one the system picks)
   std::string webAddress; // as address, for the web page
+  // The largest size a participant may resize the picture to: what the file it is saved
+  // to holds, and the editor.
+  CPictureBounds largest;
 };
 
 class CSessionServer {

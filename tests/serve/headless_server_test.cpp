@@ -22,6 +22,7 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
+#include "server/extension_log.h"
 #include "support/test_participant.h"
 #include "records/extension_reader.h"
 #include "records/extension_record.h"
@@ -216,6 +217,30 @@ TEST(HeadlessServer, RefusesAtOnceWhatItCouldNotHoldOrSave) {
     EXPECT_TRUE(run.readAllStandardOutput().isEmpty()) << "it listened";
     const QByteArray err = run.readAllStandardError();
     EXPECT_TRUE(err.contains(QByteArray::fromStdString(c.says))) << err.constData();
+  }
+}
+
+// A participant may not resize the picture past what the served file's format holds, or
+// every later save would fail: an XBin file's sides and an ANSI file's width are 16-bit.
+TEST(HeadlessServer, RefusesAResizeTheServedFileCouldNotHold) {
+  const struct {
+    const char* name;
+    std::int32_t width, height;
+  } cases[] = {{"pic.xb", 65536, 25}, {"pic.xb", 25, 65536}, {"pic.ans", 65536, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.width << " x " << c.height);
+    CTempDir dir;
+    CHeadlessProcess server;
+    const unsigned port = server.Start({QString::fromStdString(dir.Path(c.name))});
+    ASSERT_NE(port, 0u) << server.Process().readAllStandardError().constData();
+    CTestParticipant p(port);
+    ASSERT_TRUE(p.WaitConnected());
+    p.Send(Ext({EXT_HELLO, {kExtensionVersion, 0}, {"p"}}));
+    ASSERT_TRUE(PumpUntil([&] { return Log(p.Received()).records.size() >= 2; }));
+    p.Send(Ext({EXT_SIZE, {c.width, c.height}, {}}));
+    ASSERT_TRUE(PumpUntil([&] { return Log(p.Received()).Kinds().back() == EXT_REFUSED; }));
+    EXPECT_EQ(Log(p.Received()).cells, 1);  // the greeting alone
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
   }
 }
 

@@ -112,9 +112,9 @@ TEST(RecordReplay, PlaysAtEachSizeAndShownAsThePictureWas) {
     ASSERT_TRUE(server.Start(settings)) << server.Failure();
     CRelayHub& hub = server.Listening().Hub();
     int sender = 0;
-    ASSERT_TRUE(hub.Resize(&sender, 100, 50));
+    ASSERT_EQ(hub.Resize(&sender, 100, 50), CRelayHub::Resized::kDone);
     hub.Relay(&sender, CellsRecord({99, 49, 100, 50}, {MakeCell(0x9F, 'z')}));
-    ASSERT_TRUE(hub.Resize(&sender, 120, 60));
+    ASSERT_EQ(hub.Resize(&sender, 120, 60), CRelayHub::Resized::kDone);
     hub.Relay(&sender, CellsRecord({119, 59, 120, 60}, {MakeCell(0xE1, 'y')}));
     server.Stop();
     hub.CopyPicture(*end.grid);

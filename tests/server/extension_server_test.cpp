@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "server/extension_peer.h"
 #include "server/extension_server_fixture.h"
 
 namespace {
 
 using ExtensionServerTest = CExtensionServerFixture;
+
+// Bytes a participant sends, and what they are.
+struct Case {
+  const char* what;
+  Bytes bytes;
+};
 
 TEST_F(ExtensionServerTest, AnAnnouncementIsAnsweredAndRecordsAreConfirmedInOrder) {
   CTestParticipant& guest = Joined();
@@ -99,10 +106,6 @@ TEST_F(ExtensionServerTest, AResizeReachesEveryParticipantAndNewcomersGreetedAtT
 }
 
 TEST_F(ExtensionServerTest, HostileInputEndsThatPeerAloneWithAReason) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-  };
   Bytes flood;
   for (int i = 0; i < 400; ++i) {
     const Bytes move = Ext({EXT_CURSOR, {0, i % 6, 0, 0, 0, 0, 0, 0}, {}});
@@ -133,6 +136,139 @@ TEST_F(ExtensionServerTest, HostileInputEndsThatPeerAloneWithAReason) {
   witness.Send(CellsRecord({0, 0, 1, 1}, {0x4141}));
   EXPECT_TRUE(PumpUntil([&] { return Log(witness.Received()).Kinds().back() == EXT_CONFIRM; }));
   EXPECT_FALSE(witness.Closed());
+}
+
+// A flood of what the server refuses ends the peer, whatever kind it is: one limit of
+// refusals in a row for them all, over which the peer is told why and ended.
+TEST_F(ExtensionServerTest, RefusalsOfEveryKindShareOneLimitAndAFloodEndsThePeer) {
+  auto repeated = [](const std::vector<Bytes>& records, int times) {
+    Bytes out;
+    for (int i = 0; i < times; ++i)
+      for (const Bytes& r : records) out.insert(out.end(), r.begin(), r.end());
+    return out;
+  };
+  const std::vector<Case> cases{
+      {"a resize to nothing 200,000 times", repeated({Ext({EXT_SIZE, {0, 0}, {}})}, 200000)},
+      {"refusals of every kind",
+       repeated({Ext({EXT_SIZE, {0, 0}, {}}), Ext({EXT_CHAT, {0, 0}, {"", ""}}), Ext({EXT_JOIN, {1, 1, 0}, {"x"}}),
+                 Ext({EXT_DESCRIPTION, {}, {std::string(36, 't'), "", "", "", ""}})},
+                20)},
+  };
+  CTestParticipant& witness = Announced("witness");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestParticipant& p = Announced("p");
+    const std::size_t answered = Log(p.Received()).records.size();
+    p.Send(c.bytes);
+    ASSERT_TRUE(p.WaitForClose(20000));
+    const CExtensionLog log = Log(p.Received());
+    EXPECT_TRUE(log.terminated);
+    // At most the limit of refusals reached it (those in flight when it was ended may
+    // not), then why it was ended.
+    const auto kinds = log.Kinds();
+    EXPECT_LE(std::count(kinds.begin() + static_cast<long>(answered), kinds.end(), EXT_REFUSED),
+              CExtensionPeer::kMaxRefusals);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), EXT_ERROR);
+  }
+  witness.Send(CellsRecord({0, 0, 1, 1}, {0x4141}));
+  EXPECT_TRUE(PumpUntil([&] { return Log(witness.Received()).Kinds().back() == EXT_CONFIRM; }));
+}
+
+// A later version than this server's is answered with the one both speak, and the copy
+// goes on in it; what is no version is refused with a reason.
+TEST_F(ExtensionServerTest, ALaterVersionIsAnsweredWithVersionOneAndWhatIsNoVersionIsRefused) {
+  for (const std::int64_t version : {std::int64_t{2}, std::int64_t{1000}, std::int64_t{INT32_MAX}}) {
+    SCOPED_TRACE(version);
+    CTestParticipant& p = Joined();
+    p.Send(Ext({EXT_HELLO, {version, 0}, {"later"}}));
+    ASSERT_TRUE(PumpUntil([&] { return Log(p.Received()).records.size() >= 2; }));
+    EXPECT_EQ(Log(p.Received()).records[0].kind, EXT_HELLO);
+    EXPECT_EQ(Log(p.Received()).records[0].Int(0), 1);
+    p.Send(CellsRecord({0, 0, 1, 1}, {0x4141}));
+    EXPECT_TRUE(PumpUntil([&] { return Log(p.Received()).Kinds().back() == EXT_CONFIRM; }));
+  }
+  for (const std::int64_t version : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{INT32_MIN}}) {
+    SCOPED_TRACE(version);
+    CTestParticipant& p = Joined();
+    p.Send(Ext({EXT_HELLO, {version, 0}, {"none"}}));
+    ASSERT_TRUE(p.WaitForClose(10000));
+    const CExtensionLog log = Log(p.Received());
+    EXPECT_TRUE(log.terminated);
+    ASSERT_EQ(log.Kinds(), std::vector<std::uint8_t>{EXT_ERROR});
+    EXPECT_NE(log.records[0].Text(0), "");
+  }
+}
+
+// Resizes cost every listener a whole picture however many peers ask: the session has
+// one rate for them all. A size the picture's file cannot hold is refused.
+TEST_F(ExtensionServerTest, ResizesHaveOneRateForTheSessionAndStopAtWhatTheFileHolds) {
+  server->Hub().SetLargest(CPictureBounds{0xFFFF, 0xFFFF, kMaxPictureCells});
+  CTestParticipant& guest = Joined();
+  CTestParticipant& ann = Announced("Ann");
+  CTestParticipant& bob = Announced("Bob");
+  const struct {
+    std::int32_t width, height;
+  } unheld[] = {{65536, 25}, {25, 65536}, {0, 7}, {7, -1}, {8192, 8193}};
+  for (const auto& size : unheld) ann.Send(Ext({EXT_SIZE, {size.width, size.height}, {}}));
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto kinds = Log(ann.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_REFUSED) == 5;
+  }));
+  EXPECT_EQ(Log(guest.Received()).cells, 1);  // the greeting alone
+  ann.Send(Ext({EXT_SIZE, {0xFFFF, 1}, {}}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(guest.Received()).cells == 2; }));
+
+  // Three from one peer, then none from another.
+  for (int i = 0; i < 2; ++i) ann.Send(Ext({EXT_SIZE, {7 + i, 5}, {}}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(guest.Received()).cells == 4; }));
+  for (int i = 0; i < 2; ++i) bob.Send(Ext({EXT_SIZE, {20 + i, 5}, {}}));
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto kinds = Log(bob.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_REFUSED) == 2;
+  }));
+  PumpBriefly();
+  EXPECT_EQ(Log(guest.Received()).cells, 4);
+}
+
+// A description goes to every participant and newcomer: each peer may send a few, then
+// one every 5 s, and none that the SAUCE record of the saved picture could not hold.
+TEST_F(ExtensionServerTest, DescriptionsAreLimitedForEachPeerAndToWhatSauceHolds) {
+  CTestParticipant& ann = Announced("Ann");
+  CTestParticipant& bob = Announced("Bob");
+  auto described = [&](const CTestParticipant& p) {
+    const auto kinds = Log(p.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_DESCRIPTION);
+  };
+  auto refused = [&](const CTestParticipant& p) {
+    const auto kinds = Log(p.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_REFUSED);
+  };
+  const std::string line(64, 'c');
+  std::string comments = line;
+  for (int i = 1; i < 255; ++i) comments += "\n" + line;
+  const std::vector<std::string> full{std::string(35, 't'), std::string(20, 'a'), std::string(20, 'g'), "20240101",
+                                      comments};
+  const std::vector<std::vector<std::string>> overfull{
+      {std::string(36, 't'), "", "", "", ""},
+      {"", std::string(21, 'a'), "", "", ""},
+      {"", "", std::string(21, 'g'), "", ""},
+      {"", "", "", "202401011", ""},
+      {"", "", "", "", comments + "\nc"},
+      {"", "", "", "", "c\n" + line + "c"},
+  };
+  for (const auto& fields : overfull) ann.Send(Ext({EXT_DESCRIPTION, {}, fields}));
+  ASSERT_TRUE(PumpUntil([&] { return refused(ann) == static_cast<long>(overfull.size()); }));
+  for (int i = 0; i < 4; ++i) ann.Send(Ext({EXT_DESCRIPTION, {}, full}));
+  ASSERT_TRUE(PumpUntil([&] { return refused(ann) == static_cast<long>(overfull.size()) + 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return described(bob) == 3; }));
+  // Bob's own count is its own.
+  bob.Send(Ext({EXT_DESCRIPTION, {}, {"Bob's", "", "", "", ""}}));
+  ASSERT_TRUE(PumpUntil([&] { return described(ann) == 1; }));
+  EXPECT_EQ(Log(ann.Received()).records.back().Text(0), "Bob's");
+  PumpBriefly();
+  EXPECT_EQ(described(bob), 3);
+  EXPECT_EQ(refused(bob), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The server under load: a reader that falls behind slows the senders down instead of
-// being cut off, a participant that half-closes still hears everything and REC_TERMINATE
+// The server under load: a reader that falls behind is brought up to date by the picture
+// instead of slowing the senders down or being cut off, a participant that half-closes still hears everything and REC_TERMINATE
 // last, and stopping while records are in flight frees nothing a connection still uses.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "model/row_cell_grid.h"
+#include "server/received_picture.h"
+#include "support/same_cells.h"
 #include "support/test_participant.h"
 #include "server/listening_socket.h"
 #include "server/serving_socket.h"
@@ -54,18 +56,20 @@ class ServerFlowTest : public ::testing::Test {
   std::vector<std::unique_ptr<CTestParticipant>> participants;
 };
 
-// A reader that takes a pause now and then holds far more than the bound back for a while;
-// it is not cut off, the sender is slowed instead, and what waits for the slow reader in
-// the server stays near the bound.
-TEST_F(ServerFlowTest, AReaderThatFallsBehindSlowsTheSendersAndIsNotCutOff) {
+// A reader that takes a pause now and then falls far behind, over and over: nobody waits
+// for it and the sender is never slowed. Each time it has drained it is sent the picture
+// as it stands instead of what it missed, so it is not cut off and ends with the server's
+// picture, while a reader that keeps up gets every byte.
+TEST_F(ServerFlowTest, AReaderThatFallsBehindIsSentThePictureAndHoldsNobodyUp) {
   CTestParticipant& sender = Joined();
   CTestParticipant& fast = Joined();
   CTestParticipant& slow = Joined(4096);
   ASSERT_TRUE(WaitForTargets(3));
   const std::size_t total = 3 * static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes);
   Bytes sent;
-  std::size_t mostAhead = 0;
   bool sawPause = false;
+  CReceivedPicture slowPicture;
+  CRowCellGrid expected(1, 1);
   // The slow reader reads for 100 ms, then pauses for 900 ms, over and over.
   QDeadlineTimer phase(100);
   bool reading = true;
@@ -77,31 +81,31 @@ TEST_F(ServerFlowTest, AReaderThatFallsBehindSlowsTheSendersAndIsNotCutOff) {
           else slow.StopReading();
           phase.setRemainingTime(reading ? 100 : 900);
         }
-        if (sent.size() < total && sender.Socket().bytesToWrite() < (1 << 20)) {
+        // Paced by the fast reader, which keeps up.
+        if (sent.size() < total && sender.Socket().bytesToWrite() < (1 << 20) &&
+            sent.size() < fast.Received().size() - kGreetingBytes + (8u << 20)) {
           const Bytes burst = Burst(static_cast<int>(sent.size() / 1000));
           sender.Send(burst);
           sent.insert(sent.end(), burst.begin(), burst.end());
         }
         sawPause = sawPause || server->Hub().Paused();
-        const std::size_t fastGot = fast.Received().size(), slowGot = slow.Received().size();
-        if (fastGot > slowGot) mostAhead = std::max(mostAhead, fastGot - slowGot);
         if (!reading && sent.size() >= total) {
           slow.ResumeReading();
           reading = true;
         }
-        return sent.size() >= total && slow.Received().size() == kGreetingBytes + sent.size() &&
-               fast.Received().size() == kGreetingBytes + sent.size();
+        if (sent.size() < total || fast.Received().size() < kGreetingBytes + sent.size()) return false;
+        slowPicture.Take(slow.Received());
+        server->Hub().CopyPicture(expected);
+        return SameCells(slowPicture.Grid(), expected);
       },
       120000);
-  ASSERT_TRUE(done) << slow.Received().size() << " and " << fast.Received().size() << " of "
-                    << kGreetingBytes + sent.size();
+  ASSERT_TRUE(done) << fast.Received().size() << " of " << kGreetingBytes + sent.size();
+  EXPECT_FALSE(sawPause);
   EXPECT_FALSE(slow.Closed());
   EXPECT_EQ(server->Hub().TargetCount(), 3u);
-  EXPECT_TRUE(sawPause);
-  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), slow.Received().begin() + kGreetingBytes));
-  // What the fast reader got ahead of the slow one waited in the server or in the
-  // system's buffers on the way (a few MiB on loopback): never much above the bound.
-  EXPECT_LE(mostAhead, static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes) + (12u << 20));
+  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), fast.Received().begin() + kGreetingBytes));
+  // It fell behind: it was sent pictures in place of much of what it missed.
+  EXPECT_LT(slow.Received().size(), kGreetingBytes + sent.size());
 }
 
 // Half-closed: the participant sends no more, but reads on. It gets what was relayed to

@@ -62,8 +62,8 @@ class ServerTest : public ::testing::Test {
     EXPECT_TRUE(p.WaitForReceived(greeting.size()));
     return p;
   }
-  bool WaitForTargets(std::size_t n) {
-    return PumpUntil([&] { return server->Hub().TargetCount() == n; });
+  bool WaitForTargets(std::size_t n, int ms = kWaitMs) {
+    return PumpUntil([&] { return server->Hub().TargetCount() == n; }, ms);
   }
 
   std::unique_ptr<CRowCellGrid> grid;
@@ -268,7 +268,8 @@ TEST_F(ServerTest, AParticipantThatNeverReadsIsCutOffAndTheOthersGetEverything) 
   }
   const std::size_t expected = greeting.size() + sent * burst.size();
   ASSERT_TRUE(reader.WaitForReceived(expected, 60000)) << reader.Received().size() << " of " << expected;
-  EXPECT_TRUE(WaitForTargets(2));
+  // Nobody waited for it: it is cut off once it has taken nothing for the stall's time.
+  EXPECT_TRUE(WaitForTargets(2, 30000));
   EXPECT_EQ(reader.Received().size(), expected);
 }
 

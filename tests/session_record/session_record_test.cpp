@@ -175,6 +175,7 @@ TEST(SessionRecord, AResizedSessionPlaysAtEachSize) {
   CTempDir dir;
   CRowCellGrid start(80, 200);
   CRelayHub hub(start);
+  hub.SetResizeRate(100, 100);  // resized at will, not at a person's pace
   std::uint64_t clock = 0;
   CSessionRecorder recorder(CSessionRecordWriter::kDefaultBound, [&clock] { return (clock++) * 1000; });
   std::string error;
@@ -192,7 +193,7 @@ TEST(SessionRecord, AResizedSessionPlaysAtEachSize) {
   } sizes[] = {{100, 50}, {120, 60}, {2, 4}, {2, 4}};
   step([&] { hub.Relay(&sender, Cells({79, 199, 80, 200}, MakeCell(0x1F, 'a'))); });
   for (const auto& size : sizes) {
-    step([&] { ASSERT_TRUE(hub.Resize(&sender, size.width, size.height)); });
+    step([&] { ASSERT_EQ(hub.Resize(&sender, size.width, size.height), CRelayHub::Resized::kDone); });
     step([&] { hub.Relay(&sender, Cells({size.width - 1, size.height - 1, size.width, size.height}, MakeCell(0x2E, 'z'))); });
   }
   hub.SetObserver(nullptr);
