@@ -7,9 +7,10 @@
 //               [--big SIDE]
 //
 // LIST picks phases by name, comma-separated: fanout,flat,greeting,idle,limit,join,
-// extension,spectators (all). The extension phase measures the editor's wire extension
-// (confirmations, cursor moves) against plain copies on the server alone, the spectators
-// phase the server with 200 WebSockets of its web page against none.
+// extension,spectators,sleeper (all). The extension phase measures the editor's wire
+// extension (confirmations, cursor moves) against plain copies on the server alone, the
+// spectators phase the server with 200 WebSockets of its web page against none, the
+// sleeper phase N flat out with one more participant that never reads against without.
 // The timed phases (one to many, greetings, joins) run R rounds (3), the server and the
 // baseline taking turns, and show the median of each figure over the rounds. --quick
 // scales every phase down (one round, fewer samples, 1 s flat out, smaller crowds and a
@@ -56,7 +57,7 @@ struct Options {
   std::size_t joinCrowd = 5000;
   int joins = 100;
   int rounds = 3;  // of the timed phases, the two relays taking turns; medians shown
-  std::string phases = "fanout,flat,greeting,idle,limit,join,extension,spectators";
+  std::string phases = "fanout,flat,greeting,idle,limit,join,extension,spectators,sleeper";
 };
 
 std::int64_t NowNs() {
@@ -231,10 +232,14 @@ struct FlatOut {
 // then every receiver is awaited until it has what the others sent or nothing comes.
 // Speaking the extension, everybody moves its cursor among the cells too.
 FlatOut Flood(CRelayProcess& process, unsigned port, const char* name, std::size_t n, double seconds,
-              bool extension = false) {
+              bool extension = false, std::size_t sleepers = 0) {
+  // Participants that join first and then never read, with buffers that fill at once.
+  std::vector<int> asleep;
+  for (std::size_t i = 0; i < sleepers; ++i) asleep.push_back(ConnectLoopback(port, true, 4096));
   CCrowd crowd(port, 4, extension);
   FlatOut result;
   if (!crowd.Join(n)) result.ok = false;
+  if (std::count(asleep.begin(), asleep.end(), -1) > 0) result.ok = false;
   const double cpu0 = process.CpuSeconds();
   const long pressures = TcpMemoryPressures();
   const std::int64_t t0 = NowNs();
@@ -280,6 +285,8 @@ FlatOut Flood(CRelayProcess& process, unsigned port, const char* name, std::size
     result.least = std::min(result.least, share);
     result.most = std::max(result.most, share);
   }
+  for (const int fd : asleep)
+    if (fd >= 0) ::close(fd);
   result.cutOff = crowd.CutOff();
   result.cursorsSent = crowd.CursorsSent();
   result.cursors = crowd.Cursors();
@@ -803,6 +810,42 @@ void SpectatorPhase(const Options& o, const Relay& server, const Relay&, CBenchT
              Ratio(lw.lastP50, la.lastP50) + ", " + Ratio(rateWatched, rateAlone), latencyMet && rateMet);
 }
 
+// One participant that never reads, beside N flat out: the others' deliveries/s against
+// N flat out without it (in the baseline column), the server started afresh each time.
+// Nobody may wait for it: it is sent the picture instead once it drains, which it never
+// does, and is cut off after 10 s of taking nothing.
+void SleeperPhase(const Options& o, const Relay& server, const Relay&, CBenchTable& table) {
+  const std::size_t n = o.flatOut.front();
+  std::vector<FlatOut> alone, watched;
+  for (int i = 0; i < o.rounds; ++i) {
+    for (const std::size_t sleepers : {std::size_t{0}, std::size_t{1}}) {
+      unsigned port = 0;
+      auto process = server.Start(port);
+      (sleepers == 0 ? alone : watched).push_back(Flood(*process, port, server.name, n, o.seconds, false, sleepers));
+    }
+  }
+  bool ok = true;
+  for (const FlatOut& f : alone) ok = ok && f.ok;
+  for (const FlatOut& f : watched) ok = ok && f.ok;
+  const double rateAlone = MedianOf(alone, &FlatOut::perSecond);
+  const double rateWatched = MedianOf(watched, &FlatOut::perSecond);
+  const std::string what = std::to_string(n) + " flat out " + Fixed(o.seconds, 0, "s") + " with one that never reads";
+  const bool rateMet = ok && rateWatched >= 0.9 * rateAlone;
+  table.Row(what + ", deliveries/s (baseline: without it)", Fixed(rateWatched, 0, "") + Mark(ok),
+            Fixed(rateAlone, 0, "") + Mark(ok), Ratio(rateWatched, rateAlone), ">= 0.9x", rateMet ? "PASS" : "FAIL");
+  const double least = MedianOf(watched, &FlatOut::least);
+  std::size_t cut = 0;
+  for (const FlatOut& f : watched) cut = std::max(cut, f.cutOff);
+  table.Row(what + ", least received, cut off of the others",
+            Fixed(least, 1, "%") + ", " + std::to_string(cut) + Mark(ok),
+            Fixed(MedianOf(alone, &FlatOut::least), 1, "%") + Mark(ok), "-", ">= 99.9%, 0",
+            ok && least >= 99.9 && cut == 0 ? "PASS" : "FAIL");
+
+  table.Goal("one participant that never reads slows nobody (deliveries/s >= 0.9x), N = " + std::to_string(n) +
+                 " flat out",
+             Ratio(rateWatched, rateAlone), rateMet);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -823,7 +866,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, void (*)(const Options&, const Relay&, const Relay&, CBenchTable&)> phases[] = {
       {"fanout", OneToMany}, {"flat", FlatOutPhase}, {"greeting", GreetingPhase},
       {"idle", IdlePhase},   {"limit", LimitPhase},  {"join", JoinPhase},
-      {"extension", ExtensionPhase}, {"spectators", SpectatorPhase}};
+      {"extension", ExtensionPhase}, {"spectators", SpectatorPhase}, {"sleeper", SleeperPhase}};
   const std::string wanted = "," + o.phases + ",";
   for (const auto& [name, phase] : phases)
     if (wanted.find("," + std::string(name) + ",") != std::string::npos) phase(o, server, baseline, table);

@@ -84,8 +84,11 @@ bool CRelayHub::Join(CRelayTarget* group, const void* peer, Ticket& ticket) {
     PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, nullptr, true}, toWake);
     ++group->m_nMembers;
     ++m_nTargets;
+    ++m_nMembers;
   }
   WakeAll(toWake);
+  // One more participant may make those holding records back a minority.
+  if (m_nBacklogged.load(std::memory_order_acquire) > 0) ResumeUnlessPaused();
   return true;
 }
 
@@ -117,6 +120,7 @@ void CRelayHub::Unwatch(CRelayTarget* group) {
 void CRelayHub::Leave(CRelayTarget* group, const void* peer, Departure how) {
   --group->m_nMembers;
   --m_nTargets;
+  --m_nMembers;
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -382,7 +386,21 @@ void CRelayHub::SetOverBound(bool over) {
     m_nOverBound.fetch_add(1, std::memory_order_acq_rel);
     return;
   }
-  if (m_nOverBound.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (m_nOverBound.fetch_sub(1, std::memory_order_acq_rel) == 1) ResumeUnlessPaused();
+}
+
+void CRelayHub::SetBacklogged(bool backlogged) {
+  if (backlogged) {
+    m_nBacklogged.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
+  const bool paused = Paused();
+  m_nBacklogged.fetch_sub(1, std::memory_order_acq_rel);
+  if (paused) ResumeUnlessPaused();
+}
+
+void CRelayHub::ResumeUnlessPaused() {
+  if (Paused()) return;
   std::vector<CRelayTarget*> groups;
   {
     std::lock_guard<std::mutex> lock(m_mutex);

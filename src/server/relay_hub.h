@@ -20,10 +20,12 @@
 // A target that falls behind is never waited for: it drops what it has not begun to send
 // and takes the picture as it stands instead (Regreet), as a newcomer would.
 //
-// Back-pressure is for the server's own bounds alone (a group whose thread has more
-// relayed bytes waiting for it than it can hold, say): a group over one says so
-// (SetOverBound); while any is, Paused() is true and the transports stop reading from
-// senders; the groups are told to Resume when the last one has drained.
+// Back-pressure is for the session as a whole: the transports stop reading from senders
+// (Paused) while a group is over a bound of its own (its thread has more relayed bytes
+// waiting for it than it may hold: SetOverBound), or while most participants are
+// holding relayed records back (SetBacklogged): the senders then go at the pace of the
+// many, and one slow participant alone never holds them up. The groups are told to
+// Resume when that is over.
 
 #include <atomic>
 #include <cstdint>
@@ -152,9 +154,13 @@ class CRelayHub {
   // Later joins are refused.
   void StopAll();
 
-  // Back-pressure, counted over every target of every transport.
+  // Back-pressure, counted over every group and every participant of every transport.
   void SetOverBound(bool over);
-  bool Paused() const { return m_nOverBound.load(std::memory_order_acquire) > 0; }
+  void SetBacklogged(bool backlogged);
+  bool Paused() const {
+    return m_nOverBound.load(std::memory_order_acquire) > 0 ||
+           2 * m_nBacklogged.load(std::memory_order_acquire) > m_nMembers.load(std::memory_order_acquire);
+  }
 
   // The copy as it stands, into grid (resized to it); answers the change count.
   std::uint64_t CopyPicture(CCellGrid& grid) const;
@@ -188,6 +194,11 @@ class CRelayHub {
   std::atomic<std::size_t> m_nTargets{0};
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};
+  std::atomic<std::size_t> m_nMembers{0};  // participants joined and not left (no watchers)
+  std::atomic<std::size_t> m_nBacklogged{0};
+
+  // Tells the groups to read again unless reading is still paused.
+  void ResumeUnlessPaused();
 
   // Under the lock: numbers and posts one burst to every group with members.
   void PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake);

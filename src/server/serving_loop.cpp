@@ -14,8 +14,12 @@
 namespace {
 // Read at a time from one connection before the next gets its turn.
 constexpr std::size_t kReadBytes = 64 * 1024;
-// How often a loop with connections fallen behind, or ending, looks at the clock.
+// How often a loop with connections holding records back, fallen behind or ending looks
+// at the clock.
 constexpr int kWatchMs = 250;
+// Relayed bytes that may wait for a busy loop to take them: past them the server stops
+// reading from senders until it has.
+constexpr std::size_t kMaxInboxBytes = std::size_t{16} * 1024 * 1024;
 // The loop whose thread this is, if any: a loop does not wake itself.
 thread_local const CServingLoop* t_pCurrentLoop = nullptr;
 }  // namespace
@@ -70,7 +74,7 @@ bool CServingLoop::Push(Command command) {
     if (command.burst.block || command.burst.reply) {
       m_nInboxBytes += (command.burst.block ? command.burst.block->size() : 0) +
                        (command.burst.reply ? command.burst.reply->size() : 0);
-      if (!m_bInboxOver && m_nInboxBytes > static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes)) {
+      if (!m_bInboxOver && m_nInboxBytes > kMaxInboxBytes) {
         m_bInboxOver = true;
         over = true;
       }
@@ -85,7 +89,6 @@ bool CServingLoop::Push(Command command) {
       m_bWakePending = true;
     }
   }
-  // Bursts that wait here for a busy loop count as much as a connection's queue.
   if (over) m_hub.SetOverBound(true);
   return wake;
 }
@@ -216,7 +219,7 @@ void CServingLoop::FlushDirty(Clock::time_point now) {
       continue;
     }
     if (s->WantsPicture()) m_catchingUp.push_back(s);
-    if (s->IsBehind() || s->IsEnding()) Watch(s);
+    if (s->IsWatched()) Watch(s);
   }
   m_dirty.clear();
 }
@@ -245,7 +248,7 @@ void CServingLoop::CheckWatched(Clock::time_point now) {
       CloseSoon(s);
       continue;
     }
-    if (s->IsBehind() || s->IsEnding()) {
+    if (s->IsWatched()) {
       m_watched[kept++] = s;
     } else {
       s->m_bWatched = false;

@@ -96,7 +96,7 @@ class CServingLoop : public CRelayTarget {
   std::vector<std::unique_ptr<CServingSocket>> m_connections;
   std::vector<CServingSocket*> m_readable;
   std::vector<CServingSocket*> m_dirty;
-  std::vector<CServingSocket*> m_watched;  // fallen behind, or ending
+  std::vector<CServingSocket*> m_watched;  // that may stall (CServingSocket::IsWatched)
   std::vector<CServingSocket*> m_catchingUp;
   std::vector<CServingSocket*> m_closing;
   std::vector<std::uint8_t> m_buffer;

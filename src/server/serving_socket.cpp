@@ -22,6 +22,7 @@ CServingSocket::CServingSocket(int fd, CRelayHub& hub, CRelayTarget* group)
       m_lastSent(m_lastProgress) {}
 
 CServingSocket::~CServingSocket() {
+  if (m_bBacklogged) m_hub.SetBacklogged(false);
   if (m_bJoined) m_hub.Leave(m_pGroup, this);
   // Unread input would make the system reset the connection and drop what was sent last.
   std::uint8_t sink[4096];
@@ -134,12 +135,25 @@ bool CServingSocket::Queue(const Block& block, COutgoingQueue::Kind kind, std::i
   }
   m_queue.Push(block, kind, confirms);
   if (!m_bBehind && m_queue.BacklogBytes() > static_cast<std::size_t>(kMaxUnsentBytes)) FallBehind();
+  Pace();
   if (m_bBehind && m_queue.KeptBytes() > static_cast<std::size_t>(kMaxUnsentBytes)) {
     // What the picture cannot stand for is more than it may have waiting: it cannot be
     // served, and may come back.
     Finish(true, CRelayHub::Departure::kLost);
   }
   return true;
+}
+
+void CServingSocket::Pace() {
+  const std::size_t waiting = m_queue.BacklogBytes();
+  // One that fell behind or is ending holds nobody back any more.
+  const bool backlogged = !m_bBehind && !m_bEnding &&
+                          waiting > static_cast<std::size_t>(m_bBacklogged ? kPaceBytes / 2 : kPaceBytes);
+  if (backlogged == m_bBacklogged) return;
+  m_bBacklogged = backlogged;
+  // The stall clock starts when it holds records back, not at its last write long ago.
+  if (backlogged) m_lastProgress = Clock::now();
+  m_hub.SetBacklogged(backlogged);
 }
 
 void CServingSocket::FallBehind() {
@@ -212,6 +226,7 @@ bool CServingSocket::Flush(Clock::time_point now) {
     ::shutdown(m_fd, SHUT_WR);
     m_bWriteShut = true;
   }
+  Pace();
   // Behind, it is brought up to date once the system has taken what it still had; one
   // that takes nothing is not sent picture after picture.
   m_bWantsPicture = m_bBehind && !m_bEnding && !m_pPicture && (written > 0 || m_queue.Empty()) &&
@@ -227,6 +242,7 @@ void CServingSocket::Finish(bool cut, CRelayHub::Departure how) {
   if (m_bEnding) return;
   m_bEnding = true;
   m_bWantsPicture = false;
+  Pace();
   if (m_bJoined) {
     m_bJoined = false;
     m_hub.Leave(m_pGroup, this, how);
@@ -257,6 +273,6 @@ bool CServingSocket::Beat(Clock::time_point now, const CServerLiveness& liveness
 }
 
 bool CServingSocket::IsStalled(Clock::time_point now) const {
-  if (!m_bBehind && !m_bEnding) return false;
+  if (!m_bBacklogged && !m_bBehind && !m_bEnding) return false;
   return now - m_lastProgress >= std::chrono::milliseconds(m_hub.Liveness().stallMs);
 }

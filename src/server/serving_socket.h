@@ -5,16 +5,20 @@
 // it from its own queue, never waiting: what the system does not take waits in the
 // queue until the loop says the connection is writable again.
 //
+// Pace: while more than kPaceBytes of relayed records wait for it, it holds the senders
+// back, as long as most participants do too (see CRelayHub): the session goes at the pace
+// of the many, never of one.
+//
 // Falling behind: once more than kMaxUnsentBytes of relayed records wait for it, the
 // connection drops what it has not begun to send and takes no more relayed records; once
 // the system has taken what it still had (down to kCatchUpBytes), it is sent the picture
-// as it stands instead, and the relay from there, as a newcomer is. Nobody waits for
-// it. What the picture cannot stand for is kept, in its place: the extension's records
-// for it (all but cursor moves), and, for its own records the server applied meanwhile,
-// one EXT_CONFIRM of them all, just before the picture that holds them. A connection
-// that has fallen behind, or is ending, and takes nothing for the liveness' stallMs is
-// cut off, lost: it gets nothing more, not even REC_TERMINATE. So is one whose own
-// records alone are more than it may have waiting.
+// as it stands instead, and the relay from there, as a newcomer is. What the picture
+// cannot stand for is kept, in its place: the extension's records for it (all but cursor
+// moves), and, for its own records the server applied meanwhile, one EXT_CONFIRM of them
+// all, just before the picture that holds them. A connection that holds records back,
+// has fallen behind or is ending, and takes nothing for the liveness' stallMs is cut off,
+// lost: it gets nothing more, not even REC_TERMINATE. So is one fallen behind whose
+// records of the extension alone are more than it may have waiting.
 //
 // Liveness, for a copy that speaks the extension: it is sent EXT_ALIVE when it has been
 // sent nothing for a while, and cut off when nothing has been heard from it for longer.
@@ -39,10 +43,16 @@ class CServingSocket {
   using Clock = std::chrono::steady_clock;
   using Block = COutgoingQueue::Block;
 
-  // Relayed bytes waiting (pictures aside) past which a connection has fallen behind.
-  static constexpr std::int64_t kMaxUnsentBytes = std::int64_t{16} * 1024 * 1024;
+  // Relayed bytes waiting (pictures aside) past which a connection has fallen behind:
+  // far more than kPaceBytes, so that one that reads on, if more slowly than most, does
+  // not; what waits is shared with every other connection, so the server holds a
+  // little over this however many wait.
+  static constexpr std::int64_t kMaxUnsentBytes = std::int64_t{64} * 1024 * 1024;
   // One that fell behind is sent the picture once no more than this waits for it.
   static constexpr std::int64_t kCatchUpBytes = 256 * 1024;
+  // Relayed bytes waiting past which a connection holds the senders back, when most of
+  // the session's do (see CRelayHub), until it is down to half of them.
+  static constexpr std::int64_t kPaceBytes = std::int64_t{4} * 1024 * 1024;
   // The default of how long a connection that fell behind, or is ending, may take nothing.
   static constexpr int kStallMs = CServerLiveness::kStallMs;
 
@@ -90,6 +100,10 @@ class CServingSocket {
   bool IsEnding() const { return m_bEnding; }
   // Fallen behind and not yet sent the picture.
   bool IsBehind() const { return m_bBehind; }
+  // More than kPaceBytes of relayed records wait for it.
+  bool IsBacklogged() const { return m_bBacklogged; }
+  // The loop watches it: it may be stalled.
+  bool IsWatched() const { return m_bBacklogged || m_bBehind || m_bEnding; }
   // Ending with nothing left to send: it may close. One ended for a protocol error (it
   // may be sending still) waits for the participant to close its side first: its own
   // sending side is shut once all has been written, and what it still sends is read and
@@ -97,7 +111,7 @@ class CServingSocket {
   // might never read why it was ended. One that does not close is cut off after the
   // stall.
   bool IsDone() const { return m_bEnding && m_queue.Empty() && (!m_bAwaitClose || m_bCut || m_bReadClosed); }
-  // Fallen behind, or ending, and nothing taken for the liveness' stallMs.
+  // Watched, and nothing taken for the liveness' stallMs since it came to be.
   bool IsStalled(Clock::time_point now) const;
   // Unsent bytes waiting here.
   std::size_t Unsent() const { return m_queue.Bytes(); }
@@ -123,6 +137,8 @@ class CServingSocket {
   // not stand for. True when something was queued.
   bool Queue(const Block& block, COutgoingQueue::Kind kind, std::int64_t confirms = 0);
   void FallBehind();
+  // Tells the hub whether this connection holds relayed records back (kPaceBytes).
+  void Pace();
 
   int m_fd;
   CRelayHub& m_hub;
@@ -146,6 +162,7 @@ class CServingSocket {
   // are summed here until the picture goes.
   bool m_bBehind = false;
   bool m_bWantsPicture = false;
+  bool m_bBacklogged = false;
   std::int64_t m_nHeldConfirms = 0;
   // The picture taken and the hub's number of its moment, until it is queued.
   std::shared_ptr<const CGreeting> m_pPicture;

@@ -83,7 +83,7 @@ TEST_F(ServerFlowTest, AReaderThatFallsBehindIsSentThePictureAndHoldsNobodyUp) {
         }
         // Paced by the fast reader, which keeps up.
         if (sent.size() < total && sender.Socket().bytesToWrite() < (1 << 20) &&
-            sent.size() < fast.Received().size() - kGreetingBytes + (8u << 20)) {
+            sent.size() < fast.Received().size() - kGreetingBytes + (2u << 20)) {
           const Bytes burst = Burst(static_cast<int>(sent.size() / 1000));
           sender.Send(burst);
           sent.insert(sent.end(), burst.begin(), burst.end());

@@ -13,6 +13,7 @@
 #include "model/row_cell_grid.h"
 #include "server/extension_server_fixture.h"
 #include "server/received_picture.h"
+#include "server/serving_socket.h"
 #include "server/test_copy.h"
 #include "support/same_cells.h"
 
@@ -34,9 +35,9 @@ Bytes Chunk(int serial) {
 
 class SlowParticipantTest : public CExtensionServerFixture {
  protected:
-  // sender pastes chunks until it has sent bytes; the next goes only once reader has
-  // nearly all of what went before (a reader that keeps up), and the system has taken
-  // the last. Answers what was sent, or nothing when it did not all go in time; paused
+  // sender pastes chunks until it has sent bytes; the next goes only once reader has all
+  // but 2 MiB of what went before (a reader that keeps up, which holds nobody back), and
+  // the system has taken the last. Answers what was sent, or nothing when it did not all go in time; paused
   // says whether the server ever stopped reading meanwhile.
   Bytes Paste(CTestParticipant& sender, const CTestParticipant& reader, std::size_t bytes, int serial, bool& paused) {
     Bytes sent;
@@ -45,7 +46,7 @@ class SlowParticipantTest : public CExtensionServerFixture {
         [&] {
           paused = paused || server->Hub().Paused();
           const std::size_t arrived = reader.Received().size() - start;
-          if (sent.size() < bytes && sender.Socket().bytesToWrite() < (1 << 20) && sent.size() < arrived + (8u << 20)) {
+          if (sent.size() < bytes && sender.Socket().bytesToWrite() < (1 << 20) && sent.size() < arrived + (2u << 20)) {
             const Bytes chunk = Chunk(serial++);
             sender.Send(chunk);
             sent.insert(sent.end(), chunk.begin(), chunk.end());
@@ -118,7 +119,8 @@ TEST_F(SlowParticipantTest, ACopyThatFellBehindEndsWithTheServersPictureItsRecor
   copy.Socket().StopReading();
 
   bool paused = false;
-  ASSERT_FALSE(Paste(paster, reader, std::size_t{24} << 20, 1, paused).empty());
+  const auto behind = static_cast<std::size_t>(CServingSocket::kMaxUnsentBytes) + (8u << 20);
+  ASSERT_FALSE(Paste(paster, reader, behind, 1, paused).empty());
   // Typed while behind: applied, and then written over by the paster.
   copy.Type(1, 1, MakeCell(0x4E, 'x'));
   copy.Type(2, 1, MakeCell(0x4E, 'y'));
@@ -127,7 +129,7 @@ TEST_F(SlowParticipantTest, ACopyThatFellBehindEndsWithTheServersPictureItsRecor
     server->Hub().CopyPicture(held);
     return held.GetCell(2, 1) == MakeCell(0x4E, 'y');
   }));
-  ASSERT_FALSE(Paste(paster, reader, std::size_t{24} << 20, 100, paused).empty());
+  ASSERT_FALSE(Paste(paster, reader, std::size_t{1} << 20, 200, paused).empty());
   const std::vector<std::string> lines{"one", "two", "three"};
   for (const std::string& line : lines) reader.Send(Ext({EXT_CHAT, {0, 0}, {"", line}}));
   ASSERT_TRUE(PumpUntil([&] {
@@ -154,7 +156,7 @@ TEST_F(SlowParticipantTest, ACopyThatFellBehindEndsWithTheServersPictureItsRecor
   EXPECT_EQ(copy.Session().ConfirmedRecords(), 2);
   EXPECT_FALSE(copy.Socket().Closed());
   EXPECT_EQ(server->Hub().TargetCount(), 3u);
-  // It was sent the picture, not the 48 MiB it missed.
+  // It was sent the picture, not what it missed.
   EXPECT_LT(copy.Socket().Received().size(), reader.Received().size() / 2);
 }
 
