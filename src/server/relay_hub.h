@@ -22,10 +22,11 @@
 //
 // Back-pressure is for the session as a whole: the transports stop reading from senders
 // (Paused) while a group is over a bound of its own (its thread has more relayed bytes
-// waiting for it than it may hold: SetOverBound), or while most participants are
-// holding relayed records back (SetBacklogged): the senders then go at the pace of the
-// many, and one slow participant alone never holds them up. The groups are told to
-// Resume when that is over.
+// waiting for it than it may hold: SetOverBound), or while participants that read, if
+// slowly, hold relayed records back (SetBacklogged): more than one, and more than a
+// tenth of the session. The senders then go at the pace of nearly all, and one slow
+// participant alone never holds them up. The groups are told to Resume when that is
+// over.
 
 #include <atomic>
 #include <cstdint>
@@ -157,9 +158,12 @@ class CRelayHub {
   // Back-pressure, counted over every group and every participant of every transport.
   void SetOverBound(bool over);
   void SetBacklogged(bool backlogged);
+  // Reading pauses while a group is over its bound, or while more than one participant,
+  // and more than a tenth of them, hold records back.
   bool Paused() const {
+    const std::size_t backlogged = m_nBacklogged.load(std::memory_order_acquire);
     return m_nOverBound.load(std::memory_order_acquire) > 0 ||
-           2 * m_nBacklogged.load(std::memory_order_acquire) > m_nMembers.load(std::memory_order_acquire);
+           (backlogged > 1 && 10 * backlogged > m_nMembers.load(std::memory_order_acquire));
   }
 
   // The copy as it stands, into grid (resized to it); answers the change count.

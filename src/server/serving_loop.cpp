@@ -248,6 +248,7 @@ void CServingLoop::CheckWatched(Clock::time_point now) {
       CloseSoon(s);
       continue;
     }
+    if (s->Doze(now)) MarkDirty(s);
     if (s->IsWatched()) {
       m_watched[kept++] = s;
     } else {

@@ -159,8 +159,18 @@ void CServingSocket::Pace() {
 void CServingSocket::FallBehind() {
   m_bBehind = true;
   m_nHeldConfirms += m_queue.DropBacklog();
-  // The stall clock starts when it falls behind, not at its last write long ago.
-  m_lastProgress = Clock::now();
+  // The stall clock starts when it falls behind, not at its last write long ago, unless
+  // it runs already.
+  if (!m_bBacklogged) m_lastProgress = Clock::now();
+  Pace();
+}
+
+bool CServingSocket::Doze(Clock::time_point now) {
+  if (!m_bBacklogged || m_bBehind || m_bEnding || now - m_lastProgress < std::chrono::milliseconds(kAsleepMs))
+    return false;
+  // Not reading at all: it would hold the others back for nothing.
+  FallBehind();
+  return true;
 }
 
 void CServingSocket::TakePicture() {

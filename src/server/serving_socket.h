@@ -6,8 +6,8 @@
 // queue until the loop says the connection is writable again.
 //
 // Pace: while more than kPaceBytes of relayed records wait for it, it holds the senders
-// back, as long as most participants do too (see CRelayHub): the session goes at the pace
-// of the many, never of one.
+// back along with others that do (see CRelayHub): the session goes at the pace of nearly
+// all, never of one. One that takes nothing meanwhile falls behind (below) soon.
 //
 // Falling behind: once more than kMaxUnsentBytes of relayed records wait for it, the
 // connection drops what it has not begun to send and takes no more relayed records; once
@@ -50,9 +50,12 @@ class CServingSocket {
   static constexpr std::int64_t kMaxUnsentBytes = std::int64_t{64} * 1024 * 1024;
   // One that fell behind is sent the picture once no more than this waits for it.
   static constexpr std::int64_t kCatchUpBytes = 256 * 1024;
-  // Relayed bytes waiting past which a connection holds the senders back, when most of
-  // the session's do (see CRelayHub), until it is down to half of them.
+  // Relayed bytes waiting past which a connection holds the senders back, with others
+  // (see CRelayHub), until it is down to half of them.
   static constexpr std::int64_t kPaceBytes = std::int64_t{4} * 1024 * 1024;
+  // One that holds records back and takes nothing for this long is asleep: it falls
+  // behind at once.
+  static constexpr int kAsleepMs = 1000;
   // The default of how long a connection that fell behind, or is ending, may take nothing.
   static constexpr int kStallMs = CServerLiveness::kStallMs;
 
@@ -104,6 +107,8 @@ class CServingSocket {
   bool IsBacklogged() const { return m_bBacklogged; }
   // The loop watches it: it may be stalled.
   bool IsWatched() const { return m_bBacklogged || m_bBehind || m_bEnding; }
+  // Holding records back and asleep (kAsleepMs): falls behind. True when it did.
+  bool Doze(Clock::time_point now);
   // Ending with nothing left to send: it may close. One ended for a protocol error (it
   // may be sending still) waits for the participant to close its side first: its own
   // sending side is shut once all has been written, and what it still sends is read and
