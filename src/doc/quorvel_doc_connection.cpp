@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_ids/resource_ids.h"
+#include "core/format_registry.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -101,6 +102,10 @@ void CQuorvelDoc::OnStartServer() {
   if (!GetPathName().empty()) {
     settings.journal = CSessionJournal::InStateFolder(GetPathName());
     if (!IsModified()) settings.journalOf = GetPathName();
+    // Nobody may resize the picture past what its file can hold: its next save would fail.
+    const CFormatRegistry::Entry& format = CFormatRegistry::ForWriting(GetPathName());
+    settings.largest.width = format.largestWidth;
+    settings.largest.height = format.largestHeight;
   }
   settings.port = dlg.m_nPort;
   settings.address = s_strServerBindAddress;
