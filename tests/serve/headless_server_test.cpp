@@ -275,17 +275,24 @@ bool Holds(const Bytes& haystack, const std::string& needle) {
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
-// The texts of the chat lines among what a participant received.
-std::vector<std::string> ChatTexts(const Bytes& received) {
+// The records of the extension of one kind among what a participant received.
+std::vector<CExtensionRecord> Records(const Bytes& received, std::uint8_t kind) {
   CExtensionReader reader;
-  std::vector<std::string> texts;
+  std::vector<CExtensionRecord> records;
   for (std::size_t at = 0; at + 4 <= received.size(); at += 4) {
     const std::uint32_t word = received[at] | (received[at + 1] << 8) | (received[at + 2] << 16) |
                                (std::uint32_t{received[at + 3]} << 24);
     if (IsExtensionWord(word) && reader.Take(word) == CExtensionReader::Status::kRecord &&
-        reader.Record().kind == EXT_CHAT)
-      texts.push_back(reader.Record().Text(1));
+        reader.Record().kind == kind)
+      records.push_back(reader.Record());
   }
+  return records;
+}
+
+// The texts of the chat lines among what a participant received.
+std::vector<std::string> ChatTexts(const Bytes& received) {
+  std::vector<std::string> texts;
+  for (const CExtensionRecord& line : Records(received, EXT_CHAT)) texts.push_back(line.Text(1));
   return texts;
 }
 
@@ -310,6 +317,8 @@ TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
   p.Send(Join({Extension(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}),
                Extension(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}),
                CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'h')})}));
+  // The cell is confirmed once the server has applied it, and the description before it.
+  ASSERT_TRUE(PumpUntil([&] { return !Records(p.Received(), EXT_CONFIRM).empty(); }));
   EXPECT_EQ(server.Stop(SIGTERM), 0);
   const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_TRUE(Holds(saved, "SAUCE00Harbour at dusk"));
