@@ -54,9 +54,8 @@ CClientSocket::CClientSocket(CDocumentCore* pDoc, EndHandler onEnded, JoinHandle
       m_connection(pDoc, presence != nullptr ? *presence : m_ownPresence, *this, observer),
       m_pLater(std::make_unique<QObject>()),
       m_held(CArchive::kDefaultBufferSize) {
-  auto* ticker = new QTimer(m_pLater.get());
-  QObject::connect(ticker, &QTimer::timeout, m_pLater.get(), [this] { Tick(); });
-  ticker->setObjectName("ticker");
+  m_pTicker = new QTimer(m_pLater.get());
+  QObject::connect(m_pTicker, &QTimer::timeout, m_pLater.get(), [this] { Tick(); });
 }
 
 CClientSocket::~CClientSocket() {
@@ -90,8 +89,7 @@ void CClientSocket::Init() {
   m_bAnswerAwaited = false;
   m_nDecoded = 0;
   m_nLastHeardMs = m_nLastSentMs = NowMs();
-  if (auto* ticker = m_pLater->findChild<QTimer*>("ticker"); ticker != nullptr && !ticker->isActive())
-    ticker->start(std::clamp(std::min(m_nSilenceMs / 4, m_nRetryUnitMs), 10, 1000));
+  if (!m_pTicker->isActive()) m_pTicker->start(std::clamp(std::min(m_nSilenceMs / 4, m_nRetryUnitMs), 10, 1000));
   // The server speaks first with its greeting, a picture of a moment before it read
   // anything this copy sends from now on; the announcement goes before anything else.
   if (m_nConnections++ == 0)

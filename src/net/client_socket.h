@@ -24,6 +24,7 @@
 
 class CArchive;
 class QObject;
+class QTimer;
 class CCellGrid;
 class CDocumentCore;
 class CSocketFile;
@@ -195,6 +196,9 @@ class CClientSocket : public CSocket, private CDocumentConnection::Wire {
   // Context of work put off to a later turn of the event loop; deleting it with the
   // connection drops whatever is still pending.
   std::unique_ptr<QObject> m_pLater;
+  // Once a second (or the tests' shorter limits): liveness and the countdown; a child of
+  // m_pLater, and goes with it.
+  QTimer* m_pTicker = nullptr;
   // The server stopped reading: nothing more is sent, the end is on its way.
   bool m_bStalled = false;
   // A slice is queued: arrivals wait for it rather than decode out of turn.

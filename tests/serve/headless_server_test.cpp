@@ -22,9 +22,8 @@
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
-#include "server/extension_log.h"
+#include "support/extension_log.h"
 #include "support/test_participant.h"
-#include "records/extension_reader.h"
 #include "records/extension_record.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
@@ -261,44 +260,14 @@ TEST(HeadlessServer, RefusesAPortInUseAndBadArguments) {
   EXPECT_TRUE(run.readAllStandardOutput().contains("--serve PORT [FILE]"));
 }
 
-}  // namespace
-
-namespace {
-
-Bytes Extension(const CExtensionRecord& record) {
-  Bytes out;
-  record.AppendTo(out);
-  return out;
-}
-
 bool Holds(const Bytes& haystack, const std::string& needle) {
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
-// The records of the extension of one kind among what a participant received.
-std::vector<CExtensionRecord> Records(const Bytes& received, std::uint8_t kind) {
-  CExtensionReader reader;
-  std::vector<CExtensionRecord> records;
-  for (std::size_t at = 0; at + 4 <= received.size(); at += 4) {
-    const std::uint32_t word = received[at] | (received[at + 1] << 8) | (received[at + 2] << 16) |
-                               (std::uint32_t{received[at + 3]} << 24);
-    if (IsExtensionWord(word) && reader.Take(word) == CExtensionReader::Status::kRecord &&
-        reader.Record().kind == kind)
-      records.push_back(reader.Record());
-  }
-  return records;
-}
-
-// The texts of the chat lines among what a participant received.
-std::vector<std::string> ChatTexts(const Bytes& received) {
-  std::vector<std::string> texts;
-  for (const CExtensionRecord& line : Records(received, EXT_CHAT)) texts.push_back(line.Text(1));
-  return texts;
-}
-
+// A chat line beginning with start is among what a participant received.
 bool Said(const Bytes& received, const std::string& start) {
-  for (const std::string& text : ChatTexts(received))
-    if (text.rfind(start, 0) == 0) return true;
+  for (const CExtensionRecord& r : Log(received).records)
+    if (r.kind == EXT_CHAT && r.Text(1).rfind(start, 0) == 0) return true;
   return false;
 }
 
@@ -314,11 +283,14 @@ TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
   ASSERT_NE(port, 0u);
   CTestParticipant p(port);
   ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 80 * 200));
-  p.Send(Join({Extension(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}),
-               Extension(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}),
+  p.Send(Join({Ext(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}),
+               Ext(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}),
                CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'h')})}));
   // The cell is confirmed once the server has applied it, and the description before it.
-  ASSERT_TRUE(PumpUntil([&] { return !Records(p.Received(), EXT_CONFIRM).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<std::uint8_t> kinds = Log(p.Received()).Kinds();
+    return std::find(kinds.begin(), kinds.end(), EXT_CONFIRM) != kinds.end();
+  }));
   EXPECT_EQ(server.Stop(SIGTERM), 0);
   const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_TRUE(Holds(saved, "SAUCE00Harbour at dusk"));
@@ -337,7 +309,7 @@ TEST(HeadlessServer, ASaveThatFailsIsToldAtOnceAndTriedAgain) {
   ASSERT_NE(port, 0u);
   CTestParticipant p(port);
   ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 4 * 200));
-  p.Send(Extension(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}));
+  p.Send(Ext(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}));
   // The folder goes: every save fails (root writes anywhere, so permissions would not do).
   std::filesystem::remove_all(folder);
   p.Send(CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'x')}));

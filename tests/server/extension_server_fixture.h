@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/row_cell_grid.h"
-#include "server/extension_log.h"
+#include "support/extension_log.h"
 #include "support/test_participant.h"
 #include "server/listening_socket.h"
 
