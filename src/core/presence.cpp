@@ -27,6 +27,14 @@ void CPresence::AddChat(const ChatLine& line) {
   m_chat.push_back(line);
 }
 
+CPresence::ChatLine CPresence::Notice(std::string text) {
+  return ChatLine{"", static_cast<std::int64_t>(std::time(nullptr)), std::move(text), true};
+}
+
+void CPresence::AmendLastChat(std::string text) {
+  if (!m_chat.empty()) m_chat.back().text = std::move(text);
+}
+
 bool CPresence::HasChat(const ChatLine& line) const {
   return std::any_of(m_chat.begin(), m_chat.end(), [&line](const ChatLine& c) {
     return c.notice == line.notice && c.time == line.time && c.alias == line.alias && c.text == line.text;

@@ -4,6 +4,7 @@
 // widgets; the core tells its host after each change.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class CPresence {
   void Update(const Participant& participant);
   void Leave(int id);
   void AddChat(const ChatLine& line);
+  // A note of this copy's own (who came and went, a refusal), stamped with the time now.
+  static ChatLine Notice(std::string text);
+  // The last line says text instead: a note that grows as news of it arrives.
+  void AmendLastChat(std::string text);
   // A line alike in alias, time and text is already there.
   bool HasChat(const ChatLine& line) const;
   // The others go; what was said stays.

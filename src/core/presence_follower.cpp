@@ -12,6 +12,10 @@ void CPresenceFollower::Answered(int ownId) {
   for (const CPresence::Participant& p : m_presence.Participants()) m_knownBefore.push_back(p.id);
   m_presence.ClearParticipants();
   m_bChatReplay = true;
+  // A copy that knew nobody is told who is there, not that each of them joined.
+  m_bWelcome = m_knownBefore.empty();
+  m_welcomeNames.clear();
+  m_nWelcomeGuests = 0;
 }
 
 void CPresenceFollower::Forget() {
@@ -20,6 +24,7 @@ void CPresenceFollower::Forget() {
 }
 
 CPresenceFollower::Change CPresenceFollower::Take(const CExtensionRecord& record) {
+  if (record.kind != EXT_JOIN) m_bWelcome = false;
   switch (record.kind) {
     case EXT_JOIN:
       return Joined(record);
@@ -49,7 +54,7 @@ CPresenceFollower::Change CPresenceFollower::Take(const CExtensionRecord& record
     }
     case EXT_REFUSED:
     case EXT_ERROR:
-      m_presence.AddChat(CPresence::ChatLine{"", 0, record.Text(0), true});
+      m_presence.AddChat(CPresence::Notice(record.Text(0)));
       return {false, true};
     default:
       return {};
@@ -67,27 +72,55 @@ CPresenceFollower::Change CPresenceFollower::Joined(const CExtensionRecord& reco
   const bool knownBefore = std::find(m_knownBefore.begin(), m_knownBefore.end(), p.id) != m_knownBefore.end();
   const auto lost = std::find(m_lost.begin(), m_lost.end(), p.id);
   m_presence.Join(p);
-  const std::string who = p.guest ? std::string("a guest") : p.alias;
+  const std::string who = Who(p);
   std::string note;
   if (lost != m_lost.end()) {
     m_lost.erase(lost);
     note = who + " is back";
+  } else if (!listed && !knownBefore && m_bWelcome) {
+    const bool first = m_welcomeNames.empty() && m_nWelcomeGuests == 0;
+    if (p.guest) ++m_nWelcomeGuests;
+    else m_welcomeNames.push_back(who);
+    if (first) m_presence.AddChat(CPresence::Notice(WelcomeNote()));
+    else m_presence.AmendLastChat(WelcomeNote());
+    return {true, true};
   } else if (!listed && !knownBefore) {
     note = who + " joined";
   }
-  if (!note.empty()) m_presence.AddChat(CPresence::ChatLine{p.alias, 0, note, true});
+  if (!note.empty()) m_presence.AddChat(CPresence::Notice(note));
   return {true, !note.empty()};
+}
+
+std::string CPresenceFollower::Who(const CPresence::Participant& p) {
+  if (p.guest) return "a guest";
+  return p.alias.empty() ? "participant " + std::to_string(p.id) : p.alias;
+}
+
+std::string CPresenceFollower::WelcomeNote() const {
+  // A crowd is named up to a few; the note stays one short line.
+  constexpr std::size_t kNamed = 8;
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < m_welcomeNames.size() && i < kNamed; ++i) parts.push_back(m_welcomeNames[i]);
+  const std::size_t unnamed = m_welcomeNames.size() > kNamed ? m_welcomeNames.size() - kNamed : 0;
+  if (unnamed > 0) parts.push_back(std::to_string(unnamed) + (unnamed == 1 ? " other" : " others"));
+  if (m_nWelcomeGuests == 1) parts.push_back("a guest");
+  if (m_nWelcomeGuests > 1) parts.push_back(std::to_string(m_nWelcomeGuests) + " guests");
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  const bool one = parts.size() == 1 && unnamed == 0 && m_nWelcomeGuests <= 1;
+  return text + (one ? " is here" : " are here");
 }
 
 CPresenceFollower::Change CPresenceFollower::Left(int id, bool lost) {
   const CPresence::Participant* p = m_presence.Find(id);
   if (p == nullptr) return {};
-  const std::string who = p->guest ? std::string("a guest") : p->alias;
+  const std::string who = Who(*p);
   m_presence.Leave(id);
   // Bounded like the chat: a crowd losing its connections keeps the newest.
   if (lost && m_lost.size() >= CPresence::kMaxChatLines) m_lost.erase(m_lost.begin());
   if (lost) m_lost.push_back(id);
   std::erase(m_knownBefore, id);
-  m_presence.AddChat(CPresence::ChatLine{who, 0, who + (lost ? " lost the connection" : " left"), true});
+  m_presence.AddChat(CPresence::Notice(who + (lost ? " lost the connection" : " left")));
   return {true, true};
 }

@@ -4,9 +4,11 @@
 // What the sharing session hands it after the server's answer; plain data, no widgets.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-class CPresence;
+#include "core/presence.h"
+
 struct CExtensionRecord;
 
 class CPresenceFollower {
@@ -30,6 +32,10 @@ class CPresenceFollower {
  private:
   Change Joined(const CExtensionRecord& record);
   Change Left(int id, bool lost);
+  // How a note names a participant.
+  static std::string Who(const CPresence::Participant& p);
+  // "ann, bob and 2 guests are here": the welcome's note as it stands.
+  std::string WelcomeNote() const;
 
   CPresence& m_presence;
   int m_nOwnId = 0;
@@ -39,4 +45,8 @@ class CPresenceFollower {
   std::vector<int> m_lost;
   // Chat lines the server sends again after an answer are already here.
   bool m_bChatReplay = false;
+  // A newcomer's answer lists who is there: one note for them all, until another record.
+  bool m_bWelcome = false;
+  std::vector<std::string> m_welcomeNames;
+  int m_nWelcomeGuests = 0;
 };

@@ -214,7 +214,7 @@ void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
   // The serving copy's own server goes with its connection.
   OnBreakConnection();
   if (!account.empty()) {
-    m_presence.AddChat(CPresence::ChatLine{"", 0, account, true});
+    m_presence.AddChat(CPresence::Notice(account));
     ChatChanged();
   }
   TellSessionEnded(message);

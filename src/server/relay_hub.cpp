@@ -79,9 +79,6 @@ bool CRelayHub::Join(CRelayTarget* group, const void* peer, Ticket& ticket) {
     ticket.greeting = m_copy.Greeting();
     ticket.seq = m_nSeq;
     m_roster.Add(peer, m_nSeq);
-    Bytes join;
-    m_roster.AppendJoin(join, peer);
-    PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, nullptr, true}, toWake);
     ++group->m_nMembers;
     ++m_nTargets;
     ++m_nMembers;
@@ -133,7 +130,8 @@ void CRelayHub::Leave(CRelayTarget* group, const void* peer, Departure how) {
       CExtensionRecord{EXT_LOST, {id}, {}}.AppendTo(told);
       if (forgotten != 0) CExtensionRecord{EXT_LEAVE, {forgotten}, {}}.AppendTo(told);
     } else {
-      CExtensionRecord{EXT_LEAVE, {id}, {}}.AppendTo(told);
+      // One the others were never told of leaves without a word.
+      if (m_roster.Told(peer)) CExtensionRecord{EXT_LEAVE, {id}, {}}.AppendTo(told);
       m_roster.Remove(peer);
     }
     m_recent.Forget(peer);
@@ -148,15 +146,30 @@ void CRelayHub::ForgetLostLocked(CSessionRoster::Clock::time_point now, Bytes& o
   for (const int id : forgotten) CExtensionRecord{EXT_LEAVE, {id}, {}}.AppendTo(out);
 }
 
-void CRelayHub::ForgetLost() {
+void CRelayHub::Tidy() {
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const auto now = CSessionRoster::Clock::now();
     Bytes leave;
-    ForgetLostLocked(CSessionRoster::Clock::now(), leave);
+    ForgetLostLocked(now, leave);
     if (!leave.empty()) PostLocked(CRelayTarget::Burst{MakeBlock(std::move(leave)), nullptr, 0, nullptr, true}, toWake);
+    std::vector<const void*> guests;
+    m_roster.TellAddedBefore(now - std::chrono::milliseconds(m_liveness.guestGraceMs), guests);
+    for (const void* guest : guests) {
+      Bytes join;
+      m_roster.AppendJoin(join, guest);
+      PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), guest, 0, nullptr, true}, toWake);
+    }
   }
   WakeAll(toWake);
+}
+
+void CRelayHub::TellLocked(const void* peer, std::vector<CRelayTarget*>& toWake) {
+  if (!m_roster.Tell(peer)) return;
+  Bytes join;
+  m_roster.AppendJoin(join, peer);
+  PostLocked(CRelayTarget::Burst{MakeBlock(std::move(join)), peer, 0, nullptr, true}, toWake);
 }
 
 void CRelayHub::AppendCorrection(const void* sender, std::uint64_t seq, const Bytes& records, Bytes* out) {
@@ -198,6 +211,8 @@ void CRelayHub::Relay(const void* sender, Bytes records) {
     Bytes reply;
     std::int64_t confirmed = 0;
     const bool speaks = m_roster.Speaks(sender);
+    // A newcomer that draws before announcing itself speaks only the original records.
+    if (!speaks) TellLocked(sender, toWake);
     // Every burst is logged for the peers it reaches; only one of the original records
     // needs a correction.
     AppendCorrection(sender, m_nSeq + 1, records, speaks ? nullptr : &reply);
@@ -225,7 +240,7 @@ std::optional<std::int64_t> CRelayHub::ComeBackLocked(const void* peer, const Re
     m_moved.insert(comeback.previous);
     PostLocked(CRelayTarget::Burst{nullptr, comeback.previous, 0, nullptr, true, true}, toWake);
   }
-  CExtensionRecord{EXT_LEAVE, {comeback.guestId}, {}}.AppendTo(others);
+  if (comeback.guestTold) CExtensionRecord{EXT_LEAVE, {comeback.guestId}, {}}.AppendTo(others);
   const std::int64_t applied = m_roster.AppliedOf(peer);
   return applied - std::clamp<std::int64_t>(back.confirmed, 0, applied);
 }
@@ -249,6 +264,7 @@ std::uint64_t CRelayHub::Announce(const void* peer, const std::string& alias, co
         .AppendTo(reply);
     if (resumed) CExtensionRecord{EXT_RESUMED, {*resumed}, {}}.AppendTo(reply);
     m_roster.AppendWelcome(reply, peer);
+    m_roster.Tell(peer);
     m_roster.AppendJoin(others, peer);
     PostLocked(CRelayTarget::Burst{MakeBlock(std::move(others)), peer, 0, MakeBlock(std::move(reply)), true}, toWake);
     seq = m_nSeq;

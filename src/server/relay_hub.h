@@ -79,7 +79,8 @@ class CRelayHub {
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
   };
   // peer, a member of group, joins: its greeting and the number of its join. False after
-  // a stop. The copies that speak the extension are told of it, as a guest.
+  // a stop. The copies that speak the extension are told of it once it is known what it
+  // is (see CSessionRoster::Tell).
   bool Join(CRelayTarget* group, const void* peer, Ticket& ticket);
   const CServerLiveness& Liveness() const { return m_liveness; }
 
@@ -120,8 +121,9 @@ class CRelayHub {
   // others are told of it. With back naming a member kept here, peer is that member
   // again (alias aside). Answers the number of the answer's burst.
   std::uint64_t Announce(const void* peer, const std::string& alias, const Return* back = nullptr);
-  // Members lost longer than the resume window are forgotten; the others are told.
-  void ForgetLost();
+  // Members lost longer than the resume window are forgotten, and newcomers silent for
+  // the guest grace are taken as guests; the others are told.
+  void Tidy();
   bool Speaks(const void* peer) const;
   // An EXT_CURSOR of peer, told to the others with its id.
   void Cursor(const void* peer, std::vector<std::int64_t> fields);
@@ -219,4 +221,6 @@ class CRelayHub {
                                              std::vector<CRelayTarget*>& toWake);
   // Under the lock: forgets the members lost before the window; appends their EXT_LEAVE.
   void ForgetLostLocked(CSessionRoster::Clock::time_point now, std::vector<std::uint8_t>& out);
+  // Tells the others of peer when they have not been yet (its EXT_JOIN as it stands).
+  void TellLocked(const void* peer, std::vector<CRelayTarget*>& toWake);
 };

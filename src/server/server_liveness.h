@@ -20,6 +20,10 @@ struct CServerLiveness {
   int silenceMs = kSilenceMs;
   int resumeWindowMs = kResumeWindowMs;
   int stallMs = kStallMs;
+  // A newcomer that has neither announced itself nor sent records for this long is told
+  // to the others as a guest (one that only watches, of the original records).
+  static constexpr int kGuestGraceMs = 1500;
+  int guestGraceMs = kGuestGraceMs;
 
   // How often a loop with connections looks at them: a third of the shortest of the
   // three, so that none is late by more than that, and at most once a second.

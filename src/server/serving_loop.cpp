@@ -285,7 +285,7 @@ void CServingLoop::Tick(Clock::time_point now) {
     if (s->m_bClosed) continue;
     if (s->Beat(now, m_hub.Liveness(), paused)) MarkDirty(s.get());
   }
-  m_hub.ForgetLost();
+  m_hub.Tidy();
 }
 
 int CServingLoop::Timeout() const {

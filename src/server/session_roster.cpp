@@ -7,10 +7,33 @@
 
 CSessionRoster::CSessionRoster() : m_nSession(NewSecretWord()) {}
 
-int CSessionRoster::Add(const void* peer, std::uint64_t joinSeq) {
+int CSessionRoster::Add(const void* peer, std::uint64_t joinSeq, Clock::time_point when) {
   const int id = m_nNextId++;
   m_members[peer] = Member{id, joinSeq, {}};
+  m_untold.emplace_back(peer, when);
   return id;
+}
+
+bool CSessionRoster::Tell(const void* peer) {
+  const auto it = m_members.find(peer);
+  if (it == m_members.end() || it->second.told) return false;
+  it->second.told = true;
+  return true;
+}
+
+bool CSessionRoster::Told(const void* peer) const {
+  const Member* m = Find(peer);
+  return m != nullptr && m->told;
+}
+
+void CSessionRoster::TellAddedBefore(Clock::time_point cutoff, std::vector<const void*>& due) {
+  // A peer that went and a new one at its address: the newer entry is behind this one,
+  // and a member is told once whichever entry reaches it.
+  while (!m_untold.empty() && m_untold.front().second < cutoff) {
+    const void* peer = m_untold.front().first;
+    m_untold.pop_front();
+    if (Tell(peer)) due.push_back(peer);
+  }
 }
 
 std::uint64_t CSessionRoster::JoinSeqOf(const void* peer) const {
@@ -68,6 +91,7 @@ CSessionRoster::Comeback CSessionRoster::Resume(const void* peer, std::uint64_t 
   std::optional<CLostMembers::Member> lost = m_lost.Take(token);
   Member& m = self->second;
   back.guestId = m.id;
+  back.guestTold = m.told;
   if (previous != nullptr) {
     // Its old connection is not yet known to be lost: this one takes the member over.
     const auto old = m_members.find(previous);
@@ -86,6 +110,7 @@ CSessionRoster::Comeback CSessionRoster::Resume(const void* peer, std::uint64_t 
   }
   m.token = token;
   m.speaks = true;
+  m.told = true;  // as the member it was
   ++m_nSpeakers;
   back.found = true;
   return back;
@@ -141,7 +166,7 @@ void CSessionRoster::AppendWelcome(std::vector<std::uint8_t>& out, const void* p
   std::vector<const Member*> others;
   others.reserve(m_members.size());
   for (const auto& [who, m] : m_members)
-    if (who != peer) others.push_back(&m);
+    if (who != peer && m.told) others.push_back(&m);
   std::sort(others.begin(), others.end(), [](const Member* a, const Member* b) { return a->id < b->id; });
   for (const Member* m : others) AppendJoin(out, *m);
   for (const auto& line : m_chat) out.insert(out.end(), line.begin(), line.end());

@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "server/lost_members.h"
@@ -28,8 +29,8 @@ class CSessionRoster {
   std::uint64_t Session() const { return m_nSession; }
 
   // A new participant (joined at the hub's joinSeq), a guest until it announces itself;
-  // answers its id (1 and up).
-  int Add(const void* peer, std::uint64_t joinSeq);
+  // answers its id (1 and up). The others are not told of it yet: see Tell.
+  int Add(const void* peer, std::uint64_t joinSeq, Clock::time_point when = Clock::now());
   std::uint64_t JoinSeqOf(const void* peer) const;
   void Remove(const void* peer);
   // The participant announced the extension under alias: it is given a token.
@@ -45,6 +46,7 @@ class CSessionRoster {
   struct Comeback {
     bool found = false;
     int guestId = 0;                // its id as a guest on the new connection, now gone
+    bool guestTold = false;         // whether the others were told of that guest
     const void* previous = nullptr; // its old connection, when that was not yet lost
   };
   // peer, a guest so far, announces itself with token: when a member holds it (lost, or
@@ -66,6 +68,14 @@ class CSessionRoster {
 
   // EXT_JOIN of peer as it stands.
   void AppendJoin(std::vector<std::uint8_t>& out, const void* peer) const;
+  // A newcomer is told to the others once it is known what it is: when it announces
+  // itself (by its alias, or as the member it was), when it sends records of its own, or
+  // when it has said nothing for a while (a guest that only watches). Marks peer as told;
+  // false when it was told already or is no participant.
+  bool Tell(const void* peer);
+  bool Told(const void* peer) const;
+  // Marks those added before cutoff and not yet told, in the order they came; appends them.
+  void TellAddedBefore(Clock::time_point cutoff, std::vector<const void*>& due);
   // What a copy that has just announced is told: the others, the chat, the description.
   void AppendWelcome(std::vector<std::uint8_t>& out, const void* peer) const;
   // A chat line, kept for newcomers; appends its EXT_CHAT.
@@ -83,6 +93,7 @@ class CSessionRoster {
     bool speaks = false;
     std::uint64_t token = 0;
     std::int64_t applied = 0;
+    bool told = false;  // the others know of it
   };
   const Member* Find(const void* peer) const;
   // The participant holding token (not 0); null when none. No branch on a token.
@@ -91,6 +102,8 @@ class CSessionRoster {
 
   std::uint64_t m_nSession;
   std::unordered_map<const void*, Member> m_members;
+  // Members not yet told, in the order they were added (some may have gone or been told).
+  std::deque<std::pair<const void*, Clock::time_point>> m_untold;
   CLostMembers m_lost;
   int m_nNextId = 1;
   std::size_t m_nSpeakers = 0;

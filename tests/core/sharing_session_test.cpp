@@ -224,8 +224,10 @@ TEST(SharingSession, PresenceFollowsJoinsCursorsAndLeaves) {
   EXPECT_EQ(people[0].row, 3);
   EXPECT_EQ(people[0].selection.right, 2);
   EXPECT_TRUE(people[0].idle);
-  // The joins and the leave are noted in the chat.
-  EXPECT_EQ(copy.presence.Chat().size(), 3u);
+  // Who was there when it came is one note; the leave is another.
+  ASSERT_EQ(copy.presence.Chat().size(), 2u);
+  EXPECT_EQ(copy.presence.Chat()[0].text, "Ann and a guest are here");
+  EXPECT_EQ(copy.presence.Chat()[1].text, "a guest left");
 }
 
 // Sent before the greeting, whose picture is older than them, undo included: laid back

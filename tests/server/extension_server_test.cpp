@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,64 @@ TEST_F(ExtensionServerTest, PresenceAndChatReachTheOthersAndNewcomersGetTheChat)
   participants.front()->Send(TerminateRecord());
   participants.erase(participants.begin());
   EXPECT_TRUE(PumpUntil([&] { return Log(cid.Received()).Kinds().back() == EXT_LEAVE; }));
+}
+
+// Each newcomer reaches the others once, as what it is: a copy by its alias when it
+// announces, a guest when it draws or has watched a while; no guest that was a copy.
+TEST_F(ExtensionServerTest, ANewcomerIsToldToTheOthersOnceAsWhatItIs) {
+  CServerLiveness liveness;
+  liveness.guestGraceMs = 200;
+  Start(liveness);
+  CTestParticipant& wit = Announced("Wit");
+  CTestParticipant& ann = Announced("Ann");
+  const std::int64_t annId = Log(ann.Received()).records[0].Int(1);
+  CTestParticipant& drawer = Joined();
+  drawer.Send(CellsRecord({0, 0, 1, 1}, {0x4141}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(wit.Received()).cells == 2; }));
+  CTestParticipant& watcher = Joined();
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto kinds = Log(wit.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_JOIN) == 3;
+  }));
+  // Ann by her alias, the drawer as a guest before its cells, the watcher after the grace.
+  struct Seen {
+    std::int64_t id, guest;
+    std::string alias;
+    int cellsBefore;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> joins;
+  const CExtensionLog log = Log(wit.Received());
+  for (std::size_t i = 0; i < log.records.size(); ++i)
+    if (log.records[i].kind == EXT_JOIN)
+      joins.push_back({log.records[i].Int(0), log.records[i].Int(2), log.records[i].Text(0), log.cellsBefore[i]});
+  ASSERT_EQ(joins.size(), 3u);
+  EXPECT_EQ(joins[0], (Seen{annId, 0, "Ann", 1}));
+  EXPECT_EQ(joins[1].guest, 1);
+  EXPECT_EQ(joins[1].cellsBefore, 1);
+  EXPECT_EQ(joins[2].guest, 1);
+  // A newcomer hears of every one already there, each once.
+  CTestParticipant& cid = Announced("Cid");
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto kinds = Log(cid.Received()).Kinds();
+    return std::count(kinds.begin(), kinds.end(), EXT_JOIN) == 4;
+  }));
+  // One nobody was told of leaves without a word (told or not, its leave matches its join).
+  CTestParticipant& brief = Joined();
+  const std::int64_t watcherId = joins[2].id;
+  brief.Send(TerminateRecord());
+  participants.erase(participants.end() - 1);
+  watcher.Send(TerminateRecord());
+  participants.erase(participants.begin() + 3);
+  ASSERT_TRUE(PumpUntil([&] { return Log(wit.Received()).Kinds().back() == EXT_LEAVE; }));
+  PumpBriefly();
+  const CExtensionLog after = Log(wit.Received());
+  std::map<std::int64_t, int> told;
+  for (const CExtensionRecord& r : after.records)
+    if (r.kind == EXT_JOIN) ++told[r.Int(0)];
+    else if (r.kind == EXT_LEAVE) --told[r.Int(0)];
+  EXPECT_EQ(told[watcherId], 0);
+  for (const auto& [id, balance] : told) EXPECT_EQ(balance, id == watcherId ? 0 : 1) << id;
 }
 
 TEST_F(ExtensionServerTest, ChatOverItsRateIsRefusedAndTheSenderTold) {

@@ -27,7 +27,10 @@ class CExtensionLog : public CRecordHandler {
   void OnTerminate() override { terminated = true; }
   void OnUnknownTag(std::int32_t tag) override {
     ++unknownTags;
-    if (reader.Take(static_cast<std::uint32_t>(tag)) == CExtensionReader::Status::kRecord) records.push_back(reader.Record());
+    if (reader.Take(static_cast<std::uint32_t>(tag)) == CExtensionReader::Status::kRecord) {
+      records.push_back(reader.Record());
+      cellsBefore.push_back(cells);
+    }
   }
   std::vector<std::uint8_t> Kinds() const {
     std::vector<std::uint8_t> kinds;
@@ -36,6 +39,7 @@ class CExtensionLog : public CRecordHandler {
   }
   CExtensionReader reader;
   std::vector<CExtensionRecord> records;
+  std::vector<int> cellsBefore;  // of each record: how many REC_CELLS came before it
   int cells = 0;
   int unknownTags = 0;  // every word of the extension among them
   bool terminated = false;
