@@ -32,8 +32,8 @@
 std::string CQuorvelDoc::s_strServerAlias;
 std::string CQuorvelDoc::s_strClientAlias;
 std::string CQuorvelDoc::s_strServerAddress;
-unsigned CQuorvelDoc::g_nServerPort = 700;
-unsigned CQuorvelDoc::s_nListenPort = 700;
+unsigned CQuorvelDoc::g_nServerPort = 0;
+unsigned CQuorvelDoc::s_nListenPort = 0;
 std::string CQuorvelDoc::s_strServerBindAddress;
 int CQuorvelDoc::s_bWebPage = 0;
 unsigned CQuorvelDoc::s_nWebPort = 8080;
@@ -76,6 +76,7 @@ const char* StartFailure(CSessionServer::Step step) {
 
 void CQuorvelDoc::OnStartServer() {
   CServerOptionsDialog dlg;
+  if (s_nListenPort == 0) s_nListenPort = CListeningSocket::OfferedPort();
   dlg.m_nPort = s_nListenPort;
   dlg.m_strAlias = s_strServerAlias;
   dlg.m_bWebPage = s_bWebPage;
@@ -138,6 +139,8 @@ void CQuorvelDoc::OnConnectToServer() {
   // The picture becomes the server's: what is not saved is saved or given up first.
   if (!CDocument::SaveModified()) return;
   CClientOptionsDialog dlg;
+  // A server on this machine listens where Start Server offered.
+  if (g_nServerPort == 0) g_nServerPort = CListeningSocket::OfferedPort();
   dlg.m_nPort = g_nServerPort;
   dlg.m_strAlias = s_strClientAlias;
   dlg.m_strAddress = s_strServerAddress;

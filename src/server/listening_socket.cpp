@@ -65,6 +65,22 @@ void CListeningSocket::Stop() {
 }
 
 
+unsigned CListeningSocket::OfferedPort() {
+  // Only a try tells: root, a capability or the system's lowest unprivileged port may
+  // each allow it. The socket is bound, never listens, and is closed at once.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return kOrdinaryPort;
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(static_cast<std::uint16_t>(kCustomaryPort));
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool denied = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == EACCES;
+  ::close(fd);
+  return denied ? kOrdinaryPort : kCustomaryPort;
+}
+
 BOOL CListeningSocket::Create(unsigned port, const std::string& address) {
   m_strError.clear();
   if (m_nDescriptor >= 0) return 0;

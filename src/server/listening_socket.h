@@ -52,6 +52,12 @@ class CListeningSocket {
   // address, or every local IPv4 address when it is empty. 0 when the port is taken or
   // the address is not one of this machine's; errno then says why.
   BOOL Create(unsigned port, const std::string& address = {});
+  // The port a server dialog offers: kCustomaryPort when this process may listen there,
+  // else kOrdinaryPort (on Linux only root, or a process given the right, may use a port
+  // below 1024).
+  static constexpr unsigned kCustomaryPort = 700;
+  static constexpr unsigned kOrdinaryPort = 7000;
+  static unsigned OfferedPort();
   // Starts accepting, with a queue of backlog connections not yet accepted, and starts
   // the loops. 0 when it cannot; errno then says why.
   BOOL Listen(int backlog = 5);

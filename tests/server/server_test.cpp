@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -379,3 +383,30 @@ TEST(ServerCrowd, FiftyJoiningAndTypingAtOnceAllEndWithOnePicture) {
 }
 
 }  // namespace
+
+// The port offered is one the user can open: the customary one only where this process
+// may listen on it. An ordinary user (a child that gives up root) is offered the other.
+TEST(ListeningSocketPort, TheOfferedPortIsOneThisProcessMayOpen) {
+  const unsigned offered = CListeningSocket::OfferedPort();
+  CRowCellGrid picture(2, 2);
+  CListeningSocket probe(picture);
+  const bool mayOpenCustomary = probe.Create(CListeningSocket::kCustomaryPort, "127.0.0.1") != 0 ||
+                                probe.ErrorText().find("administrator") == std::string::npos;
+  EXPECT_EQ(offered, mayOpenCustomary ? CListeningSocket::kCustomaryPort : CListeningSocket::kOrdinaryPort);
+  if (::geteuid() != 0) return;
+  std::ifstream lowest("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+  unsigned unprivileged = 1024;
+  lowest >> unprivileged;
+  if (unprivileged <= CListeningSocket::kCustomaryPort) GTEST_SKIP() << "every user may open the customary port here";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // nobody, without root's rights
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(CListeningSocket::OfferedPort() == CListeningSocket::kOrdinaryPort ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
