@@ -6,6 +6,7 @@
 #include "records/extension_record.h"
 #include "records/record_decoder.h"
 #include "records/record_table.h"
+#include "records/row_digests.h"
 #include "records/whole_records.h"
 
 CSharingSession::CSharingSession(Host& host, CPresence& presence) : m_host(host), m_follower(presence) {}
@@ -25,21 +26,32 @@ std::vector<std::uint8_t> CSharingSession::Resume(const std::string& alias) {
   m_nOwnId = 0;
   m_reader = CExtensionReader();
   m_bResuming = m_bHolding && m_nToken != 0;
-  m_pConfirmedBefore.reset();
+  m_pShadowBefore.reset();
   m_pWindowBefore.reset();
-  if (m_bResuming && m_nConfirmedTotal > 0 && m_pShadow) {
-    m_pConfirmedBefore = std::move(m_pShadow);
-    if (const CCellGrid* grid = m_host.SharedGrid()) {
-      std::unique_ptr<CCellGrid> mine = grid->CreateGrid(grid->width, grid->height);
-      mine->CopyFrom(*grid);
-      m_pWindowBefore = std::move(mine);
+  m_bCheckOlder = false;
+  m_nChangedLeft = 0;
+  std::int64_t width = 0, height = 0;
+  std::string digests;
+  if (m_bResuming && m_pShadow) {
+    width = m_pShadow->width;
+    height = m_pShadow->height;
+    if (width > 0 && height > 0) digests = CRowDigests::ToText(CRowDigests::Of(*m_pShadow));
+    m_bCheckOlder = m_nConfirmedTotal > 0;
+    if (m_bCheckOlder) {
+      if (const CCellGrid* grid = m_host.SharedGrid()) {
+        std::unique_ptr<CCellGrid> mine = grid->CreateGrid(grid->width, grid->height);
+        mine->CopyFrom(*grid);
+        m_pWindowBefore = std::move(mine);
+      }
     }
+    m_pShadowBefore = std::move(m_pShadow);
   }
   // The greeting's REC_SIZE sizes it.
   m_pShadow = std::make_unique<CRowCellGrid>(0, 0);
   m_shadowApplier.SetGrid(m_pShadow.get());
   std::vector<std::uint8_t> first;
-  if (m_bResuming) CExtensionRecord{EXT_RESUME, {m_nSession, m_nToken, m_nConfirmedTotal}, {}}.AppendTo(first);
+  if (m_bResuming)
+    CExtensionRecord{EXT_RESUME, {m_nSession, m_nToken, m_nConfirmedTotal, width, height}, {digests}}.AppendTo(first);
   CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {alias}}.AppendTo(first);
   return first;
 }
@@ -152,6 +164,7 @@ void CSharingSession::ArrivedCellsBegin() {
 void CSharingSession::ArrivedCellsEnd(const CellRect& rect) {
   m_shadowApplier.OnCellsEnd(rect);
   if (m_greeting == Greeting::kAwaitingCells) {
+    if (m_nChangedLeft > 0 && --m_nChangedLeft > 0) return;
     // Before whatever the server relays after its greeting, which comes on top of it.
     GreetingEnded(true);
     return;
@@ -175,6 +188,19 @@ void CSharingSession::ArrivedInsertRow(std::int32_t row) {
   m_shadowApplier.OnInsertRow(row);
   if (m_state == State::kAwaiting) m_bArrivedUnanswered = true;
   if ((m_state == State::kSpeaking || m_bHolding) && !m_pending.empty() && !m_bOverflowed) Rebuild();
+}
+
+void CSharingSession::Changed(std::int64_t count) {
+  // Only in answer to this copy's own digests, before anything of a greeting.
+  if (!m_bResuming || m_greeting != Greeting::kAwaitingSize || !m_pShadowBefore) return;
+  m_pShadow = std::move(m_pShadowBefore);
+  m_shadowApplier.SetGrid(m_pShadow.get());
+  // The server knew this copy: it is no older than what it confirmed here.
+  m_bCheckOlder = false;
+  m_pWindowBefore.reset();
+  m_nChangedLeft = std::max<std::int64_t>(count, 0);
+  m_greeting = Greeting::kAwaitingCells;
+  if (m_nChangedLeft == 0) GreetingEnded(true);
 }
 
 void CSharingSession::GreetingEnded(bool whole) {
@@ -261,6 +287,10 @@ void CSharingSession::Word(std::uint32_t word) {
 }
 
 void CSharingSession::Handle(const CExtensionRecord& record) {
+  if (record.kind == EXT_CHANGED) {
+    Changed(record.Int(0));
+    return;
+  }
   if (m_state == State::kAwaiting) {
     // Another copy's announcement relayed by a server of the original records carries
     // id 0; only a server's answer names this copy.
@@ -285,19 +315,19 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
       if (m_bResuming && same) break;  // its EXT_RESUMED follows
       // Another session: the server was started again. What it shows now may lack what it
       // once confirmed here.
-      const bool older = m_bResuming && m_pConfirmedBefore && m_pWindowBefore && m_pShadow &&
-                         !SameCells(*m_pConfirmedBefore, *m_pShadow);
+      const bool older = m_bResuming && m_bCheckOlder && m_pShadowBefore && m_pWindowBefore && m_pShadow &&
+                         !SameCells(*m_pShadowBefore, *m_pShadow);
       m_nSession = record.Int(0);
       m_nToken = record.Int(1);
       m_nConfirmedTotal = 0;
       if (m_bHolding) TakenBack(0, false);
-      m_pConfirmedBefore.reset();
+      m_pShadowBefore.reset();
       if (older) m_host.ServerOlder(std::move(m_pWindowBefore));
       m_pWindowBefore.reset();
       break;
     }
     case EXT_RESUMED:
-      m_pConfirmedBefore.reset();
+      m_pShadowBefore.reset();
       m_pWindowBefore.reset();
       if (m_bResuming) TakenBack(record.Int(0), true);
       break;

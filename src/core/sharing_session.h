@@ -123,10 +123,14 @@ class CSharingSession {
 
  private:
   enum class State { kOff, kAwaiting, kSpeaking };
-  // The greeting: a REC_SIZE, then the REC_CELLS of the whole picture. A first record of
-  // any other shape means none is coming.
+  // The greeting: a REC_SIZE, then the REC_CELLS of the whole picture (or, coming back,
+  // EXT_CHANGED and the REC_CELLS it counts). A first record of any other shape means
+  // none is coming.
   enum class Greeting { kAwaitingSize, kAwaitingCells, kDone };
   void GreetingEnded(bool whole);
+  // The server sends only count bands of rows in place of the greeting: they go on the
+  // shadow as it was before the cut.
+  void Changed(std::int64_t count);
   void Handle(const CExtensionRecord& record);
   void Confirm(std::int64_t count);
   // The picture becomes the shadow with the unconfirmed records on top.
@@ -173,7 +177,13 @@ class CSharingSession {
   bool m_bResuming = false;
   // On the way back: the picture the server had confirmed before the cut, and this
   // window's picture just before the greeting, to tell a server that lost work.
-  std::unique_ptr<CRowCellGrid> m_pConfirmedBefore;
+  // The shadow as the cut left it: what the server had sent and confirmed here, named to
+  // it by digests so that it sends only the rows that differ (EXT_CHANGED), which are
+  // then laid on it. Compared with the new greeting only when something was confirmed.
+  std::unique_ptr<CRowCellGrid> m_pShadowBefore;
+  bool m_bCheckOlder = false;
   std::shared_ptr<const CCellGrid> m_pWindowBefore;
+  // Of a greeting of changed rows, how many REC_CELLS are still to come.
+  std::int64_t m_nChangedLeft = 0;
   CPresenceFollower m_follower;
 };

@@ -76,10 +76,11 @@ enum EExtKind : std::uint8_t {
   EXT_DESCRIPTION = 9,  // title, author, group, date, comments (lines joined by LF)
   EXT_ERROR = 10,       // a protocol error: why, then the server ends the connection
   EXT_ALIVE = 11,       // nothing: either side, after a while of sending nothing
-  EXT_RESUME = 12,      // session, token, confirmed: a returning copy, before its EXT_HELLO
+  EXT_RESUME = 12,      // session, token, confirmed, width, height, digests: a returning copy, before its EXT_HELLO
   EXT_SESSION = 13,     // session, token: the server, after its answer: what a returning copy names
   EXT_RESUMED = 14,     // applied: the server, after its answer to a copy it recognised
   EXT_LOST = 15,        // id: the server: that participant's connection was lost; it may return
+  EXT_CHANGED = 17,     // count: the server, in place of a returning copy's greeting: count REC_CELLS follow
 };
 
 struct CExtensionLayout {
@@ -96,7 +97,10 @@ inline constexpr std::size_t kMaxAliasBytes = 200;
 inline constexpr std::size_t kMaxChatChars = 500;
 inline constexpr std::size_t kMaxChatBytes = 4 * kMaxChatChars;  // characters of up to 4 bytes
 
-inline constexpr std::array<CExtensionLayout, 15> kExtensionLayouts{{
+// The digests of the bands of rows a returning copy names (see records/row_digests.h).
+inline constexpr std::size_t kMaxDigestText = 16 * 4000;
+
+inline constexpr std::array<CExtensionLayout, 16> kExtensionLayouts{{
     {EXT_HELLO, "EXT_HELLO", {EField::kInt, EField::kInt, EField::kText}, kMaxAliasBytes},
     {EXT_CONFIRM, "EXT_CONFIRM", {EField::kInt}, 0},
     {EXT_CURSOR,
@@ -115,10 +119,14 @@ inline constexpr std::array<CExtensionLayout, 15> kExtensionLayouts{{
      255 * 65},
     {EXT_ERROR, "EXT_ERROR", {EField::kText}, 1000},
     {EXT_ALIVE, "EXT_ALIVE", {}, 0},
-    {EXT_RESUME, "EXT_RESUME", {EField::kInt64, EField::kInt64, EField::kInt64}, 0},
+    {EXT_RESUME,
+     "EXT_RESUME",
+     {EField::kInt64, EField::kInt64, EField::kInt64, EField::kInt, EField::kInt, EField::kText},
+     kMaxDigestText},
     {EXT_SESSION, "EXT_SESSION", {EField::kInt64, EField::kInt64}, 0},
     {EXT_RESUMED, "EXT_RESUMED", {EField::kInt64}, 0},
     {EXT_LOST, "EXT_LOST", {EField::kInt}, 0},
+    {EXT_CHANGED, "EXT_CHANGED", {EField::kInt}, 0},
 }};
 
 constexpr const CExtensionLayout* FindExtensionLayout(std::uint8_t kind) {

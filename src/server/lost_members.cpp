@@ -27,6 +27,12 @@ std::optional<CLostMembers::Member> CLostMembers::Take(std::uint64_t token) {
   return member;
 }
 
+bool CLostMembers::Has(std::uint64_t token) const {
+  std::uint64_t any = 0;
+  for (const Kept& kept : m_kept) any |= SameWordMask(kept.member.token, token);
+  return token != 0 && any != 0;
+}
+
 void CLostMembers::ForgetBefore(Clock::time_point cutoff, std::vector<int>& forgotten) {
   while (!m_kept.empty() && m_kept.front().when < cutoff) {
     forgotten.push_back(m_kept.front().member.id);

@@ -30,6 +30,8 @@ class CLostMembers {
   // The member whose token is token, no longer kept. Every kept token is compared,
   // whichever matches.
   std::optional<Member> Take(std::uint64_t token);
+  // Whether a member with token is kept, comparing every kept token likewise.
+  bool Has(std::uint64_t token) const;
   // Forgets those lost before cutoff; appends their ids to forgotten.
   void ForgetBefore(Clock::time_point cutoff, std::vector<int>& forgotten);
   std::size_t Size() const { return m_kept.size(); }

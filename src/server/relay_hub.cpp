@@ -7,6 +7,7 @@
 
 #include "model/cell_grid.h"
 #include "records/extension_record.h"
+#include "records/row_digests.h"
 #include "records/record_encoder.h"
 #include "records/records.h"
 #include "records/whole_records.h"
@@ -71,12 +72,42 @@ void CRelayHub::WakeAll(const std::vector<CRelayTarget*>& groups) {
   for (CRelayTarget* group : groups) group->Wake();
 }
 
-bool CRelayHub::Join(CRelayTarget* group, const void* peer, Ticket& ticket) {
+bool CRelayHub::HoldsGreetings() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_roster.Lost() > 0 || m_roster.Speakers() > 0;
+}
+
+CRelayHub::Block CRelayHub::ChangedLocked(const CExtensionRecord& resume) {
+  if (resume.kind != EXT_RESUME || static_cast<std::uint64_t>(resume.Int(0)) != m_roster.Session() ||
+      !m_roster.Keeps(static_cast<std::uint64_t>(resume.Int(1))))
+    return nullptr;
+  // A copy of another size has nothing to lay the rows on: it gets the whole picture.
+  if (resume.Int(3) != m_nWidth || resume.Int(4) != m_nHeight || m_nHeight <= 0) return nullptr;
+  const std::optional<std::vector<std::uint64_t>> digests = CRowDigests::FromText(resume.Text(0), CRowDigests::Bands(m_nHeight));
+  if (!digests) return nullptr;
+  const int rows = CRowDigests::RowsPerBand(m_nHeight);
+  Bytes cells;
+  std::int64_t count = 0;
+  for (std::size_t band = 0; band < digests->size(); ++band) {
+    const std::int32_t top = static_cast<std::int32_t>(band) * rows;
+    const std::int32_t bottom = std::min(top + rows, m_nHeight);
+    if (m_copy.RowsDigest(top, bottom) == (*digests)[band]) continue;
+    m_copy.AppendCells(cells, CellRect{0, top, m_nWidth, bottom});
+    ++count;
+  }
+  Bytes changed;
+  CExtensionRecord{EXT_CHANGED, {count}, {}}.AppendTo(changed);
+  changed.insert(changed.end(), cells.begin(), cells.end());
+  return MakeBlock(std::move(changed));
+}
+
+bool CRelayHub::Join(CRelayTarget* group, const void* peer, Ticket& ticket, const CExtensionRecord* resume) {
   std::vector<CRelayTarget*> toWake;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_bStopped) return false;
-    ticket.greeting = m_copy.Greeting();
+    if (resume != nullptr) ticket.changed = ChangedLocked(*resume);
+    if (!ticket.changed) ticket.greeting = m_copy.Greeting();
     ticket.seq = m_nSeq;
     m_roster.Add(peer, m_nSeq);
     ++group->m_nMembers;

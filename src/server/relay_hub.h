@@ -50,6 +50,7 @@
 
 class CCellGrid;
 class CGreeting;
+struct CExtensionRecord;
 
 class CRelayHub {
  public:
@@ -76,12 +77,19 @@ class CRelayHub {
 
   struct Ticket {
     std::shared_ptr<const CGreeting> greeting;
+    // In place of the greeting, for a returning copy that named the picture it has:
+    // EXT_CHANGED and the REC_CELLS of the bands of rows that differ from it.
+    Block changed;
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
   };
   // peer, a member of group, joins: its greeting and the number of its join. False after
   // a stop. The copies that speak the extension are told of it once it is known what it
-  // is (see CSessionRoster::Tell).
-  bool Join(CRelayTarget* group, const void* peer, Ticket& ticket);
+  // is (see CSessionRoster::Tell). resume, when the peer began with one, is its EXT_RESUME.
+  bool Join(CRelayTarget* group, const void* peer, Ticket& ticket, const CExtensionRecord* resume = nullptr);
+  // Whether a newcomer's greeting is worth holding back for its first records: a member
+  // may be coming back (one is lost, or a copy that speaks the extension is there, whose
+  // connection may have gone without the server knowing yet).
+  bool HoldsGreetings() const;
   const CServerLiveness& Liveness() const { return m_liveness; }
 
   enum class Departure {
@@ -221,6 +229,9 @@ class CRelayHub {
                                              std::vector<CRelayTarget*>& toWake);
   // Under the lock: forgets the members lost before the window; appends their EXT_LEAVE.
   void ForgetLostLocked(CSessionRoster::Clock::time_point now, std::vector<std::uint8_t>& out);
+  // What a returning copy is sent in place of its greeting, when resume names a member
+  // kept here and the picture as it stands at its size; null otherwise.
+  Block ChangedLocked(const CExtensionRecord& resume);
   // Tells the others of peer when they have not been yet (its EXT_JOIN as it stands).
   void TellLocked(const void* peer, std::vector<CRelayTarget*>& toWake);
 };

@@ -24,6 +24,10 @@ struct CServerLiveness {
   // to the others as a guest (one that only watches, of the original records).
   static constexpr int kGuestGraceMs = 1500;
   int guestGraceMs = kGuestGraceMs;
+  // While a copy may come back, a newcomer's greeting waits this long for its first
+  // records: a returning copy names the picture it has, and is sent only what differs.
+  static constexpr int kGreetingHoldMs = 250;
+  int greetingHoldMs = kGreetingHoldMs;
 
   // How often a loop with connections looks at them: a third of the shortest of the
   // three, so that none is late by more than that, and at most once a second.

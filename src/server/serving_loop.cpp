@@ -149,7 +149,15 @@ void CServingLoop::AdoptNow(int fd) {
   epoll_event event{};
   event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
   event.data.ptr = s.get();
-  if (m_bStopping || !s->Greet() || ::epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, fd, &event) != 0) {
+  // While a member may come back, a newcomer's greeting waits briefly for its first
+  // records (see CServingSocket::HoldGreeting); the next tick comes no later than that.
+  const bool hold = !m_bStopping && m_hub.HoldsGreetings();
+  if (hold) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_hub.Liveness().greetingHoldMs);
+    s->HoldGreeting(until);
+    m_nextTick = std::min(m_nextTick, until);
+  }
+  if (m_bStopping || !(hold || s->Greet()) || ::epoll_ctl(m_nEpoll, EPOLL_CTL_ADD, fd, &event) != 0) {
     --m_nConnections;
     return;  // closed with it
   }
@@ -157,7 +165,7 @@ void CServingLoop::AdoptNow(int fd) {
   CServingSocket* raw = s.get();
   m_connections.push_back(std::move(s));
   // The greeting starts at once; what the system does not take waits for EPOLLOUT.
-  MarkDirty(raw);
+  if (!hold) MarkDirty(raw);
 }
 
 void CServingLoop::MarkReadable(CServingSocket* s) {
@@ -194,8 +202,11 @@ void CServingLoop::ReadRound() {
     bool again = true;
     // Asked before every read: a round over many senders must not overshoot the bound.
     if (s->IsEnding() || !m_hub.Paused()) {
+      const bool held = s->IsHeld();
       const CServingSocket::Read read = s->ReadOnce(m_buffer.data(), m_buffer.size());
       again = read == CServingSocket::Read::kMore;
+      // Its first records came: its greeting goes now.
+      if (held && !s->IsHeld()) MarkDirty(s);
       if (s->IsEnding()) {
         MarkDirty(s);
         Watch(s);
@@ -279,13 +290,16 @@ void CServingLoop::Bury() {
   m_closing.clear();
 }
 
-void CServingLoop::Tick(Clock::time_point now) {
+CServingLoop::Clock::time_point CServingLoop::Tick(Clock::time_point now) {
   const bool paused = m_hub.Paused();
+  Clock::time_point next = now + std::chrono::milliseconds(m_hub.Liveness().TickMs());
   for (const auto& s : m_connections) {
     if (s->m_bClosed) continue;
     if (s->Beat(now, m_hub.Liveness(), paused)) MarkDirty(s.get());
+    if (s->IsHeld()) next = std::min(next, s->HeldUntil());
   }
   m_hub.Tidy();
+  return next;
 }
 
 int CServingLoop::Timeout() const {
@@ -322,8 +336,7 @@ void CServingLoop::Run() {
     TakeInbox();
     const Clock::time_point now = Clock::now();
     if (!m_connections.empty() && now >= m_nextTick) {
-      Tick(now);
-      m_nextTick = now + std::chrono::milliseconds(m_hub.Liveness().TickMs());
+      m_nextTick = Tick(now);
     }
     FlushDirty(now);
     CatchUp(now);

@@ -72,7 +72,8 @@ class CServingLoop : public CRelayTarget {
   void CatchUp(Clock::time_point now);
   void CheckWatched(Clock::time_point now);
   // Every connection's beat (see CServingSocket::Beat), and the hub's lost members.
-  void Tick(Clock::time_point now);
+  // Answers when the next look is due.
+  Clock::time_point Tick(Clock::time_point now);
   void MarkReadable(CServingSocket* s);
   void MarkDirty(CServingSocket* s);
   void Watch(CServingSocket* s);

@@ -3,9 +3,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
+#include "records/extension_reader.h"
 #include "records/extension_record.h"
 #include "records/record_encoder.h"
 #include "server/greeting.h"
@@ -31,13 +34,52 @@ CServingSocket::~CServingSocket() {
   ::close(m_fd);
 }
 
-bool CServingSocket::Greet() {
+bool CServingSocket::Greet() { return Join(nullptr); }
+
+bool CServingSocket::Join(const CExtensionRecord* resume) {
   CRelayHub::Ticket ticket;
-  if (!m_hub.Join(m_pGroup, this, ticket)) return false;
+  if (!m_hub.Join(m_pGroup, this, ticket, resume)) return false;
   m_bJoined = true;
   m_nJoinSeq = ticket.seq;
-  m_queue.PushPicture(std::move(ticket.greeting));
+  if (ticket.changed)
+    m_queue.Push(std::move(ticket.changed));
+  else
+    m_queue.PushPicture(std::move(ticket.greeting));
   return true;
+}
+
+void CServingSocket::HoldGreeting(Clock::time_point until) {
+  m_bHeld = true;
+  m_holdUntil = until;
+}
+
+void CServingSocket::Release(bool force) {
+  if (!m_bHeld) return;
+  // The first record, when it is one of the extension and whole.
+  CExtensionReader reader;
+  std::optional<CExtensionRecord> first;
+  bool decided = force || m_held.size() >= kMaxHeldBytes;
+  for (std::size_t at = 0; !decided && at + 4 <= m_held.size(); at += 4) {
+    const std::uint32_t word = m_held[at] | (std::uint32_t{m_held[at + 1]} << 8) |
+                               (std::uint32_t{m_held[at + 2]} << 16) | (std::uint32_t{m_held[at + 3]} << 24);
+    if (!IsExtensionWord(word)) {
+      decided = true;
+      break;
+    }
+    const CExtensionReader::Status status = reader.Take(word);
+    if (status == CExtensionReader::Status::kRecord) first = reader.Record();
+    decided = status != CExtensionReader::Status::kPending;
+  }
+  if (!decided) return;
+  m_bHeld = false;
+  if (!Join(first ? &*first : nullptr)) {
+    Finish(true);
+    return;
+  }
+  std::vector<std::uint8_t> held = std::move(m_held);
+  m_held.clear();
+  m_held.shrink_to_fit();
+  if (!held.empty()) Take(held.data(), held.size());
 }
 
 CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t size) {
@@ -59,18 +101,29 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
   const Read more = static_cast<std::size_t>(count) == size || m_bHangup ? Read::kMore : Read::kDrained;
   // What arrives once the connection is ending is read only so that closing is clean.
   if (m_bEnding) return more;
+  if (m_bHeld) {
+    // Bounded: at kMaxHeldBytes it is released, whatever it holds.
+    m_held.insert(m_held.end(), buffer, buffer + count);
+    Release(false);
+    return more;
+  }
+  Take(buffer, static_cast<std::size_t>(count));
+  return more;
+}
+
+void CServingSocket::Take(const std::uint8_t* buffer, std::size_t count) {
   m_framer.SetBounds(m_hub.BoundWidth(), m_hub.BoundHeight());
   std::vector<std::uint8_t> whole;
   std::vector<std::uint8_t> words;
   std::size_t pos = 0;
-  while (pos < static_cast<std::size_t>(count)) {
+  while (pos < count) {
     const CRecordFramer::Result result =
-        m_framer.Feed(buffer + pos, static_cast<std::size_t>(count) - pos, whole, &words);
+        m_framer.Feed(buffer + pos, count - pos, whole, &words);
     pos += result.consumed;
     if (!whole.empty() && m_extension.Announced() && !m_extension.Reader().IsBetweenRecords()) {
       // An original record in the middle of one of the extension.
       Refuse("a record of the extension was cut short by another record");
-      return more;
+      return;
     }
     if (result.status == CRecordFramer::Status::kExtension) {
       // In its place among the records: what came before is relayed first, and an
@@ -84,7 +137,7 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
       if (!taken) {
         m_hub.Relay(this, std::move(whole));
         Refuse(m_extension.Error());
-        return more;
+        return;
       }
     } else if (result.status == CRecordFramer::Status::kTerminated) {
       // A terminate ends the burst: what came before it goes out now.
@@ -96,15 +149,14 @@ CServingSocket::Read CServingSocket::ReadOnce(std::uint8_t* buffer, std::size_t 
       // out, nothing of the bad one does, and this participant is told to go.
       m_hub.Relay(this, std::move(whole));
       EndForError();
-      return more;
+      return;
     }
   }
   m_hub.Relay(this, std::move(whole));
-  return more;
 }
 
 bool CServingSocket::Deliver(const CRelayTarget::Burst& burst) {
-  if (m_bEnding || burst.seq <= m_nJoinSeq) return false;
+  if (m_bEnding || m_bHeld || burst.seq <= m_nJoinSeq) return false;
   using Kind = COutgoingQueue::Kind;
   // The picture taken holds every burst up to its own: it goes before the next one.
   const bool pictured = m_pPicture && burst.seq > m_nPictureSeq;
@@ -265,6 +317,10 @@ void CServingSocket::Finish(bool cut, CRelayHub::Departure how) {
 }
 
 bool CServingSocket::Beat(Clock::time_point now, const CServerLiveness& liveness, bool readingPaused) {
+  if (m_bHeld && !m_bEnding && now >= m_holdUntil) {
+    Release(true);
+    return true;
+  }
   if (m_bEnding || !m_extension.Announced()) return false;
   if (!readingPaused && now - m_lastHeard >= std::chrono::milliseconds(liveness.silenceMs)) {
     Finish(true, CRelayHub::Departure::kLost);

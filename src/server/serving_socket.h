@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "records/record_framer.h"
 #include "server/extension_peer.h"
@@ -69,6 +70,12 @@ class CServingSocket {
 
   // Joins the relay and queues the greeting. False when the server has stopped.
   bool Greet();
+  // Joins later, once its first records have come or until has passed (Beat), whichever
+  // is first: a returning copy begins with an EXT_RESUME that names the picture it has,
+  // and is then sent only the rows that differ. Nothing is sent to it meanwhile.
+  void HoldGreeting(Clock::time_point until);
+  bool IsHeld() const { return m_bHeld; }
+  Clock::time_point HeldUntil() const { return m_holdUntil; }
 
   enum class Read { kMore, kDrained, kClosed };
   // One read into buffer (scratch space shared by the loop): whole records relayed, a
@@ -133,6 +140,14 @@ class CServingSocket {
   bool m_bHangup = false;
 
  private:
+  // Joins the relay with the greeting, or (resume naming what it has) what differs.
+  bool Join(const CExtensionRecord* resume);
+  // The bytes of one read, after the greeting: whole records relayed, a protocol error
+  // ends the connection.
+  void Take(const std::uint8_t* bytes, std::size_t count);
+  // Held: what was read so far is looked at. It joins once the first record is whole
+  // (or is none of the extension), or when forced; then what was read is taken.
+  void Release(bool force);
   // A protocol error of the participant: it is told why when it speaks the extension,
   // and goes.
   void Refuse(const std::string& why);
@@ -152,6 +167,11 @@ class CServingSocket {
   CExtensionPeer m_extension;
   COutgoingQueue m_queue;
   std::uint64_t m_nJoinSeq = 0;
+  // Held back: its greeting waits, and what it sends meanwhile (bounded) waits with it.
+  static constexpr std::size_t kMaxHeldBytes = 128 * 1024;
+  bool m_bHeld = false;
+  Clock::time_point m_holdUntil;
+  std::vector<std::uint8_t> m_held;
   Clock::time_point m_lastProgress;
   Clock::time_point m_lastHeard;  // anything read
   Clock::time_point m_lastSent;   // anything written

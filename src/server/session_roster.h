@@ -59,6 +59,11 @@ class CSessionRoster {
   bool Lose(const void* peer, Clock::time_point when, int& forgotten);
   // Forgets the members lost before cutoff; appends their ids.
   void ForgetLost(Clock::time_point cutoff, std::vector<int>& forgotten);
+  // Whether token names a member that could come back now: one lost, or one on another
+  // connection still.
+  bool Keeps(std::uint64_t token) const { return token != 0 && (Holder(token) != nullptr || m_lost.Has(token)); }
+  // Members lost and kept to come back.
+  std::size_t Lost() const { return m_lost.Size(); }
   // How many have announced themselves: with none, the extension's records reach nobody.
   std::size_t Speakers() const { return m_nSpeakers; }
   // How many speak only the original records (or have not announced themselves yet).

@@ -6,6 +6,7 @@
 
 #include "model/cell_grid.h"
 #include "records/record_encoder.h"
+#include "records/row_digests.h"
 #include "records/records.h"
 #include "server/greeting.h"
 
@@ -89,6 +90,13 @@ void CSharedPicture::AppendCells(std::vector<std::uint8_t>& out, const CellRect&
     const std::uint8_t* p = m_rows[static_cast<std::size_t>(y)].get() + 2 * x;
     return static_cast<cell>(p[0] | (p[1] << 8));
   });
+}
+
+std::uint64_t CSharedPicture::RowsDigest(std::int32_t top, std::int32_t bottom) const {
+  std::uint64_t digest = CRowDigests::kStart;
+  for (std::int32_t y = std::max(top, 0); y < std::min(bottom, m_nHeight); ++y)
+    digest = CRowDigests::Add(digest, m_rows[static_cast<std::size_t>(y)].get(), std::size_t{kCellBytes} * m_nWidth);
+  return digest;
 }
 
 void CSharedPicture::Resize(std::int32_t width, std::int32_t height) {

@@ -28,6 +28,8 @@ class CSharedPicture : public CGridApplier {
   void Resize(std::int32_t width, std::int32_t height);
   // A REC_CELLS of the cells of rect (inside the picture) as they stand.
   void AppendCells(std::vector<std::uint8_t>& out, const CellRect& rect) const;
+  // The digest of rows [top, bottom) (see records/row_digests.h).
+  std::uint64_t RowsDigest(std::int32_t top, std::int32_t bottom) const;
   std::int32_t Width() const { return m_nWidth; }
   std::int32_t Height() const { return m_nHeight; }
 

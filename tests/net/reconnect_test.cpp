@@ -31,8 +31,10 @@ constexpr int kCopySilenceMs = 800;
 
 class ReconnectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CRowCellGrid start(kWidth, kHeight);
+  void SetUp() override { Serve(kWidth, kHeight); }
+  // A server of a blank picture of that size, and the proxy before it.
+  void Serve(int width, int height) {
+    CRowCellGrid start(width, height);
     CServerLiveness liveness;
     liveness.aliveEveryMs = kServerAliveMs;
     liveness.silenceMs = kServerSilenceMs;
@@ -142,6 +144,30 @@ TEST_F(ReconnectTest, ASilentlyDroppedLinkIsNoticedAndTheCopyComesBackAsItself) 
     if (line.notice) notes.push_back(line.text);
   EXPECT_EQ(std::count(notes.begin(), notes.end(), "ann left"), 0) << ::testing::PrintToString(notes);
   EXPECT_EQ(std::count(notes.begin(), notes.end(), "ann lost the connection"), 0);
+}
+
+// Back after a cut, a copy is sent only the rows that changed meanwhile, not the whole
+// picture again, and every copy ends with the server's picture all the same.
+TEST_F(ReconnectTest, AReturningCopyIsSentOnlyWhatItMissed) {
+  constexpr int kBigWidth = 200, kBigHeight = 100;
+  Serve(kBigWidth, kBigHeight);
+  CQuorvelDoc& ann = Join(proxy->Port(), "ann");
+  CQuorvelDoc& bob = Join(server->GetPort(), "bob");
+  ASSERT_TRUE(PumpUntil([&] { return Converged(); }));
+  for (int x = 0; x < 5; ++x) Type(ann, x, 0, 'a');
+  ASSERT_TRUE(PumpUntil([&] { return Converged(); }));
+
+  ASSERT_TRUE(proxy->Cut(0));
+  ASSERT_TRUE(PumpUntil([&] { return PhaseOf(ann) != CClientSocket::Phase::kConnected; }));
+  for (int x = 0; x < 5; ++x) Type(ann, x, 4, 'w');
+  for (int x = 0; x < 8; ++x) Type(bob, 10 + x, 7, 'B');
+  ASSERT_TRUE(PumpUntil([&] { return Converged(); }, 15000));
+  EXPECT_EQ(CellCharacter(expected.GetCell(0, 4)), 'w');
+  EXPECT_EQ(CellCharacter(expected.GetCell(10, 7)), 'B');
+  EXPECT_EQ(proxy->ConnectionsAccepted(), 2);
+  // The whole picture is 40 KB; what differed from ann's is one row of 400 bytes.
+  const std::int64_t whole = 12 + 20 + 2 * kBigWidth * kBigHeight;
+  EXPECT_LT(proxy->BytesFromTarget(1), whole / 10);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "model/row_cell_grid.h"
+#include "records/record_decoder.h"
+#include "records/row_digests.h"
 #include "server/extension_server_fixture.h"
 
 namespace {
@@ -240,3 +243,77 @@ TEST_F(ServerResumeTest, EXT_RESUMEOutOfPlaceIsAProtocolError) {
 }
 
 }  // namespace
+
+// What a connection was sent, in order: "size WxH", "cells L,T,R,B" and the extension's
+// records by kind.
+class CStreamLog : public CExtensionLog {
+ public:
+  void OnSize(std::int32_t w, std::int32_t h) override { seen.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+  void OnCellsBegin(const CellRect& r) override {
+    seen.push_back("cells " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom));
+  }
+  void OnUnknownTag(std::int32_t tag) override {
+    const std::size_t before = records.size();
+    CExtensionLog::OnUnknownTag(tag);
+    if (records.size() > before) seen.push_back(FindExtensionLayout(records.back().kind)->name);
+  }
+  std::vector<std::string> seen;
+};
+
+std::vector<std::string> Stream(const Bytes& bytes) {
+  CStreamLog log;
+  CRecordDecoder decoder(log, CRecordDecoder::Role::kClient);
+  decoder.Feed(bytes.data(), bytes.size());
+  return log.seen;
+}
+
+// A returning copy that names the picture it last had is sent, in place of its greeting,
+// only the bands of rows that differ from it; naming anything it cannot use gets the
+// whole picture, and a newcomer meanwhile its greeting as ever, once the hold is over.
+TEST_F(ServerResumeTest, AReturningCopyIsSentOnlyTheRowsThatChanged) {
+  CTestParticipant& witness = Announced("Wit");
+  CTestParticipant& ann = Announced("Ann");
+  const CAnswer was = AnswerOf(ann);
+  // Ann's one record is confirmed: her picture is the greeting's with it.
+  ann.Send(CellsRecord({1, 0, 2, 1}, {0x4141}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(ann.Received()).Kinds().back() == EXT_CONFIRM; }));
+  CRowCellGrid hers(6, 4);
+  hers.SetCell(1, 0, 0x4141);
+  Cut(ann, witness, was.id);
+  // Meanwhile the witness changes row 2.
+  witness.Send(CellsRecord({3, 2, 4, 3}, {0x4242}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(witness.Received()).Kinds().back() == EXT_CONFIRM; }));
+
+  const std::string digests = CRowDigests::ToText(CRowDigests::Of(hers));
+  struct Case {
+    const char* what;
+    std::int64_t width, height;
+    std::string digests;
+    std::vector<std::string> greeting;
+  };
+  const std::vector<std::string> whole{"size 6x4", "cells 0,0,6,4"};
+  const std::vector<Case> cases{
+      {"its picture", 6, 4, digests, {"EXT_CHANGED", "cells 0,2,6,3"}},
+      {"another size", 6, 5, CRowDigests::ToText(std::vector<std::uint64_t>(5)), whole},
+      {"too few digests", 6, 4, digests.substr(16), whole},
+      {"no digests", 0, 0, "", whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // It sends at once, as a copy does, without waiting for a greeting.
+    participants.push_back(std::make_unique<CTestParticipant>(server->GetPort()));
+    CTestParticipant& back = *participants.back();
+    ASSERT_TRUE(back.WaitConnected());
+    back.Send(Join({Ext({EXT_RESUME, {was.session, was.token, 1, c.width, c.height}, {c.digests}}),
+                    Ext({EXT_HELLO, {kExtensionVersion, 0}, {"Ann"}})}));
+    ASSERT_TRUE(PumpUntil([&] { return Saw(back, EXT_RESUMED, 0); }));
+    std::vector<std::string> seen = Stream(back.Received());
+    seen.resize(std::min(seen.size(), c.greeting.size()));
+    EXPECT_EQ(seen, c.greeting);
+    Cut(back, witness, was.id);
+  }
+  // A newcomer while Ann is away waits at most the hold for the whole picture.
+  CTestParticipant& guest = Joined();
+  EXPECT_EQ(Stream(guest.Received()), whole);
+}
