@@ -126,6 +126,11 @@ AcceleratorTableDef MainKeys() {
       {K(kCtrl, Qt::Key_Insert), ID_EDIT_COPY},    {K(kShift, Qt::Key_Insert), ID_EDIT_PASTE},
       {K(kNone, Qt::Key_F6), ID_NEXT_PANE},        {K(kShift, Qt::Key_F6), ID_PREV_PANE},
       {K(kCtrl | kShift, Qt::Key_Z), ID_EDIT_REDO}, {K(kCtrl | kShift, Qt::Key_A), ID_EDIT_SELECT_ALL},
+      // The desktop's keys where the control codes and the tools leave room (Ctrl+W and
+      // Ctrl+Q type codes 23 and 17), with Shift as a terminal has them; the menus keep
+      // their own texts.
+      {K(kCtrl | kShift, Qt::Key_S), ID_FILE_SAVE_AS}, {K(kCtrl | kShift, Qt::Key_W), ID_FILE_CLOSE},
+      {K(kCtrl | kShift, Qt::Key_Q), ID_APP_EXIT},
   };
 }
 

@@ -65,6 +65,10 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kShift, Qt::Key_F6), 57681, 57681},
       {K(kCtrl | kShift, Qt::Key_Z), ID_EDIT_REDO, ID_EDIT_REDO},
       {K(kCtrl | kShift, Qt::Key_A), ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL},
+      // The desktop's keys for Save As, Close and Quit, where the control codes leave room.
+      {K(kCtrl | kShift, Qt::Key_S), ID_FILE_SAVE_AS, ID_FILE_SAVE_AS},
+      {K(kCtrl | kShift, Qt::Key_W), ID_FILE_CLOSE, ID_FILE_CLOSE},
+      {K(kCtrl | kShift, Qt::Key_Q), ID_APP_EXIT, ID_APP_EXIT},
       {K(kShift, Qt::Key_Up), ID_EXTEND_UP, 0},
       {K(kShift, Qt::Key_Down), ID_EXTEND_DOWN, 0},
       {K(kShift, Qt::Key_Left), ID_EXTEND_LEFT, 0},
