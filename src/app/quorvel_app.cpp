@@ -14,6 +14,7 @@
 #include "app/shortcuts_dialog.h"
 #include "app/user_guide_dialog.h"
 #include "doc/quorvel_doc.h"
+#include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/doc_template.h"
 #include "framework/file_dialog.h"
@@ -32,6 +33,11 @@ CQuorvelApp::CQuorvelApp() {
   OnCommand(ID_HELP_SHORTCUTS, [this] { OnHelpShortcuts(); });
   OnCommand(ID_HELP_GUIDE, [this] { OnHelpGuide(); });
   OnCommand(ID_FILE_PLAY_SESSION, [this] { OnFilePlaySession(); });
+  OnCommand(ID_VIEW_DARK_INTERFACE, [this] { m_theme.SetDark(!m_theme.IsDark(), GetSettings()); });
+  OnUpdateCommand(ID_VIEW_DARK_INTERFACE, [this](CCmdUI* ui) {
+    ui->Enable();
+    ui->SetCheck(m_theme.IsDark() ? 1 : 0);
+  });
 }
 
 CQuorvelApp::~CQuorvelApp() {
@@ -50,6 +56,7 @@ BOOL CQuorvelApp::InitInstance() {
   }
   SetRegistryKey("Quorvel");
   LoadStdProfileSettings(4);
+  m_theme.Load(*GetSettings());
 
   CQuorvelDoc::SetWidthPrompt(&m_widthPrompt);
   CKeyDispatcher::SetTextEncoder(&UnicodeToCp437);
@@ -100,6 +107,7 @@ void CQuorvelApp::TellIfFontIsMissing() {
 
 int CQuorvelApp::ExitInstance() {
   if (m_pRecovery) m_pRecovery->Leave();
+  m_theme.Leave();
   return CWinApp::ExitInstance();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/interface_theme.h"
 #include "app/width_dialog_prompt.h"
 #include "framework/win_app.h"
 
@@ -28,6 +29,7 @@ class CQuorvelApp : public CWinApp {
   void OnHelpGuide();
   void OnFilePlaySession();
 
+  const CInterfaceTheme& Theme() const { return m_theme; }
   // What keeps the unsaved pictures against a crash; null before InitInstance.
   CRecoveryKeeper* Recovery() const { return m_pRecovery.get(); }
 
@@ -43,5 +45,6 @@ class CQuorvelApp : public CWinApp {
   void TellIfFontIsMissing();
 
   CWidthDialogPrompt m_widthPrompt;
+  CInterfaceTheme m_theme;
   std::unique_ptr<CRecoveryKeeper> m_pRecovery;
 };

@@ -25,7 +25,8 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
 MenuItemDef ViewMenu(bool canvas) {
   std::vector<MenuItemDef> items = {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
                                     Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS),
-                                    Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT)};
+                                    Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT),
+                                    Separator(), Item("&Dark Interface", ID_VIEW_DARK_INTERFACE)};
   if (canvas)
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
@@ -267,6 +268,7 @@ const StringDef kStrings[] = {
     {ID_VIEW_ZOOM_IN, "Draw the picture larger, up to four times its size\nZoom In"},
     {ID_VIEW_ZOOM_OUT, "Draw the picture smaller, down to its actual size\nZoom Out"},
     {ID_VIEW_ACTUAL_SIZE, "Draw the picture at its actual size\nActual Size"},
+    {ID_VIEW_DARK_INTERFACE, "Use a dark look for the whole program, a dark grey around the picture\nDark Interface"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
     {ID_INDICATOR_TOOL, " "},
     {ID_TOOL_FILLED, "Draw rectangles and ellipses filled or as outlines\nFilled"},

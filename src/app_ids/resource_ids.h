@@ -137,6 +137,7 @@ constexpr unsigned ID_FILE_PLAY_SESSION = 0x8076;  // File "Play Session..."
 constexpr unsigned ID_VIEW_ZOOM_IN = 0x80B0;
 constexpr unsigned ID_VIEW_ZOOM_OUT = 0x80B1;
 constexpr unsigned ID_VIEW_ACTUAL_SIZE = 0x80B2;
+constexpr unsigned ID_VIEW_DARK_INTERFACE = 0x8250;
 
 // Drawing: one command a tool, in the tool list's order, and the tools' options.
 constexpr unsigned ID_TOOL_FIRST = 0x8080;

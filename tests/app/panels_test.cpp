@@ -10,9 +10,12 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStyle>
 #include <QTest>
 
 #include "app_ids/resource_ids.h"
+#include "app/interface_theme.h"
 #include "app_fixture.h"
 #include "framework/command_ids.h"
 #include "model/cell_grid.h"
@@ -159,3 +162,24 @@ TEST_F(PanelsTest, TheViewMenuShowsAndHidesEachPanel) {
 }
 
 }  // namespace
+
+// View > Dark Interface: the whole program, and with it the surround of a picture, takes
+// a dark grey; it is kept for the next start under a key of its own, and turned off the
+// system's look comes back.
+TEST_F(AppTest, TheDarkInterfaceDarkensTheWholeProgramAndIsKept) {
+  ASSERT_TRUE(Start());
+  const QColor systemBase = QApplication::palette().color(QPalette::Base);
+  const QString systemStyle = QApplication::style()->name();
+  ASSERT_TRUE(Command(ID_VIEW_DARK_INTERFACE));
+  EXPECT_LT(View()->palette().color(QPalette::Active, QPalette::Base).lightness(), 64);
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  EXPECT_TRUE(QSettings("Quorvel", "Quorvel").value(CInterfaceTheme::kSettingKey).toBool());
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(app->Theme().IsDark());
+  EXPECT_LT(QApplication::palette().color(QPalette::Base).lightness(), 64);
+  ASSERT_TRUE(Command(ID_VIEW_DARK_INTERFACE));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Base), systemBase);
+  EXPECT_EQ(QApplication::style()->name(), systemStyle);
+  EXPECT_FALSE(QSettings("Quorvel", "Quorvel").value(CInterfaceTheme::kSettingKey).toBool());
+}
