@@ -6,6 +6,7 @@
 #include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
 #include "doc/quorvel_doc.h"
+#include "editor/editor.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
@@ -15,6 +16,8 @@
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/picture_limits.h"
+#include "view/brush_swatch.h"
+#include "view/canvas_view.h"
 #include "view_renderer/png_export.h"
 
 namespace {
@@ -63,12 +66,22 @@ int CChildFrame::OnCreate(CREATESTRUCT& cs) {
   if (!m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators)))) return -1;
   m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_POSITION, SBPS_NORMAL, 100);
   m_wndStatusBar.SetPaneInfo(2, ID_INDICATOR_INSERT, SBPS_NORMAL, 30);
-  // Wide enough for "Serving on port 65535, 99 copies".
-  m_wndStatusBar.SetPaneInfo(3, ID_INDICATOR_CONNECTION, SBPS_NORMAL, 200);
-  // Wide enough for "Ellipse: filled, pixels; mirror both  F-keys: Double lines".
-  m_wndStatusBar.SetPaneInfo(7, ID_INDICATOR_TOOL, SBPS_NORMAL, 290);
+  // The connection's pane is as wide as what it says (nothing while alone); the tool's
+  // holds the longest it can say from the start, so that it never grows out of a narrow
+  // window.
+  m_wndStatusBar.FitPane(7, CEditor::StatusTexts());
+  // The brush, just before the tool that draws with it.
+  m_pBrushSwatch = new CBrushSwatch(true);
+  m_wndStatusBar.insertWidget(7, m_pBrushSwatch);
   if (AfxGetApp()) m_wndStatusBar.SetPaneText(0, AfxGetApp()->GetResources().GetString(AFX_IDS_IDLEMESSAGE));
   return 0;
+}
+
+void CChildFrame::OnUpdateFrameUI() {
+  CMDIChildWnd::OnUpdateFrameUI();
+  auto* view = dynamic_cast<CCanvasView*>(GetActiveView());
+  CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
+  if (doc && doc->GetPicture()) m_pBrushSwatch->Show(*doc->GetPicture(), view->Editor());
 }
 
 void CChildFrame::OnMove(int x, int y) {

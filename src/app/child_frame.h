@@ -1,12 +1,14 @@
 #pragma once
-// A picture window: one canvas view and its own seven-pane status bar (prompts, the
+// A picture window: one canvas view and its own status bar: eight panes (prompts, the
 // cursor position and block size, insert or overwrite, the connection, Caps, Num and
-// Scroll Lock). It
+// Scroll Lock, the tool) and, before the last, the brush in its colours. It
 // carries out the commands about the picture file as a whole: File > Export as PNG...
 // and File > Properties..., and Canvas > Size... and Crop to Content.
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"
+
+class CBrushSwatch;
 
 class CChildFrame : public CMDIChildWnd {
   Q_OBJECT
@@ -17,6 +19,8 @@ class CChildFrame : public CMDIChildWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(CREATESTRUCT& cs) override;
+  // The status bar's panes, and the brush beside them.
+  void OnUpdateFrameUI() override;
   // A moved window makes the main window repaint its whole client area.
   void OnMove(int x, int y) override;
 
@@ -33,4 +37,8 @@ class CChildFrame : public CMDIChildWnd {
   void OnCanvasCrop();
 
   CStatusBar m_wndStatusBar;
+  CBrushSwatch* GetBrushSwatch() const { return m_pBrushSwatch; }
+
+ private:
+  CBrushSwatch* m_pBrushSwatch = nullptr;  // in the status bar, which owns it
 };

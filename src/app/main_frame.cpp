@@ -1,21 +1,21 @@
 #include "app/main_frame.h"
 
-#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
-#include <QFormLayout>
-#include <QVBoxLayout>
+#include <QToolBar>
+#include <functional>
 
 #include "app_ids/resource_ids.h"
 #include "doc/quorvel_doc.h"
-#include "editor/function_key_sets.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/view.h"
 #include "model/picture.h"
+#include "view/brush_swatch.h"
 #include "view/canvas_view.h"
 #include "view/character_panel.h"
+#include "view/character_picker.h"
 #include "view/chat_panel.h"
 #include "view/colour_panel.h"
 #include "view/participants_panel.h"
@@ -53,22 +53,11 @@ void CMainFrame::CreatePanels() {
     return d;
   };
   m_pColourPanel = new CColourPanel;
-  m_pCharacterPanel = new CCharacterPanel;
-  // Below the characters, the set that F1 to F12 type.
-  auto* characters = new QWidget;
-  auto* column = new QVBoxLayout(characters);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(m_pCharacterPanel);
-  auto* keys = new QFormLayout;
-  m_pKeySetBox = new QComboBox;
-  m_pKeySetBox->setFocusPolicy(Qt::NoFocus);
-  for (int set = 0; set < CFunctionKeySets::Count(); ++set)
-    m_pKeySetBox->addItem(QString::fromStdString(CFunctionKeySets::Name(set)));
-  keys->addRow(tr("F-keys:"), m_pKeySetBox);
-  column->addLayout(keys);
-  column->addStretch();
+  m_pCharacterPicker = new CCharacterPicker;
   m_pColourDock = dock("Colours", "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
-  m_pCharacterDock = dock("Characters", "CharacterPanel", characters, Qt::RightDockWidgetArea);
+  m_pCharacterDock = dock("Characters", "CharacterPanel", m_pCharacterPicker, Qt::RightDockWidgetArea);
+  // The search field takes the keys while it is used.
+  m_pCharacterDock->setFocusPolicy(Qt::ClickFocus);
   m_pParticipantsPanel = new CParticipantsPanel;
   m_pChatPanel = new CChatPanel;
   m_pParticipantsDock = dock("Participants", "ParticipantsPanel", m_pParticipantsPanel, Qt::LeftDockWidgetArea);
@@ -88,20 +77,7 @@ void CMainFrame::CreatePanels() {
       UpdatePanels();
     }
   });
-  connect(m_pCharacterPanel, &CCharacterPanel::CharacterPicked, this, [this](int code) {
-    if (CCanvasView* view = GetActiveCanvas()) {
-      view->TypeCode(code);
-      view->setFocus(Qt::OtherFocusReason);
-    }
-  });
-
-  connect(m_pKeySetBox, &QComboBox::activated, this, [this](int set) {
-    if (CCanvasView* view = GetActiveCanvas()) {
-      view->Editor().SetFunctionKeySet(set);
-      view->setFocus(Qt::OtherFocusReason);
-    }
-  });
-
+  ConnectBrush();
   for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS, ID_VIEW_PARTICIPANTS, ID_VIEW_CHAT}) {
     OnCommand(id, [this, id] {
       QDockWidget* d = DockFor(id);
@@ -113,6 +89,35 @@ void CMainFrame::CreatePanels() {
     });
   }
   UpdatePanels();
+}
+
+void CMainFrame::ConnectBrush() {
+  // A toolbar of their own beside the buttons: the brush, then the characters of F1 to F12.
+  m_pBrushBar = new QToolBar(tr("Brush"), this);
+  m_pBrushBar->setObjectName("BrushToolBar");  // so a saved window layout finds it again
+  m_pBrushSwatch = new CBrushSwatch(false);
+  m_pKeyStrip = new CCharacterPanel(CCharacterPanel::Kind::kFunctionKeys);
+  m_pBrushBar->addWidget(m_pBrushSwatch);
+  m_pBrushBar->addSeparator();
+  m_pBrushBar->addWidget(m_pKeyStrip);
+  addToolBar(Qt::TopToolBarArea, m_pBrushBar);
+  // Each acts on the active picture's window, which keeps (or gets back) the keys.
+  auto act = [this](const std::function<void(CCanvasView&)>& what) {
+    if (CCanvasView* view = GetActiveCanvas()) {
+      what(*view);
+      view->setFocus(Qt::OtherFocusReason);
+      UpdatePanels();
+    }
+  };
+  auto choose = [act](int code) { act([code](CCanvasView& view) { view.Editor().SetCharacter(code); }); };
+  auto type = [act](int code) { act([code](CCanvasView& view) { view.TypeCode(code); }); };
+  connect(m_pKeyStrip, &CCharacterPanel::CharacterChosen, this, choose);
+  connect(m_pKeyStrip, &CCharacterPanel::CharacterTyped, this, type);
+  connect(m_pCharacterPicker, &CCharacterPicker::CharacterChosen, this, choose);
+  connect(m_pCharacterPicker, &CCharacterPicker::CharacterTyped, this, type);
+  connect(m_pCharacterPicker, &CCharacterPicker::SearchDone, this, [act] { act([](CCanvasView&) {}); });
+  connect(m_pCharacterPicker, &CCharacterPicker::KeySetChosen, this,
+          [act](int set) { act([set](CCanvasView& view) { view.Editor().SetFunctionKeySet(set); }); });
 }
 
 QDockWidget* CMainFrame::DockFor(unsigned commandId) const {
@@ -163,6 +168,10 @@ void CMainFrame::SendChatLine(const std::string& utf8) {
 
 CCanvasView* CMainFrame::GetActiveCanvas() const { return dynamic_cast<CCanvasView*>(GetActiveView()); }
 
+CCharacterPanel* CMainFrame::GetCharacterPanel() const { return m_pCharacterPicker->Panel(); }
+
+QComboBox* CMainFrame::GetKeySetBox() const { return m_pCharacterPicker->KeySetBox(); }
+
 void CMainFrame::OnUpdateFrameUI() {
   CMDIFrameWnd::OnUpdateFrameUI();
   UpdatePanels();
@@ -175,17 +184,17 @@ void CMainFrame::UpdatePanels() {
   UpdateSharingPanels(doc);
   const CPicture* picture = doc ? doc->GetPicture() : nullptr;
   const bool on = picture && picture->grid && picture->palette && picture->font;
-  m_pColourPanel->setEnabled(on);
-  m_pCharacterPanel->setEnabled(on);
-  m_pKeySetBox->setEnabled(on);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_pColourPanel, m_pCharacterPicker, m_pBrushSwatch, m_pKeyStrip})
+    w->setEnabled(on);
   if (!on) return;
-  if (m_pKeySetBox->currentIndex() != view->Editor().FunctionKeySet())
-    m_pKeySetBox->setCurrentIndex(view->Editor().FunctionKeySet());
-  const int attribute = picture->grid->currentAttribute;
   m_pColourPanel->SetColours(*picture->palette);
-  m_pColourPanel->SetCurrent(attribute);
-  m_pCharacterPanel->SetFont(*picture->font);
-  m_pCharacterPanel->SetColours(*picture->palette, attribute);
+  m_pColourPanel->SetCurrent(picture->grid->currentAttribute);
+  const CEditor& editor = view->Editor();
+  m_pCharacterPicker->Show(*picture, editor);
+  m_pBrushSwatch->Show(*picture, editor);
+  m_pKeyStrip->SetFont(*picture->font);
+  m_pKeyStrip->SetKeySet(editor.FunctionKeyCharacters());
+  m_pKeyStrip->SetBrush(editor.Character());
 }
 
 void CMainFrame::OnPaletteChanged(QWidget*) {

@@ -1,20 +1,24 @@
 #pragma once
-// The main window: the menu, the dockable toolbar, the dockable colour, character,
-// participants and chat panels, and the area of the picture windows. It has no status bar of its own; each
-// picture window carries one.
+// The main window: the menu, the dockable toolbars (the buttons; the brush and the
+// characters of the function keys), the dockable colour, character, participants and
+// chat panels, and the area of the picture windows. It has no status bar of its own;
+// each picture window carries one.
 
 #include "framework/mdi_frame_wnd.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"
 
+class CBrushSwatch;
 class CCanvasView;
 class CCharacterPanel;
+class CCharacterPicker;
 class CChatPanel;
 class CColourPanel;
 class CParticipantsPanel;
 class CQuorvelDoc;
 class QComboBox;
 class QDockWidget;
+class QToolBar;
 
 class CMainFrame : public CMDIFrameWnd {
   Q_OBJECT
@@ -36,8 +40,13 @@ class CMainFrame : public CMDIFrameWnd {
   // The canvas view of the active picture window, or null.
   CCanvasView* GetActiveCanvas() const;
   CColourPanel* GetColourPanel() const { return m_pColourPanel; }
-  CCharacterPanel* GetCharacterPanel() const { return m_pCharacterPanel; }
-  QComboBox* GetKeySetBox() const { return m_pKeySetBox; }
+  CCharacterPanel* GetCharacterPanel() const;
+  CCharacterPicker* GetCharacterPicker() const { return m_pCharacterPicker; }
+  QComboBox* GetKeySetBox() const;
+  // On the brush's toolbar: the brush, and the characters of F1 to F12.
+  QToolBar* GetBrushBar() const { return m_pBrushBar; }
+  CBrushSwatch* GetBrushSwatch() const { return m_pBrushSwatch; }
+  CCharacterPanel* GetKeyStrip() const { return m_pKeyStrip; }
   QDockWidget* GetColourDock() const { return m_pColourDock; }
   QDockWidget* GetCharacterDock() const { return m_pCharacterDock; }
   CParticipantsPanel* GetParticipantsPanel() const { return m_pParticipantsPanel; }
@@ -53,6 +62,8 @@ class CMainFrame : public CMDIFrameWnd {
 
  private:
   void CreatePanels();
+  // The brush's toolbar, and what clicks on characters do.
+  void ConnectBrush();
   void UpdatePanels();
   // The participants and chat of the active picture, redrawn only when they changed.
   void UpdateSharingPanels(CQuorvelDoc* doc);
@@ -63,8 +74,10 @@ class CMainFrame : public CMDIFrameWnd {
   QDockWidget* m_pColourDock = nullptr;
   QDockWidget* m_pCharacterDock = nullptr;
   CColourPanel* m_pColourPanel = nullptr;
-  CCharacterPanel* m_pCharacterPanel = nullptr;
-  QComboBox* m_pKeySetBox = nullptr;  // the set of characters F1 to F12 type
+  CCharacterPicker* m_pCharacterPicker = nullptr;
+  QToolBar* m_pBrushBar = nullptr;
+  CBrushSwatch* m_pBrushSwatch = nullptr;
+  CCharacterPanel* m_pKeyStrip = nullptr;
   QDockWidget* m_pParticipantsDock = nullptr;
   QDockWidget* m_pChatDock = nullptr;
   CParticipantsPanel* m_pParticipantsPanel = nullptr;

@@ -86,6 +86,7 @@ MenuItemDef ToolsMenu() {
   items.push_back(Item("Mirror &Top-Bottom", ID_MIRROR_VERTICAL));
   items.push_back(Separator());
   items.push_back(Item(("&Next F-Key Set" + ToolKeyText('N')).c_str(), ID_NEXT_FKEY_SET));
+  items.push_back(Item("S&wap Colours\tAlt+X", ID_SWAP_COLOURS));
   return Popup("&Tools", std::move(items));
 }
 
@@ -201,6 +202,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN},
       {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT},
       {K(kAlt, Qt::Key_Right), ID_BLOCK_MOVE_RIGHT},
+      {K(kAlt, Qt::Key_X), ID_SWAP_COLOURS},
   };
   t.insert(t.end(), more.begin(), more.end());
   for (int i = 0; i < 10; ++i) {
@@ -277,6 +279,7 @@ const StringDef kStrings[] = {
     {ID_MIRROR_HORIZONTAL, "Draw mirrored about the picture's upright centre line\nMirror Left-Right"},
     {ID_MIRROR_VERTICAL, "Draw mirrored about the picture's level centre line\nMirror Top-Bottom"},
     {ID_NEXT_FKEY_SET, "Give F1 to F12 the next set of characters\nNext F-Key Set"},
+    {ID_SWAP_COLOURS, "Swap the foreground and background colours\nSwap Colours"},
     {ID_EDIT_PASTE_TRANSPARENT, "Paste the Clipboard's cells, leaving the picture where they are blank\nPaste Transparent"},
     {ID_BLOCK_FLIP_HORIZONTAL, "Mirror the selection left to right\nFlip Horizontally"},
     {ID_BLOCK_FLIP_VERTICAL, "Mirror the selection top to bottom\nFlip Vertically"},

@@ -159,3 +159,6 @@ constexpr unsigned ID_BLOCK_MOVE_UP = 0x80A4;  // up, down, left, right in this 
 constexpr unsigned ID_BLOCK_MOVE_DOWN = 0x80A5;
 constexpr unsigned ID_BLOCK_MOVE_LEFT = 0x80A6;
 constexpr unsigned ID_BLOCK_MOVE_RIGHT = 0x80A7;
+
+// The brush: the character the tools draw and the colours it is drawn in.
+constexpr unsigned ID_SWAP_COLOURS = 0x8200;  // foreground and background change places

@@ -8,6 +8,7 @@
 #include "editor/half_block_pixels.h"
 #include "editor/mirror_characters.h"
 #include "editor/tool_list.h"
+#include "model/character_names.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 
@@ -58,6 +59,17 @@ void CEditor::SetColour(bool background, int index) {
   SetAttribute((Attribute() & ~(0x0F << shift)) | ((index & 0x0F) << shift));
 }
 
+void CEditor::SwapColours() {
+  const int attribute = Attribute();
+  SetAttribute(((attribute & 0x0F) << 4) | ((attribute >> 4) & 0x0F));
+}
+
+std::string CEditor::BrushText() const {
+  const int attribute = Attribute();
+  return "Brush: " + CCharacterNames::Describe(m_nCharacter) + " in " + std::to_string(attribute & 0x0F) + " on " +
+         std::to_string((attribute >> 4) & 0x0F);
+}
+
 void CEditor::StepColour(bool background, int step) {
   const int shift = background ? 4 : 0;
   SetColour(background, ((Attribute() >> shift) + step) & 0x0F);
@@ -86,6 +98,12 @@ void CEditor::NextFunctionKeySet() { m_nKeySet = (m_nKeySet + 1) % CFunctionKeyS
 
 int CEditor::FunctionKeyCharacter(int key) const { return CFunctionKeySets::Character(m_nKeySet, key); }
 
+std::vector<int> CEditor::FunctionKeyCharacters() const {
+  std::vector<int> codes;
+  for (int key = 0; key < CFunctionKeySets::kKeys; ++key) codes.push_back(FunctionKeyCharacter(key));
+  return codes;
+}
+
 std::string CEditor::StatusText() const {
   const CToolDef& tool = Tool();
   std::vector<std::string> options;
@@ -98,6 +116,26 @@ std::string CEditor::StatusText() const {
     text += std::string("; mirror ") +
             (mirrorHorizontal && mirrorVertical ? "both" : mirrorHorizontal ? "left-right" : "top-bottom");
   return text + "  F-keys: " + CFunctionKeySets::Name(m_nKeySet);
+}
+
+std::vector<std::string> CEditor::StatusTexts() {
+  CEditor editor;
+  std::vector<std::string> texts;
+  for (int tool = 0; tool < static_cast<int>(CToolList::Tools().size()); ++tool)
+    for (int options = 0; options < 32; ++options)
+      for (int set = 0; set < CFunctionKeySets::Count(); ++set) {
+        editor.SelectTool(tool);
+        editor.filled = (options & 1) != 0;
+        editor.pixels = (options & 2) != 0;
+        editor.coloursOnly = (options & 4) != 0;
+        editor.mirrorHorizontal = (options & 8) != 0;
+        editor.mirrorVertical = (options & 16) != 0;
+        editor.SetFunctionKeySet(set);
+        texts.push_back(editor.StatusText());
+      }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  return texts;
 }
 
 void CEditor::Press(const CToolPoint& at, int modifiers) {

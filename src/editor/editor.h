@@ -50,8 +50,13 @@ class CEditor {
   // One step through the 16 colours, wrapping.
   void StepColour(bool background, int step);
   void SetAttribute(int attribute);
+  // Foreground and background change places.
+  void SwapColours();
+  // The brush: the character every tool but the half-block ones draws.
   int Character() const { return m_nCharacter; }
   void SetCharacter(int ch) { m_nCharacter = ch & 0xFF; }
+  // "Brush: 176 (0xB0) light shade in 14 on 1" (foreground on background).
+  std::string BrushText() const;
   // The cell's character and colours become the current ones (the colour picker).
   void PickAt(int col, int row);
 
@@ -68,8 +73,12 @@ class CEditor {
   void SetFunctionKeySet(int set);
   void NextFunctionKeySet();
   int FunctionKeyCharacter(int key) const;
+  // The set's twelve characters, F1 first.
+  std::vector<int> FunctionKeyCharacters() const;
   // The tool, its options, mirror mode and the function keys' set, for the status bar.
   std::string StatusText() const;
+  // Every text StatusText can give, so that its pane can be made wide enough for all.
+  static std::vector<std::string> StatusTexts();
 
   // The cell that typing and the editing commands act on (the view moves it) and the block.
   std::int32_t cursorCol = 0;

@@ -41,7 +41,7 @@ int CStatusBar::SetIndicators(const unsigned* ids, int count) {
     const std::string text = ids[i] == ID_SEPARATOR ? std::string() : res->GetString(ids[i]);
     auto* label = new QLabel(QString::fromStdString(text), this);
     const bool stretch = ids[i] == ID_SEPARATOR;
-    const int width = stretch ? 0 : label->fontMetrics().horizontalAdvance(label->text()) + kPaneMargin;
+    const int width = stretch ? 0 : TextWidth(label, label->text());
     m_panes.push_back({ids[i], stretch ? unsigned(SBPS_NOBORDERS | SBPS_STRETCH) : SBPS_NORMAL, width, label});
     addWidget(label, stretch ? 1 : 0);
     SetPaneInfo(i, ids[i], m_panes.back().style, width);
@@ -67,6 +67,18 @@ void CStatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width) 
   }
 }
 
+void CStatusBar::FitPane(int index, const std::vector<std::string>& texts) {
+  if (index < 0 || index >= GetCount()) return;
+  const Pane& p = m_panes[index];
+  int width = p.width;
+  for (const std::string& text : texts) width = std::max(width, TextWidth(p.label, QString::fromStdString(text)));
+  SetPaneInfo(index, p.id, p.style, width);
+}
+
+int CStatusBar::TextWidth(const QLabel* label, const QString& text) const {
+  return label->fontMetrics().horizontalAdvance(text) + kPaneMargin;
+}
+
 unsigned CStatusBar::GetItemID(int index) const {
   return index >= 0 && index < GetCount() ? m_panes[index].id : 0;
 }
@@ -89,7 +101,7 @@ void CStatusBar::SetPaneText(int index, const std::string& text) {
     return;
   }
   // A pane of its own width grows while its text needs more, and shrinks back after.
-  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + kPaneMargin;
+  const int needed = TextWidth(label, label->text());
   label->setFixedWidth(std::max(pane.width, needed));
 }
 

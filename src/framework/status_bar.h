@@ -27,6 +27,9 @@ class CStatusBar : public QStatusBar {
   // and the panes are left as they were.
   int SetIndicators(const unsigned* ids, int count);
   void SetPaneInfo(int index, unsigned id, unsigned style, int width);
+  // Widens the pane to hold the widest of texts, so it need not grow later: a pane that
+  // grows in a window at its narrowest is cut at the window's edge.
+  void FitPane(int index, const std::vector<std::string>& texts);
 
   int GetCount() const { return static_cast<int>(m_panes.size()); }
   unsigned GetItemID(int index) const;
@@ -50,6 +53,7 @@ class CStatusBar : public QStatusBar {
     int width;
     QLabel* label;
   };
+  int TextWidth(const QLabel* label, const QString& text) const;
   std::vector<Pane> m_panes;
   unsigned m_nID = 0;
 };

@@ -124,6 +124,7 @@ void CCanvasView::RegisterToolCommands() {
     });
   }
   OnCommand(ID_NEXT_FKEY_SET, [this] { m_editor.NextFunctionKeySet(); });
+  OnCommand(ID_SWAP_COLOURS, [this] { Editor().SwapColours(); });
   OnUpdateCommand(ID_INDICATOR_TOOL, [this](CCmdUI* ui) {
     ui->Enable();
     ui->SetText(m_editor.StatusText());

@@ -2,84 +2,106 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
-#include "model/glyph_font.h"
-#include "model/text_palette.h"
+#include "model/character_names.h"
 
 namespace {
 
-constexpr int kGap = 1;  // between cells, so each character stands apart
-constexpr int kCount = 256;
+// Between cells, so each character stands apart and a frame round one shows whatever
+// the glyph (a full block fills its cell).
+constexpr int kGap = 2;
+
+std::bitset<256> SetOf(const std::vector<int>& codes) {
+  std::bitset<256> set;
+  for (int code : codes)
+    if (code >= 0 && code < 256) set.set(static_cast<std::size_t>(code));
+  return set;
+}
 
 }  // namespace
 
-CCharacterPanel::CCharacterPanel(QWidget* parent) : QWidget(parent) {
+CCharacterPanel::CCharacterPanel(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
   setFocusPolicy(Qt::NoFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setMouseTracking(true);
-  m_bits.assign(static_cast<std::size_t>(kCount) * m_nGlyphWidth * m_nGlyphHeight, 0);
+  m_codes.assign(kind == Kind::kAllCharacters ? CGlyphImages::kCount : 12, ' ');
+  if (kind == Kind::kAllCharacters)
+    for (int code = 0; code < CGlyphImages::kCount; ++code) m_codes[static_cast<std::size_t>(code)] = code;
+  m_found.set();
   Rebuild();
 }
+
+int CCharacterPanel::Columns() const { return m_kind == Kind::kAllCharacters ? 16 : static_cast<int>(m_codes.size()); }
 
 void CCharacterPanel::SetFont(const CGlyphFont& font) {
-  if (font.glyphWidth <= 0 || font.glyphHeight <= 0) return;
-  std::vector<unsigned char> bits(static_cast<std::size_t>(kCount) * font.glyphWidth * font.glyphHeight, 0);
-  for (int g = 0; g < kCount; ++g)
-    for (int y = 0; y < font.glyphHeight; ++y) {
-      const std::int32_t* row = font.GetPixelRow(g, y);
-      for (int x = 0; x < font.glyphWidth; ++x)
-        bits[(static_cast<std::size_t>(g) * font.glyphHeight + y) * font.glyphWidth + x] = row[x] ? 1 : 0;
-    }
-  if (font.glyphWidth == m_nGlyphWidth && font.glyphHeight == m_nGlyphHeight && bits == m_bits) return;
-  const bool resized = font.glyphWidth != m_nGlyphWidth || font.glyphHeight != m_nGlyphHeight;
-  m_nGlyphWidth = font.glyphWidth;
-  m_nGlyphHeight = font.glyphHeight;
-  m_bits = std::move(bits);
+  const QSize before = sizeHint();
+  if (!m_glyphs.Take(font)) return;
   Rebuild();
-  if (resized) updateGeometry();
+  if (sizeHint() != before) updateGeometry();
 }
 
-void CCharacterPanel::SetColours(const CTextPalette& palette, int attribute) {
-  const QRgb fg = 0xFF000000u | palette.GetPixelValue(attribute & 0x0F);
-  const QRgb bg = 0xFF000000u | palette.GetPixelValue((attribute >> 4) & 0x0F);
-  if (fg == m_fg && bg == m_bg) return;
-  m_fg = fg;
-  m_bg = bg;
+void CCharacterPanel::SetBrush(int code) {
+  if (code == m_nBrush) return;
+  m_nBrush = code;
   Rebuild();
+}
+
+void CCharacterPanel::SetKeySet(const std::vector<int>& codes) {
+  if (m_kind == Kind::kFunctionKeys) {
+    if (codes == m_codes) return;
+    const bool resized = codes.size() != m_codes.size();
+    m_codes = codes;
+    Rebuild();
+    if (resized) updateGeometry();
+    return;
+  }
+  if (SetOf(codes) == m_keySet) return;
+  m_keySet = SetOf(codes);
+  Rebuild();
+}
+
+void CCharacterPanel::SetFound(const std::vector<int>* codes) {
+  std::bitset<256> found = codes ? SetOf(*codes) : std::bitset<256>().set();
+  if (found == m_found) return;
+  m_found = found;
+  Rebuild();
+}
+
+QRect CCharacterPanel::CellRect(int index) const {
+  const int w = m_glyphs.Width(), h = m_glyphs.Height(), columns = std::max(Columns(), 1);
+  return {kGap + (index % columns) * (w + kGap), kGap + (index / columns) * (h + kGap), w, h};
 }
 
 QRect CCharacterPanel::CharacterRect(int code) const {
-  const int w = m_nGlyphWidth * kScale, h = m_nGlyphHeight * kScale;
-  return {kGap + (code % kColumns) * (w + kGap), kGap + (code / kColumns) * (h + kGap), w, h};
+  for (std::size_t i = 0; i < m_codes.size(); ++i)
+    if (m_codes[i] == code) return CellRect(static_cast<int>(i));
+  return {};
 }
 
 QSize CCharacterPanel::sizeHint() const {
-  const QRect last = CharacterRect(kCount - 1);
-  return {last.right() + 1 + kGap, last.bottom() + 1 + kGap};
+  const QRect last = CellRect(std::max(static_cast<int>(m_codes.size()) - 1, 0));
+  return {kGap + Columns() * (m_glyphs.Width() + kGap), last.bottom() + 1 + kGap};
 }
 
-int CCharacterPanel::CodeAt(QPoint point) const {
-  const int w = m_nGlyphWidth * kScale + kGap, h = m_nGlyphHeight * kScale + kGap;
+int CCharacterPanel::IndexAt(QPoint point) const {
+  const int w = m_glyphs.Width() + kGap, h = m_glyphs.Height() + kGap;
   if (point.x() < kGap || point.y() < kGap) return -1;
   const int col = (point.x() - kGap) / w, row = (point.y() - kGap) / h;
-  if (col >= kColumns || row >= kCount / kColumns) return -1;
-  const int code = row * kColumns + col;
-  return CharacterRect(code).contains(point) ? code : -1;
+  const int index = row * Columns() + col;
+  if (col >= Columns() || index >= static_cast<int>(m_codes.size())) return -1;
+  return CellRect(index).contains(point) ? index : -1;
 }
 
 void CCharacterPanel::Rebuild() {
-  // One image of all the glyphs, so a repaint is a single blit however often it comes.
-  const QSize size = sizeHint();
-  m_image = QImage(size, QImage::Format_RGB32);
+  m_image = QImage(sizeHint(), QImage::Format_RGB32);
   m_image.fill(QColor(96, 96, 96));
-  for (int code = 0; code < kCount; ++code) {
-    const QRect r = CharacterRect(code);
-    for (int y = 0; y < r.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(r.top() + y)) + r.left();
-      const unsigned char* bits =
-          m_bits.data() + (static_cast<std::size_t>(code) * m_nGlyphHeight + y / kScale) * m_nGlyphWidth;
-      for (int x = 0; x < r.width(); ++x) line[x] = bits[x / kScale] ? m_fg : m_bg;
-    }
+  for (std::size_t i = 0; i < m_codes.size(); ++i) {
+    const int code = m_codes[i];
+    const auto bit = static_cast<std::size_t>(code & 0xFF);
+    const QRgb ink = m_found[bit] ? kInk : kDimInk, paper = m_keySet[bit] ? kKeySetPaper : kPaper;
+    const QRect r = CellRect(static_cast<int>(i));
+    m_glyphs.Draw(m_image, r.left(), r.top(), code, ink, paper);
   }
   update();
 }
@@ -87,32 +109,42 @@ void CCharacterPanel::Rebuild() {
 void CCharacterPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, m_image);
-  if (m_nHover >= 0) {
-    p.setPen(QPen(QColor(255, 255, 80), 1));
-    p.drawRect(CharacterRect(m_nHover).adjusted(-1, -1, 0, 0));
-  }
+  // Frames in the gap round the cell.
+  auto frame = [&p, this](int index, QColor colour) {
+    p.fillRect(CellRect(index).adjusted(-kGap, -kGap, kGap, kGap), colour);
+    p.drawImage(CellRect(index), m_image, CellRect(index));
+  };
+  for (std::size_t i = 0; i < m_codes.size(); ++i)
+    if (m_codes[i] == m_nBrush) frame(static_cast<int>(i), Qt::white);
+  if (m_nHover >= 0) frame(m_nHover, QColor(255, 255, 80));
+}
+
+int CCharacterPanel::ClickedCode(QMouseEvent* e) const {
+  const int index = e->button() == Qt::LeftButton ? IndexAt(e->position().toPoint()) : -1;
+  if (index < 0) e->ignore();
+  return index < 0 ? -1 : m_codes[static_cast<std::size_t>(index)];
 }
 
 void CCharacterPanel::mousePressEvent(QMouseEvent* e) {
-  const int code = CodeAt(e->position().toPoint());
-  if (code < 0 || e->button() != Qt::LeftButton) {
-    e->ignore();
-    return;
-  }
-  emit CharacterPicked(code);
+  if (const int code = ClickedCode(e); code >= 0) emit CharacterChosen(code);
 }
 
-void CCharacterPanel::mouseMoveEvent(QMouseEvent* e) {
-  const int code = CodeAt(e->position().toPoint());
-  if (code == m_nHover) return;
-  m_nHover = code;
-  // The code in decimal and hex, as one looks it up in a code-page table.
-  setToolTip(code < 0 ? QString()
-                      : QString("%1 (0x%2)").arg(code).arg(QString::number(code, 16).toUpper().rightJustified(2, '0')));
-  update();
+// The press before it has chosen the character already.
+void CCharacterPanel::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (const int code = ClickedCode(e); code >= 0) emit CharacterTyped(code);
 }
 
-void CCharacterPanel::leaveEvent(QEvent*) {
-  m_nHover = -1;
+void CCharacterPanel::mouseMoveEvent(QMouseEvent* e) { SetHover(IndexAt(e->position().toPoint())); }
+
+void CCharacterPanel::leaveEvent(QEvent*) { SetHover(-1); }
+
+void CCharacterPanel::SetHover(int index) {
+  if (index == m_nHover) return;
+  m_nHover = index;
+  const int code = index < 0 ? -1 : m_codes[static_cast<std::size_t>(index)];
+  QString tip = code < 0 ? QString() : QString::fromStdString(CCharacterNames::Describe(code));
+  if (code >= 0 && m_kind == Kind::kFunctionKeys) tip = QString("F%1: ").arg(index + 1) + tip;
+  setToolTip(tip);
   update();
+  emit HoverChanged(code);
 }

@@ -1,7 +1,7 @@
 // The colour and character panels of the main window: they show the active picture's
-// typed colours (also after Ctrl with an arrow changed them), a click picks a colour or
-// types a character at the cursor as typing would, the picture keeps the focus, and the
-// View menu shows and hides them.
+// typed colours (also after Ctrl with an arrow changed them), a click picks a colour, a
+// double-click types a character at the cursor as typing would, the picture keeps the
+// focus, and the View menu shows and hides them.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,12 @@ class PanelsTest : public AppTest {
   int Typed() const { return Doc()->GetPicture()->grid->currentAttribute; }
   void Click(QWidget* w, QRect r, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(w, button, Qt::NoModifier, r.center());
+    Idle();
+  }
+  // As the toolkit delivers one: a click, then the second press as a double-click.
+  void DoubleClick(QWidget* w, QRect r) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, r.center());
     Idle();
   }
 };
@@ -71,7 +77,7 @@ TEST_F(PanelsTest, ClicksOnTheColoursSetTheTypedPairAndThePanelFollowsTheKeys) {
   EXPECT_FALSE(Main()->GetCharacterPanel()->isEnabled());
 }
 
-TEST_F(PanelsTest, AClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
+TEST_F(PanelsTest, ADoubleClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
   ASSERT_TRUE(Start());
   CCharacterPanel* chars = Main()->GetCharacterPanel();
   ASSERT_NE(chars, nullptr);
@@ -80,8 +86,8 @@ TEST_F(PanelsTest, AClickOnACharacterTypesItAtTheCursorInTheFontOfThePicture) {
   View()->m_nCursorCol = 5;
   View()->m_nCursorRow = 2;
   Idle();
-  Click(chars, chars->CharacterRect(0xB1));
-  Click(chars, chars->CharacterRect(0x01));  // a control code is a character like any other
+  DoubleClick(chars, chars->CharacterRect(0xB1));
+  DoubleClick(chars, chars->CharacterRect(0x01));  // a control code is a character like any other
   const CCellGrid& grid = *Doc()->GetPicture()->grid;
   EXPECT_EQ(CellCharacter(grid.GetCell(5, 2)), 0xB1);
   EXPECT_EQ(CellCharacter(grid.GetCell(6, 2)), 0x01);
