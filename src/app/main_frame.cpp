@@ -1,11 +1,15 @@
 #include "app/main_frame.h"
 
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QEvent>
+#include <QSettings>
 #include <QToolBar>
 #include <functional>
 
+#include "app/window_layout.h"
 #include "app_ids/resource_ids.h"
+#include "framework/win_app.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -29,6 +33,13 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   // Scroll bars on the picture area whenever a window lies partly outside it.
   cs.style |= WS_HSCROLL | WS_VSCROLL;
   return 1;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  CMDIFrameWnd::closeEvent(e);
+  if (!e->isAccepted()) return;
+  if (QSettings* settings = AfxGetApp() != nullptr ? AfxGetApp()->GetSettings() : nullptr)
+    CWindowLayout::Save(*this, *settings);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCT& cs) {

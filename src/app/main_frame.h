@@ -59,6 +59,8 @@ class CMainFrame : public CMDIFrameWnd {
 
  protected:
   void changeEvent(QEvent* e) override;
+  // Closing for good keeps the window's layout for the next start.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void CreatePanels();

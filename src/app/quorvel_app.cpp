@@ -13,6 +13,7 @@
 #include "core/format_registry.h"
 #include "app/shortcuts_dialog.h"
 #include "app/user_guide_dialog.h"
+#include "app/window_layout.h"
 #include "doc/quorvel_doc.h"
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -71,6 +72,7 @@ BOOL CQuorvelApp::InitInstance() {
     return 0;
   }
   m_pMainWnd = frame;
+  CWindowLayout::Restore(*frame, frame->m_wndToolBar, *GetSettings());
 
   CCommandLineInfo info;
   ParseCommandLine(info);

@@ -16,6 +16,8 @@
 
 #include "app_ids/resource_ids.h"
 #include "app/interface_theme.h"
+#include "app/main_frame.h"
+#include "app/window_layout.h"
 #include "app_fixture.h"
 #include "framework/command_ids.h"
 #include "model/cell_grid.h"
@@ -188,4 +190,26 @@ TEST_F(AppTest, TheDarkInterfaceDarkensTheWholeProgramAndIsKept) {
   EXPECT_EQ(QApplication::palette().color(QPalette::Base), systemBase);
   EXPECT_EQ(QApplication::style()->name(), systemStyle);
   EXPECT_FALSE(QSettings("Quorvel", "Quorvel").value(CInterfaceTheme::kSettingKey).toBool());
+}
+
+// The main window's size and panels come back at the next start as they were closed,
+// under keys of their own; the main toolbar is at the top all the same.
+TEST_F(AppTest, TheWindowLayoutComesBackAtTheNextStartWithTheToolbarAtTheTop) {
+  ASSERT_TRUE(Start());
+  Main()->resize(900, 640);
+  Main()->GetColourDock()->hide();
+  Main()->addToolBar(Qt::LeftToolBarArea, &Main()->m_wndToolBar);
+  QApplication::processEvents();
+  ASSERT_TRUE(Main()->close());
+  Stop();
+  QSettings stored("Quorvel", "Quorvel");
+  EXPECT_TRUE(stored.contains(CWindowLayout::kGeometryKey));
+  EXPECT_TRUE(stored.contains(CWindowLayout::kLayoutKey));
+
+  ASSERT_TRUE(Start());
+  QApplication::processEvents();
+  EXPECT_EQ(Main()->size(), QSize(900, 640));
+  EXPECT_TRUE(Main()->GetColourDock()->isHidden());
+  EXPECT_FALSE(Main()->GetCharacterDock()->isHidden());
+  EXPECT_EQ(Main()->toolBarArea(&Main()->m_wndToolBar), Qt::TopToolBarArea);
 }
