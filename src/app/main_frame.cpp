@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEvent>
@@ -116,7 +117,8 @@ void CMainFrame::ConnectBrush() {
   auto act = [this](const std::function<void(CCanvasView&)>& what) {
     if (CCanvasView* view = GetActiveCanvas()) {
       what(*view);
-      view->setFocus(Qt::OtherFocusReason);
+      // Moved through from the keyboard, the panel keeps the keys.
+      if (QApplication::focusWidget() != GetCharacterPanel()) view->setFocus(Qt::OtherFocusReason);
       UpdatePanels();
     }
   };

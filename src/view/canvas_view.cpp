@@ -2,6 +2,7 @@
 
 #include "view/canvas_view.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
@@ -16,6 +17,7 @@
 #include "framework/command_ids.h"
 #include "framework/dc.h"
 #include "model/cell_grid.h"
+#include "model/character_names.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/text_palette.h"
@@ -40,6 +42,7 @@ CCanvasView::CCanvasView(QWidget* parent)
         return true;
       }) {
   RegisterCommands();
+  setAccessibleName(tr("Picture"));
   m_blinkTimer.setInterval(kBlinkPhaseMs);
   connect(&m_blinkTimer, &QTimer::timeout, this, [this] { OnBlinkTimer(); });
 }
@@ -290,6 +293,28 @@ void CCanvasView::OnUpdatePosition(CCmdUI* pCmdUI) {
     std::snprintf(text + n, sizeof text - n, "  %dx%d", r.right - r.left, r.bottom - r.top);
   }
   pCmdUI->SetText(text);
+  DescribeCursor();
+}
+
+void CCanvasView::DescribeCursor() {
+  // What a screen reader says of the cursor: its cell, and the character and colours there.
+  const CPicture* picture = GetPicture();
+  QString description;
+  if (picture != nullptr && picture->grid && m_nCursorCol >= 0 && m_nCursorRow >= 0 &&
+      m_nCursorCol < picture->grid->width && m_nCursorRow < picture->grid->height) {
+    const cell c = picture->grid->GetCell(m_nCursorCol, m_nCursorRow);
+    description = tr("Column %1, row %2: %3 (%4) in %5 on %6")
+                      .arg(m_nCursorCol)
+                      .arg(m_nCursorRow)
+                      .arg(QString::fromLatin1(CCharacterNames::Name(CellCharacter(c))))
+                      .arg(CellCharacter(c))
+                      .arg(CellAttribute(c) & 15)
+                      .arg(CellAttribute(c) >> 4);
+  }
+  if (description == accessibleDescription()) return;
+  setAccessibleDescription(description);
+  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 long CCanvasView::OnRealizePalette(QWidget*, long) { return 0; }

@@ -57,6 +57,8 @@ class CCanvasView : public CScrollView {
   // Also tells the others where the cursor and block are (NoteCursor): the pane's update
   // follows every move.
   void OnUpdatePosition(CCmdUI* pCmdUI);
+  // The accessible description follows the cursor's cell.
+  void DescribeCursor();
   // Hands the cursor and block as they stand to the throttled sender; sent only while
   // the server speaks the extension.
   void NoteCursor();

@@ -1,5 +1,6 @@
 #include "view/character_panel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -22,7 +23,11 @@ std::bitset<256> SetOf(const std::vector<int>& codes) {
 }  // namespace
 
 CCharacterPanel::CCharacterPanel(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
-  setFocusPolicy(Qt::NoFocus);
+  // The strip on the toolbar is clicked only.
+  setFocusPolicy(kind == Kind::kAllCharacters ? Qt::TabFocus : Qt::NoFocus);
+  setAccessibleName(kind == Kind::kAllCharacters ? tr("Characters") : tr("Function keys' characters"));
+  if (kind == Kind::kAllCharacters)
+    setAccessibleDescription(tr("Arrow keys choose the brush character; Enter types it at the cursor"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setMouseTracking(true);
   m_codes.assign(kind == Kind::kAllCharacters ? CGlyphImages::kCount : 12, ' ');
@@ -117,6 +122,10 @@ void CCharacterPanel::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < m_codes.size(); ++i)
     if (m_codes[i] == m_nBrush) frame(static_cast<int>(i), Qt::white);
   if (m_nHover >= 0) frame(m_nHover, QColor(255, 255, 80));
+  if (hasFocus()) {
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 int CCharacterPanel::ClickedCode(QMouseEvent* e) const {
@@ -132,6 +141,40 @@ void CCharacterPanel::mousePressEvent(QMouseEvent* e) {
 // The press before it has chosen the character already.
 void CCharacterPanel::mouseDoubleClickEvent(QMouseEvent* e) {
   if (const int code = ClickedCode(e); code >= 0) emit CharacterTyped(code);
+}
+
+void CCharacterPanel::keyPressEvent(QKeyEvent* e) {
+  const int columns = Columns(), count = static_cast<int>(m_codes.size());
+  int step = 0;
+  switch (e->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up: step = -columns; break;
+    case Qt::Key_Down: step = columns; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (m_nBrush >= 0) emit CharacterTyped(m_nBrush);
+      return;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  // From the brush's place (the first when there is none), round at the ends.
+  int at = 0;
+  for (int i = 0; i < count; ++i)
+    if (m_codes[static_cast<std::size_t>(i)] == m_nBrush) {
+      at = i;
+      break;
+    }
+  emit CharacterChosen(m_codes[static_cast<std::size_t>(((at + step) % count + count) % count)]);
+}
+
+void CCharacterPanel::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void CCharacterPanel::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 void CCharacterPanel::mouseMoveEvent(QMouseEvent* e) { SetHover(IndexAt(e->position().toPoint())); }

@@ -5,8 +5,9 @@
 // row, F1 first (the strip on the toolbar). It frames the brush in white (and the
 // character under the mouse in yellow); the whole panel also marks the characters of the function keys' set (on dark
 // teal) and, while a search is on, dims what it did not find. A click chooses a
-// character; a double-click types it as well. It never takes the focus, so typing goes on
-// in the picture after a click.
+// character; a double-click types it as well. A click never takes the focus, so typing
+// goes on in the picture after it; Tab (or F6) gives the whole panel the focus, and then
+// the arrow keys move the brush and Enter types it.
 
 #include <QImage>
 #include <QWidget>
@@ -55,6 +56,9 @@ class CCharacterPanel : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
 

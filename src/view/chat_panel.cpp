@@ -13,6 +13,8 @@
 CChatPanel::CChatPanel(QWidget* parent)
     : QWidget(parent), m_pHistory(new QPlainTextEdit(this)), m_pInput(new QLineEdit(this)), m_pRefusal(new QLabel(this)) {
   m_pHistory->setReadOnly(true);
+  m_pHistory->setAccessibleName(tr("Chat history"));
+  m_pInput->setAccessibleName(tr("Chat line"));
   m_pHistory->setFocusPolicy(Qt::NoFocus);
   m_pHistory->setMaximumBlockCount(static_cast<int>(CPresence::kMaxChatLines));
   m_pInput->setPlaceholderText(tr("Say something and press Enter"));

@@ -1,5 +1,6 @@
 #include "view/colour_panel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,9 +16,11 @@ constexpr int kSample = 2 * kSwatch + kGap;
 }  // namespace
 
 CColourPanel::CColourPanel(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setToolTip(tr("Left click: foreground; right click: background"));
+  setAccessibleName(tr("Colours"));
+  setAccessibleDescription(tr("Arrow keys choose the foreground; with Shift, the background"));
   CTextPalette defaults(16);
   defaults.SetDefaultColours();
   SetColours(defaults);
@@ -55,6 +58,32 @@ int CColourPanel::IndexAt(QPoint point) const {
   for (int i = 0; i < 16; ++i)
     if (SwatchRect(i).contains(point)) return i;
   return -1;
+}
+
+void CColourPanel::keyPressEvent(QKeyEvent* e) {
+  // The swatches stand in two rows of kColumns: left and right step by one, up and down
+  // change the row, round at the ends.
+  int step = 0;
+  switch (e->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up: step = -kColumns; break;
+    case Qt::Key_Down: step = kColumns; break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  const bool background = (e->modifiers() & Qt::ShiftModifier) != 0;
+  const int now = background ? m_nAttribute >> 4 : m_nAttribute & 15;
+  emit ColourPicked(background, (now + step + 16) % 16);
+}
+
+void CColourPanel::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void CColourPanel::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 void CColourPanel::mousePressEvent(QMouseEvent* e) {
@@ -95,5 +124,10 @@ void CColourPanel::paintEvent(QPaintEvent*) {
     p.setPen(c.lightness() > 120 ? Qt::black : Qt::white);
     p.drawRect(r.adjusted(1, 1, -2, -2));
     p.drawText(r, Qt::AlignCenter, mark);
+  }
+  // With the focus, the keys' place is shown round the whole panel.
+  if (hasFocus()) {
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The sixteen colours of the picture as swatches: a left click picks the foreground of
 // what is typed, a right click the background. The current pair is shown as a sample
-// cell beside the swatches and by marks on its two swatches. It never takes the focus,
-// so typing goes on in the picture after a click.
+// cell beside the swatches and by marks on its two swatches. A click never takes the
+// focus, so typing goes on in the picture after it; Tab (or F6) does, and then the arrow
+// keys step the foreground (with Shift the background) through the swatches.
 
 #include <QRgb>
 #include <QWidget>
@@ -33,6 +34,9 @@ class CColourPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   QRect SampleRect() const;

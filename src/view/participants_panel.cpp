@@ -11,6 +11,7 @@
 CParticipantsPanel::CParticipantsPanel(QWidget* parent) : QWidget(parent), m_pList(new QTreeWidget(this)) {
   setFocusPolicy(Qt::NoFocus);
   m_pList->setFocusPolicy(Qt::NoFocus);
+  m_pList->setAccessibleName(tr("Participants"));
   m_pList->setRootIsDecorated(false);
   m_pList->setColumnCount(kColumns);
   m_pList->setHeaderLabels({tr("Alias"), tr("Colour"), tr("Position"), tr("Idle")});

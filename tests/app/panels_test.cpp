@@ -213,3 +213,41 @@ TEST_F(AppTest, TheWindowLayoutComesBackAtTheNextStartWithTheToolbarAtTheTop) {
   EXPECT_FALSE(Main()->GetCharacterDock()->isHidden());
   EXPECT_EQ(Main()->toolBarArea(&Main()->m_wndToolBar), Qt::TopToolBarArea);
 }
+
+// The Colours and Characters panels take the keys from Tab, and the arrows move through
+// them without the picture taking the keys back; the picture tells a screen reader the
+// cell at its cursor.
+TEST_F(AppTest, ThePanelsMoveWithTheArrowKeysAndThePictureDescribesItsCursor) {
+  ASSERT_TRUE(Start());
+  Main()->activateWindow();
+  CColourPanel* colours = Main()->GetColourPanel();
+  colours->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(colours->hasFocus());
+  const int before = Doc()->GetPicture()->grid->currentAttribute;
+  QTest::keyClick(colours, Qt::Key_Right);
+  QTest::keyClick(colours, Qt::Key_Down, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Doc()->GetPicture()->grid->currentAttribute & 15, ((before & 15) + 1) % 16);
+  EXPECT_EQ((Doc()->GetPicture()->grid->currentAttribute >> 4) & 15, (((before >> 4) & 15) + 8) % 16);
+  EXPECT_TRUE(colours->hasFocus());
+
+  CCharacterPanel* characters = Main()->GetCharacterPanel();
+  characters->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(characters->hasFocus());
+  View()->Editor().SetCharacter(0x41);
+  Idle();
+  QTest::keyClick(characters, Qt::Key_Right);
+  QTest::keyClick(characters, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(View()->Editor().Character(), 0x41 + 1 + 16);
+  EXPECT_TRUE(characters->hasFocus());
+  QTest::keyClick(characters, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(CellCharacter(Doc()->GetPicture()->grid->GetCell(0, 0)), 0x52);
+
+  Idle();
+  EXPECT_EQ(View()->accessibleName(), "Picture");
+  EXPECT_TRUE(View()->accessibleDescription().startsWith("Column 1, row 0: ")) << View()->accessibleDescription().toStdString();
+  EXPECT_EQ(colours->accessibleName(), "Colours");
+  EXPECT_EQ(characters->accessibleName(), "Characters");
+}
