@@ -109,6 +109,7 @@ MenuDef CanvasMenu() {
                         Item("&Reconnect Now", ID_RECONNECT_NOW)}),
       ViewMenu(true),
       ToolsMenu(),
+      Popup("Te&xt", {Item("&Big Letters...\tCtrl+Shift+W", ID_TEXT_BIG_LETTERS)}),
       Popup("&Window", {Item("&New Window", ID_WINDOW_NEW), Item("&Cascade", ID_WINDOW_CASCADE),
                         Item("&Tile", ID_WINDOW_TILE_HORZ), Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
       HelpMenu(),
@@ -191,6 +192,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL},
       {K(kCtrl | kShift, Qt::Key_J), ID_BLOCK_FLIP_VERTICAL},
       {K(kCtrl | kShift, Qt::Key_Y), ID_BLOCK_FILL},
+      {K(kCtrl | kShift, Qt::Key_W), ID_TEXT_BIG_LETTERS},
       {K(kAlt, Qt::Key_Up), ID_BLOCK_MOVE_UP},
       {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN},
       {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT},
@@ -281,6 +283,7 @@ const StringDef kStrings[] = {
     {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
     {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
     {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
+    {ID_TEXT_BIG_LETTERS, "Type a word at the cursor in big letters from a font of the era (.tdf)\nBig Letters"},
     {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},
 };
 

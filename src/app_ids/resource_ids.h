@@ -158,3 +158,15 @@ constexpr unsigned ID_BLOCK_MOVE_UP = 0x80A4;  // up, down, left, right in this 
 constexpr unsigned ID_BLOCK_MOVE_DOWN = 0x80A5;
 constexpr unsigned ID_BLOCK_MOVE_LEFT = 0x80A6;
 constexpr unsigned ID_BLOCK_MOVE_RIGHT = 0x80A7;
+
+// Text > Big Letters...: a word typed in a big-letter font (.tdf), and its dialog.
+constexpr unsigned ID_TEXT_BIG_LETTERS = 0x8240;
+constexpr unsigned IDD_BIG_LETTERS = 0x8241;
+constexpr int IDC_BIG_FOLDER = 0x8242;
+constexpr int IDC_BIG_BROWSE = 0x8243;
+constexpr int IDC_BIG_FONTS = 0x8244;
+constexpr int IDC_BIG_WORD = 0x8245;
+constexpr int IDC_BIG_OUTLINE = 0x8246;
+constexpr int IDC_BIG_PREVIEW = 0x8247;
+constexpr int IDC_BIG_NOTE = 0x8248;
+constexpr int IDC_BIG_FONT_INFO = 0x8249;

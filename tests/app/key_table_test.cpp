@@ -103,6 +103,7 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL, 0},
       {K(kCtrl | kShift, Qt::Key_J), ID_BLOCK_FLIP_VERTICAL, 0},
       {K(kCtrl | kShift, Qt::Key_Y), ID_BLOCK_FILL, 0},
+      {K(kCtrl | kShift, Qt::Key_W), ID_TEXT_BIG_LETTERS, 0},
       {K(kAlt, Qt::Key_Up), ID_BLOCK_MOVE_UP, 0},
       {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN, 0},
       {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT, 0},
