@@ -4,12 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "app/cell_picture_pane.h"
 #include "app_ids/resource_ids.h"
 #include "big_letters/big_letter_renderer.h"
 #include "big_letters/outline_styles.h"
@@ -18,7 +17,6 @@
 #include "model/code_page_437.h"
 #include "model/picture.h"
 #include "model/row_cell_grid.h"
-#include "view_renderer/canvas_renderer.h"
 
 namespace {
 
@@ -31,6 +29,12 @@ QString Listed(const QString& characters) {
   if (items.size() < 2) return items.join(QString());
   const QString last = items.takeLast();
   return items.join(", ") + " and " + last;
+}
+
+// What the font puts between its letters.
+QString GapText(int gap) {
+  if (gap == 0) return "no gap between them";
+  return QString::number(gap) + (gap == 1 ? " column" : " columns") + " between them";
 }
 
 }  // namespace
@@ -74,13 +78,9 @@ void CBigLettersDialog::CreateControls() {
   AddControl(IDC_BIG_FONT_INFO, m_pFontInfo);
 
   AddStatic("Preview, over the picture at the cursor:", 7, 160, 346, 8);
-  auto* scroll = new QScrollArea(this);
-  scroll->setGeometry(MapDialogRect(7, 170, 346, 82));
-  scroll->setBackgroundRole(QPalette::Dark);
-  m_pPreview = new QLabel;
-  m_pPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  scroll->setWidget(m_pPreview);
-  AddControl(IDC_BIG_PREVIEW, scroll);
+  m_pPreview = new CCellPicturePane(this);
+  m_pPreview->setGeometry(MapDialogRect(7, 170, 346, 82));
+  AddControl(IDC_BIG_PREVIEW, m_pPreview);
   m_pNote = AddStatic("", 7, 256, 346, 22);
   AddControl(IDC_BIG_NOTE, m_pNote);
 
@@ -144,6 +144,11 @@ void CBigLettersDialog::LoadFolder(const std::string& path) {
   Update();
 }
 
+const QImage& CBigLettersDialog::PreviewImage() const {
+  static const QImage kNone;
+  return m_pPreview ? m_pPreview->Image() : kNone;
+}
+
 int CBigLettersDialog::SelectedFont() const {
   const int row = m_pFonts ? m_pFonts->currentRow() : -1;
   return row >= 0 && row < static_cast<int>(m_library.Fonts().size()) ? row : -1;
@@ -163,8 +168,8 @@ void CBigLettersDialog::Update() {
                         : FromCp437(font->Name()) + ": " + (font->GetKind() == CTdfFont::Kind::kOutline ? "an " : "a ") +
                               CTdfFont::KindName(font->GetKind()) + " font of " +
                               QString::fromStdString(m_library.Fonts()[static_cast<std::size_t>(index)].file) +
-                              ", with " + QString::number(font->LetterCount()) + " letters and a gap of " +
-                              QString::number(font->LetterGap()) + " between them.");
+                              ", with " + QString::number(font->LetterCount()) + " letters and " +
+                              GapText(font->LetterGap()) + ".");
   }
   // The word in code page 437; what the code page lacks no font can have.
   std::string cp437;
@@ -186,9 +191,9 @@ void CBigLettersDialog::Update() {
 }
 
 void CBigLettersDialog::ShowPreview() {
-  m_preview = QImage();
-  if (m_pPreview) m_pPreview->clear();
-  if (m_block.IsEmpty() || !m_picture.grid || !m_picture.font || !m_picture.palette) return;
+  if (!m_pPreview) return;
+  m_pPreview->Clear();
+  if (m_block.IsEmpty() || !m_picture.grid) return;
   // What the picture will show there: the word's cells, and the picture's own where the
   // word lets it through or beyond its edge.
   const CCellGrid& picture = *m_picture.grid;
@@ -199,17 +204,7 @@ void CBigLettersDialog::ShowPreview() {
       const bool onPicture = px < picture.width && py < picture.height;
       grid.SetCell(x, y, m_block.IsPresent(x, y) ? m_block.At(x, y) : onPicture ? picture.GetCell(px, py) : kBlankCell);
     }
-  const RenderStyle style = RenderStyle::Of(m_picture);
-  const PixelRect area = CCanvasRenderer::PictureArea(grid, *m_picture.font, style);
-  const CRenderBuffer pixels = CCanvasRenderer::Render(grid, *m_picture.font, *m_picture.palette, style, area);
-  if (pixels.IsEmpty()) return;
-  m_preview = QImage(pixels.Bits(), pixels.Width(), pixels.Height(), static_cast<qsizetype>(pixels.BytesPerLine()),
-                     QImage::Format_BGR888)
-                  .copy();
-  if (m_pPreview) {
-    m_pPreview->setPixmap(QPixmap::fromImage(m_preview));
-    m_pPreview->resize(m_preview.size());
-  }
+  m_pPreview->Show(grid, m_picture);
 }
 
 QString CBigLettersDialog::NoteText() const {

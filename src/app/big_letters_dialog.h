@@ -12,6 +12,7 @@
 #include "big_letters/big_letter_library.h"
 #include "framework/dialog.h"
 
+class CCellPicturePane;
 class CPicture;
 class QComboBox;
 class QLabel;
@@ -45,7 +46,7 @@ class CBigLettersDialog : public CDialog {
   void SelectFont(int index);
   // The word as it will go in, and what the preview shows of it.
   const CBigLetterBlock& Block() const { return m_block; }
-  const QImage& PreviewImage() const { return m_preview; }
+  const QImage& PreviewImage() const;
   QString NoteText() const;
 
  protected:
@@ -62,12 +63,11 @@ class CBigLettersDialog : public CDialog {
   CBigLetterLibrary m_library;
   CBigLetterBlock m_block;
   QString m_unknown;  // characters of the word that code page 437 lacks
-  QImage m_preview;
   QLineEdit* m_pFolder = nullptr;
   QListWidget* m_pFonts = nullptr;
   QLineEdit* m_pWord = nullptr;
   QComboBox* m_pOutline = nullptr;
   QLabel* m_pFontInfo = nullptr;
-  QLabel* m_pPreview = nullptr;
+  CCellPicturePane* m_pPreview = nullptr;
   QLabel* m_pNote = nullptr;
 };
