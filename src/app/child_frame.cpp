@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include "app/big_letters_command.h"
 #include "app/properties_dialog.h"
 #include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
@@ -44,6 +45,12 @@ CChildFrame::CChildFrame() {
   };
   OnUpdateCommand(ID_FILE_EXPORT_PNG, hasPicture);
   OnUpdateCommand(ID_FILE_PROPERTIES, hasPicture);
+  OnCommand(ID_TEXT_BIG_LETTERS, [this] {
+    auto* view = dynamic_cast<CCanvasView*>(GetActiveView());
+    const std::string said = view ? CBigLettersCommand::Run(*view, this) : std::string();
+    if (!said.empty()) SetMessageText(said);
+  });
+  OnUpdateCommand(ID_TEXT_BIG_LETTERS, hasPicture);
   OnCommand(ID_CANVAS_SIZE, [this] { OnCanvasSize(); });
   OnCommand(ID_CANVAS_CROP, [this] { OnCanvasCrop(); });
   // A shared picture changes its size only through a server that can tell every copy.

@@ -1,22 +1,20 @@
 #include "app/play_session_dialog.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
 
+#include "app/cell_picture_pane.h"
 #include "app_ids/resource_ids.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
-#include "view_renderer/canvas_renderer.h"
 
 namespace {
 
@@ -51,13 +49,9 @@ QString CPlaySessionDialog::TimeText() const { return Clock(m_nPosition) + " / "
 
 void CPlaySessionDialog::CreateControls() {
   SetTemplate("Play Session - " + m_strName, 360, 300);
-  auto* scroll = new QScrollArea(this);
-  scroll->setGeometry(MapDialogRect(7, 7, 346, 248));
-  scroll->setBackgroundRole(QPalette::Dark);
-  m_pPictureLabel = new QLabel;
-  m_pPictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  scroll->setWidget(m_pPictureLabel);
-  AddControl(IDC_SESSION_PICTURE, scroll);
+  m_pPicturePane = new CCellPicturePane(this);
+  m_pPicturePane->setGeometry(MapDialogRect(7, 7, 346, 248));
+  AddControl(IDC_SESSION_PICTURE, m_pPicturePane);
 
   QPushButton* play = AddButton(IDC_SESSION_PLAY, "&Play", 7, 261, 40, 14);
   connect(play, &QPushButton::clicked, this, [this] { OnPlayPause(); });
@@ -122,18 +116,5 @@ void CPlaySessionDialog::Show() {
     const QSignalBlocker quiet(m_pSlider);
     m_pSlider->setValue(static_cast<int>(std::min<std::uint64_t>(m_nPosition, INT32_MAX)));
   }
-  if (!m_pPictureLabel) return;
-  const CCellGrid& grid = Grid();
-  const RenderStyle style = RenderStyle::Of(*m_pPicture);
-  const PixelRect area = CCanvasRenderer::PictureArea(grid, *m_pPicture->font, style);
-  if (area.IsEmpty()) {
-    m_pPictureLabel->clear();
-    return;
-  }
-  const CRenderBuffer pixels = CCanvasRenderer::Render(grid, *m_pPicture->font, *m_pPicture->palette, style, area);
-  m_image = QImage(pixels.Bits(), pixels.Width(), pixels.Height(), static_cast<qsizetype>(pixels.BytesPerLine()),
-                   QImage::Format_BGR888)
-                .copy();
-  m_pPictureLabel->setPixmap(QPixmap::fromImage(m_image));
-  m_pPictureLabel->resize(m_image.size());
+  if (m_pPicturePane) m_pPicturePane->Show(Grid(), *m_pPicture);
 }

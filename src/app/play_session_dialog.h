@@ -4,7 +4,6 @@
 // pace, but a pause of more than a second without change is cut to one.
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "framework/dialog.h"
 
 class CCellGrid;
+class CCellPicturePane;
 class CPicture;
 class CSessionPlayer;
 class CSessionRecordReader;
@@ -62,8 +62,7 @@ class CPlaySessionDialog : public CDialog {
   bool m_bPlaying = false;
   QElapsedTimer m_clock;
   QTimer* m_pTimer = nullptr;
-  QLabel* m_pPictureLabel = nullptr;
+  CCellPicturePane* m_pPicturePane = nullptr;
   QSlider* m_pSlider = nullptr;
   QLabel* m_pTime = nullptr;
-  QImage m_image;
 };

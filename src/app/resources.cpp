@@ -111,6 +111,7 @@ MenuDef CanvasMenu() {
                         Item("&Reconnect Now", ID_RECONNECT_NOW)}),
       ViewMenu(true),
       ToolsMenu(),
+      Popup("Te&xt", {Item("&Big Letters...", ID_TEXT_BIG_LETTERS)}),
       Popup("&Window", {Item("&New Window", ID_WINDOW_NEW), Item("&Cascade", ID_WINDOW_CASCADE),
                         Item("&Tile", ID_WINDOW_TILE_HORZ), Item("&Arrange Icons", ID_WINDOW_ARRANGE)}),
       HelpMenu(),
@@ -291,6 +292,7 @@ const StringDef kStrings[] = {
     {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
     {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
     {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
+    {ID_TEXT_BIG_LETTERS, "Type a word at the cursor in big letters from a font of the era (.tdf)\nBig Letters"},
     {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},
 };
 

@@ -162,3 +162,14 @@ constexpr unsigned ID_BLOCK_MOVE_RIGHT = 0x80A7;
 
 // The brush: the character the tools draw and the colours it is drawn in.
 constexpr unsigned ID_SWAP_COLOURS = 0x8200;  // foreground and background change places
+// Text > Big Letters...: a word typed in a big-letter font (.tdf), and its dialog.
+constexpr unsigned ID_TEXT_BIG_LETTERS = 0x8240;
+constexpr unsigned IDD_BIG_LETTERS = 0x8241;
+constexpr int IDC_BIG_FOLDER = 0x8242;
+constexpr int IDC_BIG_BROWSE = 0x8243;
+constexpr int IDC_BIG_FONTS = 0x8244;
+constexpr int IDC_BIG_WORD = 0x8245;
+constexpr int IDC_BIG_OUTLINE = 0x8246;
+constexpr int IDC_BIG_PREVIEW = 0x8247;
+constexpr int IDC_BIG_NOTE = 0x8248;
+constexpr int IDC_BIG_FONT_INFO = 0x8249;

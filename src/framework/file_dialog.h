@@ -21,6 +21,8 @@ constexpr unsigned OFN_FILEMUSTEXIST = 0x00001000;
 constexpr unsigned OFN_NOREADONLYRETURN = 0x00008000;
 constexpr unsigned OFN_EXPLORER = 0x00080000;
 constexpr unsigned OFN_ENABLESIZING = 0x00800000;
+// The chooser picks a folder, not a file; the answer is the folder's path.
+constexpr unsigned OFN_PICKFOLDERS = 0x01000000;
 
 class CFileDialog {
  public:

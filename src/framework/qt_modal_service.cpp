@@ -117,6 +117,10 @@ int CQtModalService::RunFileDialog(CFileDialog& dlg) {
                                                                              : QFileDialog::AnyFile);
   QFileDialog::Options options;
   if (!(dlg.m_nFlags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
+  if (dlg.m_nFlags & OFN_PICKFOLDERS) {
+    fd.setFileMode(QFileDialog::Directory);
+    options |= QFileDialog::ShowDirsOnly;
+  }
   fd.setOptions(options);
   QStringList filters;
   for (const std::string& f : dlg.GetQtFilters()) filters << QString::fromStdString(f);

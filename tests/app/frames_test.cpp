@@ -26,6 +26,13 @@ std::vector<std::string> MenuTitles(CMainFrame* main) {
   return titles;
 }
 
+// The top-level menu with that title, wherever the menu bar puts it.
+QMenu* MenuTitled(CMainFrame* main, const char* title) {
+  for (QAction* a : main->menuBar()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+
 std::vector<std::string> ItemTexts(QMenu* menu) {
   std::vector<std::string> texts;
   for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
@@ -35,7 +42,7 @@ std::vector<std::string> ItemTexts(QMenu* menu) {
 TEST_F(AppTest, TheMenuFollowsWhetherAPictureIsActive) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(MenuTitles(Main()),
-            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Tools", "&Window", "&Help"}));
+            (std::vector<std::string>{"&File", "&Edit", "&Canvas", "&View", "&Tools", "Te&xt", "&Window", "&Help"}));
   EXPECT_EQ(ItemTexts(Main()->menuBar()->actions()[0]->menu()),
             (std::vector<std::string>{"&New\tCtrl+N", "Load...\tCtrl+L", "&Open...\tCtrl+O", "&Close",
                                       "&Save\tCtrl+S", "Save &As...", "&Export as PNG...", "Propert&ies...",
@@ -186,7 +193,8 @@ TEST_F(AppTest, TheWindowMenuListsTheOpenWindows) {
   CChildFrame* first = Active();
   Command(ID_FILE_NEW);
   QTest::keyClick(View(), 'x');
-  QMenu* window = Main()->menuBar()->actions()[5]->menu();
+  QMenu* window = MenuTitled(Main(), "&Window");
+  ASSERT_NE(window, nullptr);
   emit window->aboutToShow();
   EXPECT_EQ(ItemTexts(window), (std::vector<std::string>{"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-",
                                                           "&1 Ansi1", "&2 Ansi2*"}));
