@@ -112,9 +112,15 @@ BOOL CBinaryFormat::SaveData(CByteStream& out, const CPicture& picture) {
   if (!sauce.present) return 1;
   CSauceRecord record = sauce;
   record.dataType = CSauceRecord::kBinaryText;
-  // Binary text keeps half the width; an odd width cannot be said, and no width is
-  // better than a wrong one.
-  record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+  // The size comes from the picture, never from what the record said before (a file
+  // converted or cropped carries another's). Binary text keeps half the width in
+  // FileType; a width that cannot be said there (odd, or past 510) goes in TInfo1 with
+  // the height in TInfo2, where readers of the type look for nothing.
+  const bool halfWidth = grid.width % 2 == 0 && grid.width <= 510;
+  record.fileType = halfWidth ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+  record.tInfo1 = halfWidth || grid.width > 0xFFFF ? 0 : static_cast<std::uint16_t>(grid.width);
+  record.tInfo2 = record.tInfo1 == 0 || grid.height > 0xFFFF ? 0 : static_cast<std::uint16_t>(grid.height);
+  record.tInfo3 = record.tInfo4 = 0;
   record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
   record.SetNonBlink(picture.iceColours);
   return WriteRecord(out, record);
