@@ -158,3 +158,8 @@ constexpr unsigned ID_BLOCK_MOVE_UP = 0x80A4;  // up, down, left, right in this 
 constexpr unsigned ID_BLOCK_MOVE_DOWN = 0x80A5;
 constexpr unsigned ID_BLOCK_MOVE_LEFT = 0x80A6;
 constexpr unsigned ID_BLOCK_MOVE_RIGHT = 0x80A7;
+
+// Lines and rectangles in single or double box lines that join what they meet; each
+// turns the other off, and chosen again turns itself off.
+constexpr unsigned ID_TOOL_BOX_SINGLE = 0x8220;
+constexpr unsigned ID_TOOL_BOX_DOUBLE = 0x8221;

@@ -115,7 +115,7 @@ BOOL CBinaryFormat::SaveData(CByteStream& out, const CPicture& picture) {
   // The size comes from the picture, never from what the record said before (a file
   // converted or cropped carries another's). Binary text keeps half the width in
   // FileType; a width that cannot be said there (odd, or past 510) goes in TInfo1 with
-  // the height in TInfo2, where readers of the type look for nothing.
+  // the height in TInfo2, where readers of the type look for nothing and Load finds it.
   const bool halfWidth = grid.width % 2 == 0 && grid.width <= 510;
   record.fileType = halfWidth ? static_cast<std::uint8_t>(grid.width / 2) : 0;
   record.tInfo1 = halfWidth || grid.width > 0xFFFF ? 0 : static_cast<std::uint16_t>(grid.width);
@@ -140,8 +140,10 @@ void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
 
 BOOL CBinaryFormat::LoadData(CFile& file, CByteStream& stream, std::vector<CPicture*>& pictures,
                              CScreenMode& screenMode) {
-  // A SAUCE record's width needs no question.
+  // A SAUCE record's width needs no question: FileType's, or for a width FileType cannot
+  // hold (odd, or past 510) the one this program writes in TInfo1.
   int rowLength = sauce.Width();
+  if (rowLength <= 0 && sauce.present && sauce.dataType == CSauceRecord::kBinaryText) rowLength = sauce.tInfo1;
   if (rowLength <= 0) {
     ChooseWidth(screenMode);
     rowLength = lastBinaryWidth;

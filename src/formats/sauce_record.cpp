@@ -120,8 +120,7 @@ std::vector<std::uint8_t> CSauceRecord::Encode() const {
 
 int CSauceRecord::Width() const {
   if (!present) return 0;
-  // A width FileType cannot hold (odd, or past 510) is kept in TInfo1.
-  if (dataType == kBinaryText) return fileType != 0 ? 2 * fileType : tInfo1;
+  if (dataType == kBinaryText) return 2 * fileType;
   if (dataType == kCharacter) return tInfo1;
   return 0;
 }

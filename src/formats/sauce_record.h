@@ -36,7 +36,7 @@ class CSauceRecord {
   std::vector<std::uint8_t> Encode() const;
 
   // The width the record gives for the picture's own data type, 0 when it gives none:
-  // TInfo1 for character data, twice FileType for binary text (TInfo1 when FileType is 0).
+  // TInfo1 for character data, twice FileType for binary text.
   int Width() const;
   bool NonBlink() const { return (flags & kNonBlink) != 0; }
   void SetNonBlink(bool nonBlink) {

@@ -3,6 +3,7 @@
 // tool, set its options and work on the block.
 
 #include <algorithm>
+#include <utility>
 
 #include "app_ids/resource_ids.h"
 #include "core/document_core.h"
@@ -121,6 +122,14 @@ void CCanvasView::RegisterToolCommands() {
     OnUpdateCommand(o.id, [this, option](CCmdUI* ui) {
       ui->Enable();
       ui->SetCheck(m_editor.*option ? 1 : 0);
+    });
+  }
+  for (const auto& [id, weight] : {std::pair{ID_TOOL_BOX_SINGLE, CBoxJoiner::kSingle},
+                                   std::pair{ID_TOOL_BOX_DOUBLE, CBoxJoiner::kDouble}}) {
+    OnCommand(id, [this, weight] { m_editor.boxLines = m_editor.boxLines == weight ? CBoxJoiner::kNone : weight; });
+    OnUpdateCommand(id, [this, weight](CCmdUI* ui) {
+      ui->Enable();
+      ui->SetCheck(m_editor.boxLines == weight ? 1 : 0);
     });
   }
   OnCommand(ID_NEXT_FKEY_SET, [this] { m_editor.NextFunctionKeySet(); });

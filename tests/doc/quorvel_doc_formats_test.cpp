@@ -141,9 +141,9 @@ TEST_F(DocTest, ABinarySaveSaysAnOddWidthAsAConversionDoes) {
   };
   const CSauceRecord saved = sauceOf("face.bin");
   const CSauceRecord converted = sauceOf("converted.bin");
-  EXPECT_EQ(saved.Width(), 79);
+  EXPECT_EQ(saved.tInfo1, 79);
   EXPECT_EQ(saved.tInfo2, 29);
-  EXPECT_EQ(converted.Width(), 79);
+  EXPECT_EQ(converted.tInfo1, 79);
   EXPECT_EQ(saved.Encode(), converted.Encode());
 
   CQuorvelDoc back;
