@@ -124,10 +124,7 @@ TEST_P(BoxLinesTest, JoinWhatTheyMeetAsOneUndoStep) {
   EXPECT_EQ(Shown(), c.after);
   EXPECT_TRUE(editor.Preview().IsEmpty());
   ExpectOnlyChangesSent();
-  ASSERT_TRUE(core.CanUndo());
-  core.Undo();
-  EXPECT_EQ(Shown(), c.before);
-  EXPECT_FALSE(core.CanUndo()) << "more than one step";
+  ExpectUndoneInOneStep();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxLinesTest, ::testing::Range<std::size_t>(0, Cases().size()));
