@@ -3,7 +3,6 @@
 // tool, set its options and work on the block.
 
 #include <algorithm>
-#include <utility>
 
 #include "app_ids/resource_ids.h"
 #include "core/document_core.h"
@@ -124,10 +123,15 @@ void CCanvasView::RegisterToolCommands() {
       ui->SetCheck(m_editor.*option ? 1 : 0);
     });
   }
-  for (const auto& [id, weight] : {std::pair{ID_TOOL_BOX_SINGLE, CBoxJoiner::kSingle},
-                                   std::pair{ID_TOOL_BOX_DOUBLE, CBoxJoiner::kDouble}}) {
-    OnCommand(id, [this, weight] { m_editor.boxLines = m_editor.boxLines == weight ? CBoxJoiner::kNone : weight; });
-    OnUpdateCommand(id, [this, weight](CCmdUI* ui) {
+  // Each kind of box lines turns the other off; chosen again it turns itself off.
+  const struct {
+    unsigned id;
+    CBoxJoiner::Weight weight;
+  } kinds[] = {{ID_TOOL_BOX_SINGLE, CBoxJoiner::kSingle}, {ID_TOOL_BOX_DOUBLE, CBoxJoiner::kDouble}};
+  for (const auto& b : kinds) {
+    const CBoxJoiner::Weight weight = b.weight;
+    OnCommand(b.id, [this, weight] { m_editor.boxLines = m_editor.boxLines == weight ? CBoxJoiner::kNone : weight; });
+    OnUpdateCommand(b.id, [this, weight](CCmdUI* ui) {
       ui->Enable();
       ui->SetCheck(m_editor.boxLines == weight ? 1 : 0);
     });
