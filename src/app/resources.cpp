@@ -81,6 +81,9 @@ MenuItemDef ToolsMenu() {
   items.push_back(Item(("&Filled" + ToolKeyText('G')).c_str(), ID_TOOL_FILLED));
   items.push_back(Item(("Half-Block &Pixels" + ToolKeyText('X')).c_str(), ID_TOOL_PIXELS));
   items.push_back(Item(("&Colours Only" + ToolKeyText('K')).c_str(), ID_TOOL_COLOURS_ONLY));
+  items.push_back(Item(("&Single Box Lines" + ToolKeyText('O')).c_str(), ID_TOOL_BOX_SINGLE));
+  // No key is left for it: Ctrl+Shift+W is Close.
+  items.push_back(Item("&Double Box Lines", ID_TOOL_BOX_DOUBLE));
   items.push_back(Separator());
   items.push_back(Item("Mirror &Left-Right", ID_MIRROR_HORIZONTAL));
   items.push_back(Item("Mirror &Top-Bottom", ID_MIRROR_VERTICAL));
@@ -194,6 +197,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl | kShift, Qt::Key_G), ID_TOOL_FILLED},
       {K(kCtrl | kShift, Qt::Key_X), ID_TOOL_PIXELS},
       {K(kCtrl | kShift, Qt::Key_K), ID_TOOL_COLOURS_ONLY},
+      {K(kCtrl | kShift, Qt::Key_O), ID_TOOL_BOX_SINGLE},
       {K(kCtrl | kShift, Qt::Key_N), ID_NEXT_FKEY_SET},
       {K(kCtrl | kShift, Qt::Key_V), ID_EDIT_PASTE_TRANSPARENT},
       {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL},
@@ -277,6 +281,8 @@ const StringDef kStrings[] = {
     {ID_TOOL_FILLED, "Draw rectangles and ellipses filled or as outlines\nFilled"},
     {ID_TOOL_PIXELS, "Draw lines, shapes and fills in half-block pixels, two to a cell\nHalf-Block Pixels"},
     {ID_TOOL_COLOURS_ONLY, "Fill by colours only, keeping the characters\nColours Only"},
+    {ID_TOOL_BOX_SINGLE, "Draw lines and rectangles in single box lines that join the lines they meet\nSingle Box Lines"},
+    {ID_TOOL_BOX_DOUBLE, "Draw lines and rectangles in double box lines that join the lines they meet\nDouble Box Lines"},
     {ID_MIRROR_HORIZONTAL, "Draw mirrored about the picture's upright centre line\nMirror Left-Right"},
     {ID_MIRROR_VERTICAL, "Draw mirrored about the picture's level centre line\nMirror Top-Bottom"},
     {ID_NEXT_FKEY_SET, "Give F1 to F12 the next set of characters\nNext F-Key Set"},

@@ -173,3 +173,7 @@ constexpr int IDC_BIG_OUTLINE = 0x8246;
 constexpr int IDC_BIG_PREVIEW = 0x8247;
 constexpr int IDC_BIG_NOTE = 0x8248;
 constexpr int IDC_BIG_FONT_INFO = 0x8249;
+// Lines and rectangles in single or double box lines that join what they meet; each
+// turns the other off, and chosen again turns itself off.
+constexpr unsigned ID_TOOL_BOX_SINGLE = 0x8220;
+constexpr unsigned ID_TOOL_BOX_DOUBLE = 0x8221;

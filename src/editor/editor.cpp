@@ -7,6 +7,7 @@
 #include "editor/function_key_sets.h"
 #include "editor/half_block_pixels.h"
 #include "editor/mirror_characters.h"
+#include "editor/shape_geometry.h"
 #include "editor/tool_list.h"
 #include "model/character_names.h"
 #include "model/cell_grid.h"
@@ -110,6 +111,8 @@ std::string CEditor::StatusText() const {
   if ((tool.uses & CToolDef::kFilled) != 0) options.push_back(filled ? "filled" : "outline");
   if ((tool.uses & CToolDef::kPixels) != 0 && pixels) options.push_back("pixels");
   if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly) options.push_back("colours only");
+  if ((tool.uses & CToolDef::kBoxLines) != 0 && boxLines != CBoxJoiner::kNone && !pixels)
+    options.push_back(boxLines == CBoxJoiner::kDouble ? "double box" : "single box");
   std::string text = tool.name;
   for (std::size_t i = 0; i < options.size(); ++i) text += (i == 0 ? ": " : ", ") + options[i];
   if (mirrorHorizontal || mirrorVertical)
@@ -191,6 +194,22 @@ void CEditor::Paint(int col, int row, const std::function<cell(cell)>& paint) {
       value = MakeCell(CellAttribute(value), ch);
     }
     m_pending.Set(p.col, p.row, value);
+  }
+}
+
+void CEditor::PaintBoxLine(int col, int row, int sides) {
+  const CCellGrid* grid = Grid();
+  if (grid == nullptr) return;
+  const auto swap = [](int bits, int a, int b) {
+    return (bits & ~(a | b)) | ((bits & a) != 0 ? b : 0) | ((bits & b) != 0 ? a : 0);
+  };
+  for (const Mirrored& p : MirrorPoints(col, row, grid->width, grid->height)) {
+    if (p.col < 0 || p.row < 0 || p.col >= grid->width || p.row >= grid->height) continue;
+    int mirrored = sides;
+    if (p.horizontal) mirrored = swap(mirrored, CShapeGeometry::kLeft, CShapeGeometry::kRight);
+    if (p.vertical) mirrored = swap(mirrored, CShapeGeometry::kUp, CShapeGeometry::kDown);
+    const int ch = CBoxJoiner::Join(CellCharacter(CellAt(p.col, p.row)), mirrored, boxLines);
+    m_pending.Set(p.col, p.row, MakeCell(Attribute(), ch));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cell_run.h"
+#include "editor/box_joiner.h"
 #include "editor/cell_change.h"
 #include "editor/draw_tool.h"
 #include "model/cell.h"
@@ -67,6 +68,9 @@ class CEditor {
   bool filled = false;       // rectangles and ellipses
   bool pixels = false;       // shapes and fills in half-block pixels
   bool coloursOnly = false;  // fills match and paint colours only
+  // Lines and rectangles in cells drawn in single or double box lines that join the box
+  // lines they meet, rather than in the current character.
+  CBoxJoiner::Weight boxLines = CBoxJoiner::kNone;
   bool mirrorHorizontal = false;
   bool mirrorVertical = false;
   int FunctionKeySet() const { return m_nKeySet; }
@@ -99,6 +103,10 @@ class CEditor {
   // paint(old) becomes the cell, and in mirror mode the mirrored cells too, with the
   // character mirrored where paint changed it.
   void Paint(int col, int row, const std::function<cell(cell)>& paint);
+  // A cell of a box line that joins its neighbours along the line on sides (the side
+  // bits of CShapeGeometry), joined to the box lines the cell shows, in the current
+  // colours; mirrored likewise, the sides with it.
+  void PaintBoxLine(int col, int row, int sides);
   // A half-block pixel (py counts half cells) in colour, mirrored likewise.
   void PaintPixel(int col, int py, int colour);
   // The flood fill from (col, row) (a pixel row with pixels), and its mirror images.

@@ -33,3 +33,9 @@ const char* const* CLineTool::Icon() { return kIcon; }
 void CLineTool::Shape(int x0, int y0, int x1, int y1, bool, const CShapeGeometry::Plot& plot) const {
   CShapeGeometry::Line(x0, y0, x1, y1, plot);
 }
+
+bool CLineTool::BoxShape(int x0, int y0, int x1, int y1, bool, const CShapeGeometry::Link& line,
+                         const CShapeGeometry::Plot&) const {
+  CShapeGeometry::BoxLine(x0, y0, x1, y1, line);
+  return true;
+}

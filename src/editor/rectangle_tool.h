@@ -9,4 +9,6 @@ class CRectangleTool : public CShapeTool {
 
  protected:
   void Shape(int x0, int y0, int x1, int y1, bool filled, const CShapeGeometry::Plot& plot) const override;
+  bool BoxShape(int x0, int y0, int x1, int y1, bool filled, const CShapeGeometry::Link& line,
+                const CShapeGeometry::Plot& inside) const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The shading brush: steps each cell of a stroke once through light, medium and dark
-// shade to the full block in the current colours, or back towards blank with Ctrl.
+// shade to the full block in the foreground colour, over the colour the cell shows (its
+// background, or the colour of its full block), or back towards it with Ctrl.
 
 #include <set>
 #include <utility>

@@ -23,6 +23,12 @@ void CShapeTool::Draw(CEditor& editor, const CToolPoint& to) {
     return;
   }
   const cell value = MakeCell(editor.Attribute(), editor.Character());
-  Shape(m_start.col, m_start.row, to.col, to.row, editor.filled,
-        [&editor, value](int x, int y) { editor.Paint(x, y, [value](cell) { return value; }); });
+  const CShapeGeometry::Plot plot = [&editor, value](int x, int y) {
+    editor.Paint(x, y, [value](cell) { return value; });
+  };
+  if (editor.boxLines != CBoxJoiner::kNone &&
+      BoxShape(m_start.col, m_start.row, to.col, to.row, editor.filled,
+               [&editor](int x, int y, int sides) { editor.PaintBoxLine(x, y, sides); }, plot))
+    return;
+  Shape(m_start.col, m_start.row, to.col, to.row, editor.filled, plot);
 }

@@ -10,7 +10,7 @@ class CDrawTool;
 
 struct CToolDef {
   // The options that change what the tool draws, named in the status bar with it.
-  enum Uses { kFilled = 1, kPixels = 2, kColoursOnly = 4 };
+  enum Uses { kFilled = 1, kPixels = 2, kColoursOnly = 4, kBoxLines = 8 };
   const char* name;
   const char* const* icon;  // XPM
   char key;                 // with Ctrl+Shift

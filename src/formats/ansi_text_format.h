@@ -3,11 +3,13 @@
 // (SGR), cursor moves, erasing, save and restore. Reading draws the text into a picture
 // as wide as SAUCE says (80 otherwise) that grows downward as the text needs; writing
 // gives the picture back as text with as few colour changes as it takes, one CR LF per
-// row, and a SAUCE record, so that the file reads back cell for cell.
+// row (full rows too, so that a reader of any width breaks the rows where they end), and
+// a SAUCE record, so that the file reads back cell for cell.
 //
 // Conventions of the files this reads: a character in the last column moves to the
-// start of the next row at once (a CR LF right after it then ends that new, empty row);
-// LF alone also returns to column 0; byte 26 ends the text.
+// start of the next row at once (a CR LF right after it then ends that new, empty row),
+// unless the record's height shows that the file ends every row with a line end, full
+// ones too; LF alone also returns to column 0; byte 26 ends the text.
 
 #include <cstdint>
 #include <vector>

@@ -112,9 +112,15 @@ BOOL CBinaryFormat::SaveData(CByteStream& out, const CPicture& picture) {
   if (!sauce.present) return 1;
   CSauceRecord record = sauce;
   record.dataType = CSauceRecord::kBinaryText;
-  // Binary text keeps half the width; an odd width cannot be said, and no width is
-  // better than a wrong one.
-  record.fileType = grid.width % 2 == 0 && grid.width <= 510 ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+  // The size comes from the picture, never from what the record said before (a file
+  // converted or cropped carries another's). Binary text keeps half the width in
+  // FileType; a width that cannot be said there (odd, or past 510) goes in TInfo1 with
+  // the height in TInfo2, where readers of the type look for nothing and Load finds it.
+  const bool halfWidth = grid.width % 2 == 0 && grid.width <= 510;
+  record.fileType = halfWidth ? static_cast<std::uint8_t>(grid.width / 2) : 0;
+  record.tInfo1 = halfWidth || grid.width > 0xFFFF ? 0 : static_cast<std::uint16_t>(grid.width);
+  record.tInfo2 = record.tInfo1 == 0 || grid.height > 0xFFFF ? 0 : static_cast<std::uint16_t>(grid.height);
+  record.tInfo3 = record.tInfo4 = 0;
   record.fileSize = static_cast<std::uint32_t>(2 * std::int64_t{grid.width} * grid.height);
   record.SetNonBlink(picture.iceColours);
   return WriteRecord(out, record);
@@ -134,8 +140,10 @@ void CBinaryFormat::ChooseWidth(CScreenMode& screenMode) {
 
 BOOL CBinaryFormat::LoadData(CFile& file, CByteStream& stream, std::vector<CPicture*>& pictures,
                              CScreenMode& screenMode) {
-  // A SAUCE record's width needs no question.
+  // A SAUCE record's width needs no question: FileType's, or for a width FileType cannot
+  // hold (odd, or past 510) the one this program writes in TInfo1.
   int rowLength = sauce.Width();
+  if (rowLength <= 0 && sauce.present && sauce.dataType == CSauceRecord::kBinaryText) rowLength = sauce.tInfo1;
   if (rowLength <= 0) {
     ChooseWidth(screenMode);
     rowLength = lastBinaryWidth;

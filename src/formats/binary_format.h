@@ -24,8 +24,8 @@ class CBinaryFormat : public CDescribedFormat {
 
  protected:
   // Save writes every cell of the first picture, then the SAUCE record when sauce.present
-  // (with the picture's mode as its non-blink flag); 0 when a full buffer could not be
-  // written.
+  // (with the picture's size and mode as its width fields and non-blink flag); 0 when a
+  // full buffer could not be written.
   BOOL SaveData(CByteStream& out, const CPicture& picture) override;
   // Load reads the file into the first picture (appending a new one when the list is
   // empty), which takes the file's size: W cells per row (SAUCE's width, else the one

@@ -123,6 +123,19 @@ void CCanvasView::RegisterToolCommands() {
       ui->SetCheck(m_editor.*option ? 1 : 0);
     });
   }
+  // Each kind of box lines turns the other off; chosen again it turns itself off.
+  const struct {
+    unsigned id;
+    CBoxJoiner::Weight weight;
+  } kinds[] = {{ID_TOOL_BOX_SINGLE, CBoxJoiner::kSingle}, {ID_TOOL_BOX_DOUBLE, CBoxJoiner::kDouble}};
+  for (const auto& b : kinds) {
+    const CBoxJoiner::Weight weight = b.weight;
+    OnCommand(b.id, [this, weight] { m_editor.boxLines = m_editor.boxLines == weight ? CBoxJoiner::kNone : weight; });
+    OnUpdateCommand(b.id, [this, weight](CCmdUI* ui) {
+      ui->Enable();
+      ui->SetCheck(m_editor.boxLines == weight ? 1 : 0);
+    });
+  }
   OnCommand(ID_NEXT_FKEY_SET, [this] { m_editor.NextFunctionKeySet(); });
   OnCommand(ID_SWAP_COLOURS, [this] { Editor().SwapColours(); });
   OnUpdateCommand(ID_INDICATOR_TOOL, [this](CCmdUI* ui) {

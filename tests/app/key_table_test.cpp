@@ -102,6 +102,7 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kCtrl | kShift, Qt::Key_G), ID_TOOL_FILLED, 0},
       {K(kCtrl | kShift, Qt::Key_X), ID_TOOL_PIXELS, 0},
       {K(kCtrl | kShift, Qt::Key_K), ID_TOOL_COLOURS_ONLY, 0},
+      {K(kCtrl | kShift, Qt::Key_O), ID_TOOL_BOX_SINGLE, 0},
       {K(kCtrl | kShift, Qt::Key_N), ID_NEXT_FKEY_SET, 0},
       {K(kCtrl | kShift, Qt::Key_V), ID_EDIT_PASTE_TRANSPARENT, 0},
       {K(kCtrl | kShift, Qt::Key_H), ID_BLOCK_FLIP_HORIZONTAL, 0},

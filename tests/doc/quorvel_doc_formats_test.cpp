@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "base/file.h"
 #include "core/format_registry.h"
+#include "core/picture_file.h"
 #include "doc_fixture.h"
 #include "formats/sauce_record.h"
 #include "framework/file_dialog.h"
@@ -108,6 +110,50 @@ TEST_F(DocTest, AHandMadeAnsiOpensAndSavesBackAsAnsi) {
     for (int y = 0; y < 2; ++y) EXPECT_EQ(back.GetPicture()->grid->GetCell(x, y), Grid().GetCell(x, y));
   EXPECT_EQ(back.Core().Sauce().author, "printf");
   EXPECT_EQ(back.Core().Sauce().tInfo1, 40);
+}
+
+// Save As .bin of a picture whose description the user filled in and that was cropped
+// to an odd width: the record says the width as a conversion of the same picture from
+// ANSI does, and the file opens again at that size without the width question.
+TEST_F(DocTest, ABinarySaveSaysAnOddWidthAsAConversionDoes) {
+  ASSERT_TRUE(doc.OnNewDocument());
+  for (int y = 0; y < 29; ++y)
+    for (int x = 0; x < 79; ++x) Grid().SetCell(x, y, MakeCell(0x1E, 'a' + (x + y) % 26));
+  doc.Core().Sauce().present = true;
+  doc.Core().Sauce().title = "Face";
+  const CDocumentCore::Extent extent = doc.Core().ContentExtent();
+  ASSERT_TRUE(doc.Core().ResizeKeeping(extent.width, extent.height));
+  ASSERT_EQ(Grid().width, 79);
+  ASSERT_TRUE(doc.OnSaveDocument(Path("face.ans")));
+  ASSERT_TRUE(doc.OnSaveDocument(Path("face.bin")));
+
+  // What --convert face.ans converted.bin does: the picture and record read, written.
+  PictureFile read;
+  ASSERT_TRUE(ReadPictureFile(Path("face.ans"), nullptr, TheScreenMode(), read).Ok());
+  ASSERT_TRUE(WritePictureFile(Path("converted.bin"), *read.picture, read.sauce, TheScreenMode()).Ok());
+
+  const auto sauceOf = [this](const char* name) {
+    CFile file;
+    CSauceRecord sauce;
+    EXPECT_TRUE(file.Open(Path(name), CFile::modeRead));
+    sauce.ReadFrom(file);
+    return sauce;
+  };
+  const CSauceRecord saved = sauceOf("face.bin");
+  const CSauceRecord converted = sauceOf("converted.bin");
+  EXPECT_EQ(saved.tInfo1, 79);
+  EXPECT_EQ(saved.tInfo2, 29);
+  EXPECT_EQ(converted.tInfo1, 79);
+  EXPECT_EQ(saved.Encode(), converted.Encode());
+
+  CQuorvelDoc back;
+  back.m_bAutoDelete = false;
+  ASSERT_TRUE(back.OnOpenDocument(Path("face.bin")));
+  EXPECT_TRUE(width.asked.empty());
+  EXPECT_EQ(back.GetPicture()->grid->width, 79);
+  EXPECT_EQ(back.GetPicture()->grid->height, 29);
+  EXPECT_EQ(back.GetPicture()->grid->GetCell(78, 28), Grid().GetCell(78, 28));
+  EXPECT_EQ(back.Core().Sauce().title, "Face");
 }
 
 // Beyond 64 Mi cells: a message naming the file and its size, no document on Open, and

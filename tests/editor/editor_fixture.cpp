@@ -121,3 +121,12 @@ void EditorTest::ExpectOnlyChangesSent() const {
         EXPECT_TRUE(sent.count({x, y})) << "changed cell not sent at " << x << "," << y;
       }
 }
+
+void EditorTest::ExpectUndoneInOneStep() {
+  ASSERT_TRUE(core.CanUndo());
+  core.Undo();
+  for (int y = 0; y < Grid().height; ++y)
+    for (int x = 0; x < Grid().width; ++x)
+      EXPECT_EQ(Grid().GetCell(x, y), m_before[static_cast<std::size_t>(y * Grid().width + x)]) << x << "," << y;
+  EXPECT_FALSE(core.CanUndo()) << "more than one step";
+}

@@ -56,6 +56,8 @@ class EditorTest : public ::testing::Test {
   // snapshot held there and shows what the picture holds now; and each cell that
   // changed was sent.
   void ExpectOnlyChangesSent() const;
+  // Undo takes the picture back to the snapshot, and there is no step before it.
+  void ExpectUndoneInOneStep();
   std::vector<cell> m_before;
 
   CEditorHost host;

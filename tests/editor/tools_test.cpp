@@ -177,6 +177,54 @@ TEST_F(EditorTest, BrushesChangeColoursOrCharactersAlone) {
   EXPECT_EQ(Grid().GetCell(1, 0), MakeCell(0x1E, 'x'));
 }
 
+// The shading brush shades from the colour the cell shows towards the brush's
+// foreground: over a solid block of another colour, or a coloured background, the shades
+// lie on that colour, each stroke one step. Where bit 7 blinks, a bright colour is no
+// background, so the shade is written the other way round.
+TEST_F(EditorTest, ShadingStartsFromTheCellsOwnColour) {
+  struct Case {
+    const char* name;
+    cell before;
+    int brush;
+    bool ice;
+    int strokes;
+    int modifiers;
+    std::vector<cell> after;  // after each stroke
+  };
+  const cell redBlock = MakeCell(0x04, 0xDB);
+  const cell brightRedBlock = MakeCell(0x0C, 0xDB);
+  const std::vector<Case> cases = {
+      {"over a red block", redBlock, 0x71, true, 4, 0,
+       {MakeCell(0x41, 0xB0), MakeCell(0x41, 0xB1), MakeCell(0x41, 0xB2), MakeCell(0x41, 0xDB)}},
+      {"over a blue background", MakeCell(0x17, ' '), 0x0E, true, 2, 0, {MakeCell(0x1E, 0xB0), MakeCell(0x1E, 0xB1)}},
+      {"back to the red block's colour", MakeCell(0x41, 0xB1), 0x01, true, 3, kToolCtrl,
+       {MakeCell(0x41, 0xB0), MakeCell(0x41, ' '), MakeCell(0x41, ' ')}},
+      {"back over a letter of other colours changes nothing", MakeCell(0x2E, 'A'), 0x01, true, 1, kToolCtrl,
+       {MakeCell(0x2E, 'A')}},
+      {"over a bright block with iCE colours", brightRedBlock, 0x01, true, 1, 0, {MakeCell(0xC1, 0xB0)}},
+      {"over a bright block where bit 7 blinks", brightRedBlock, 0x01, false, 4, 0,
+       {MakeCell(0x1C, 0xB2), MakeCell(0x1C, 0xB1), MakeCell(0x1C, 0xB0), MakeCell(0x41, 0xDB)}},
+      {"back to the bright block where bit 7 blinks", MakeCell(0x1C, 0xB2), 0x01, false, 1, kToolCtrl,
+       {brightRedBlock}},
+      {"bright over bright where bit 7 blinks: the dark ground", brightRedBlock, 0x09, false, 1, 0,
+       {MakeCell(0x49, 0xB0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({"."});
+    core.GetPicture()->iceColours = c.ice;
+    Grid().SetCell(0, 0, c.before);
+    Snapshot();
+    UseTool("Shading Brush");
+    editor.SetAttribute(c.brush);
+    for (int i = 0; i < c.strokes; ++i) {
+      Gesture({P(0, 0)}, c.modifiers);
+      EXPECT_EQ(Grid().GetCell(0, 0), c.after[static_cast<std::size_t>(i)]) << "stroke " << i + 1;
+    }
+    if (c.strokes == 1) ExpectOnlyChangesSent();
+  }
+}
+
 TEST_F(EditorTest, FillByColoursOnlyKeepsTheCharacters) {
   Load({"ab.", "..."});
   Grid().SetCell(2, 0, MakeCell(0x40, 'c'));  // another colour stops it

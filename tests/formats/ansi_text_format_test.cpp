@@ -186,6 +186,78 @@ TEST(AnsiWriteTest, RoundTripsCellForCell) {
   }
 }
 
+// Every row ends with one CR LF, full rows too, at every width: a reader of another
+// width breaks the rows where the picture does. The file still reads back cell for cell,
+// a full row followed by an empty one included, and so does a picture too tall for the
+// record to say its height.
+TEST(AnsiWriteTest, EveryRowEndsWithOneCrLf) {
+  for (const int width : {79, 80, 1, 132}) {
+    for (const int height : {29, 70000}) {
+      if (height > 29 && width > 1) continue;
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+      CScreenMode mode;
+      CPicture picture(mode, width, height);
+      CCellGrid& grid = *picture.grid;
+      for (int y = 0; y < height; ++y) {
+        // Full rows, a row with a short text, empty rows after full ones.
+        const int length = y % 4 == 3 ? 0 : y % 4 == 2 ? (width + 1) / 2 : width;
+        for (int x = 0; x < length; ++x) grid.SetCell(x, y, MakeCell(0x1E + y % 3, 'a' + (x + y) % 26));
+      }
+      const std::vector<std::uint8_t> bytes = Save(picture);
+      CMemoryFile file(bytes);
+      CSauceRecord sauce;
+      const std::string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(sauce.ReadFrom(file)));
+      std::size_t lineEnds = 0;
+      for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lineEnds;
+      EXPECT_EQ(lineEnds, static_cast<std::size_t>(height));
+      EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+
+      const Loaded back = Load(std::string(bytes.begin(), bytes.end()));
+      ASSERT_EQ(back.Grid().width, width);
+      ASSERT_EQ(back.Grid().height, height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(back.Grid().GetCell(x, y), grid.GetCell(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// The text of the files read before every row had its line end, and of other
+// programs, with the record's width and height: each reads as its rows were meant.
+TEST(AnsiReadTest, FullRowsReadAsTheirFileMeantThem) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int height;  // the record's, and the picture's
+    std::vector<Cell> cells;
+  };
+  const std::string full(4, 'x');
+  const std::vector<Case> cases = {
+      // As this program wrote them: no line end after a full row, CR LF for an empty one.
+      {"a full row, an empty row, text", full + "\r\nA\r\n", 3,
+       {{3, 0, MakeCell(7, 'x')}, {0, 1, kBlankCell}, {0, 2, MakeCell(7, 'A')}}},
+      {"full rows one after another", full + "yyyy" + "B\r\n", 3, {{0, 1, MakeCell(7, 'y')}, {0, 2, MakeCell(7, 'B')}}},
+      // Every row ended, as now and as other programs write them; colours between.
+      {"every row ended", full + "\r\n\x1b[31myyyy\x1b[0m\r\n\r\nB\r\n", 4,
+       {{3, 0, MakeCell(7, 'x')}, {3, 1, MakeCell(4, 'y')}, {0, 2, kBlankCell}, {0, 3, MakeCell(7, 'B')}}},
+      {"LF alone after a full row", full + "\nyyyy\n", 2, {{0, 1, MakeCell(7, 'y')}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSauceRecord sauce;
+    sauce.present = true;
+    sauce.dataType = CSauceRecord::kCharacter;
+    sauce.fileType = CSauceRecord::kAnsi;
+    sauce.tInfo1 = 4;
+    sauce.tInfo2 = static_cast<std::uint16_t>(c.height);
+    const std::vector<std::uint8_t> record = sauce.Encode();
+    const Loaded got = Load(c.text + std::string(record.begin(), record.end()));
+    EXPECT_EQ(got.Grid().width, 4);
+    EXPECT_EQ(got.Grid().height, c.height);
+    for (const Cell& want : c.cells)
+      EXPECT_EQ(got.Grid().GetCell(want.x, want.y), want.value) << "cell " << want.x << "," << want.y;
+  }
+}
+
 // As few colour changes as it takes, trailing black blanks left out, one CR LF per short
 // row, then the record: width, height and the non-blink flag of a new (iCE) picture.
 TEST(AnsiWriteTest, WritesMinimalColoursAndASauceRecord) {

@@ -226,6 +226,46 @@ TEST_F(BinaryFormatTest, SauceWidthIsUsedWithoutAskingAndKept) {
   EXPECT_EQ(plain.data.size(), 48u);
 }
 
+// The record's size comes from the picture, whatever the record said before (here the
+// ANSI width and height of the file it was converted from): half the width in FileType
+// where it fits, else the width and height in TInfo1 and TInfo2. Each reads back at its
+// width without a question.
+TEST_F(BinaryFormatTest, TheRecordSaysThePicturesOwnWidth) {
+  struct Case {
+    int width, height;
+    std::uint8_t fileType;
+    std::uint16_t tInfo1, tInfo2;
+  };
+  for (const Case& c : {Case{80, 3, 40, 0, 0}, Case{79, 29, 0, 79, 29}, Case{1, 2, 0, 1, 2}, Case{600, 2, 0, 600, 2}}) {
+    SCOPED_TRACE(c.width);
+    CPicture picture(mode, c.width, c.height);
+    picture.grid->SetCell(c.width - 1, c.height - 1, MakeCell(0x4E, 'z'));
+    CBinaryFormat writer;
+    writer.sauce.present = true;
+    writer.sauce.dataType = CSauceRecord::kCharacter;
+    writer.sauce.tInfo1 = 80;
+    writer.sauce.tInfo2 = 200;
+    writer.sauce.tInfo3 = 16;
+    std::vector<CPicture*> pictures{&picture};
+    CMemoryFile out;
+    ASSERT_EQ(writer.Save(out, pictures, mode), 1);
+
+    CMemoryFile in(out.data);
+    CScriptedWidthPrompt prompt;
+    CBinaryFormat reader(&prompt);
+    PictureList list;
+    ASSERT_EQ(reader.Load(in, list.pictures, mode), 1);
+    EXPECT_EQ(reader.sauce.fileType, c.fileType);
+    EXPECT_EQ(reader.sauce.tInfo1, c.tInfo1);
+    EXPECT_EQ(reader.sauce.tInfo2, c.tInfo2);
+    EXPECT_EQ(reader.sauce.tInfo3, 0);
+    EXPECT_TRUE(prompt.asked.empty());
+    ASSERT_EQ(list.pictures[0]->grid->width, c.width);
+    ASSERT_EQ(list.pictures[0]->grid->height, c.height);
+    EXPECT_EQ(list.pictures[0]->grid->GetCell(c.width - 1, c.height - 1), MakeCell(0x4E, 'z'));
+  }
+}
+
 TEST_F(BinaryFormatTest, ReadErrorKeepsTheCellsReadSoFar) {
   // Large enough to come in more than one run: the look for a SAUCE record, the first
   // run of rows, then the error. The cells read before it are the file's, the rest blank.

@@ -56,6 +56,33 @@ TEST_F(ToolsViewTest, AShapeShowsWhileDraggedAndIsMadeOnRelease) {
   EXPECT_EQ(Grid().GetCell(4, 1), kBlankCell);
 }
 
+// Single and Double Box Lines: each chooses its lines (and turns the other off), chosen
+// again it turns itself off; a rectangle dragged with the mouse over another's corner
+// joins it, and the status bar names the lines.
+TEST_F(ToolsViewTest, BoxLinesAreChosenByTheirCommandsAndJoinWhatTheMouseDrawsOver) {
+  Run(ID_TOOL_FIRST + 7);  // the rectangle
+  const auto drag = [this](int col0, int row0, int col1, int row1) {
+    const QPoint from(col0 * 8 + 1, row0 * 16 + 1), to(col1 * 8 + 1, row1 * 16 + 1);
+    QTest::mousePress(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    m_pView->OnMouseMove(MK_LBUTTON, to);
+    QTest::mouseRelease(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  };
+  Run(ID_TOOL_BOX_SINGLE);
+  EXPECT_EQ(m_pView->Editor().StatusText().substr(0, 29), "Rectangle: outline, single bo");
+  drag(0, 0, 3, 2);
+  Run(ID_TOOL_BOX_DOUBLE);
+  drag(3, 1, 6, 3);
+  const auto at = [this](int col, int row) { return CellCharacter(Grid().GetCell(col, row)); };
+  EXPECT_EQ(at(0, 0), 0xDA);  // ┌
+  EXPECT_EQ(at(3, 1), 0xCC);  // ╠: the double corner on the single side, which takes its weight
+  EXPECT_EQ(at(3, 2), 0xB6);  // ╢: the single bottom meeting the double side
+  EXPECT_EQ(at(6, 3), 0xBC);  // ╝
+  Run(ID_TOOL_BOX_DOUBLE);  // off again: the current character
+  EXPECT_EQ(m_pView->Editor().boxLines, CBoxJoiner::kNone);
+  drag(10, 0, 12, 1);
+  EXPECT_EQ(at(10, 0), m_pView->Editor().Character());
+}
+
 TEST_F(ToolsViewTest, AltClickTakesTheCellsCharacterAndColoursWithAnyTool) {
   Run(ID_TOOL_FIRST + 1);  // the pencil
   Grid().SetCell(5, 2, MakeCell(0x4E, 'q'));
