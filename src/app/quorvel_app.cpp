@@ -139,6 +139,9 @@ void CQuorvelApp::OpenWaitingHandedOverFiles() {
     }
     const std::vector<std::string> files = std::move(m_handedOver.front());
     m_handedOver.pop_front();
+    // First, as a main window coming back from the task bar gives the picture window
+    // that was active before it went there the focus again.
+    BringMainWindowToFront();
     if (files.empty()) {
       OnCmdMsg(ID_FILE_NEW, nullptr);
     } else {
@@ -146,7 +149,6 @@ void CQuorvelApp::OpenWaitingHandedOverFiles() {
         if (doc) CRunningEditor::Trace("opened " + doc->GetPathName());
       }
     }
-    BringMainWindowToFront();
   }
 }
 

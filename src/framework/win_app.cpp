@@ -127,9 +127,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
 CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
   for (CMultiDocTemplate* t : m_templates) {
     if (CDocument* doc = t->FindDocument(path)) {
-      // Already open: bring its window forward instead of opening it twice.
+      // Already open: bring its window forward instead of opening it twice. Its view
+      // takes the focus too, or a main window that is not active (another program's
+      // start or drop asked) gives it back to the window that had it when it next is.
       const auto frames = CMDIChildWnd::FramesOf(doc);
-      if (!frames.empty() && m_pMainWnd) m_pMainWnd->MDIActivate(frames.front());
+      if (!frames.empty() && m_pMainWnd) {
+        m_pMainWnd->MDIActivate(frames.front());
+        if (CView* view = frames.front()->GetActiveView()) view->setFocus();
+      }
       return doc;
     }
   }

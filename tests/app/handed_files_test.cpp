@@ -43,6 +43,8 @@ TEST_F(AppTest, FilesAStartHandsOverOpenAndBringTheEditorToTheFront) {
   EXPECT_EQ(Titles(Children()), (std::vector<QString>{"a.bin", "b.bin"}));
   EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{Path("absent.bin") + " was not found."});
   EXPECT_EQ(ShownTitle(Active()), "a.bin");  // open already: brought forward, not opened twice
+  // It keeps the keyboard once the window manager hands the main window back.
+  EXPECT_EQ(Main()->focusWidget(), View());
   EXPECT_FALSE(Main()->isMinimized());
   EXPECT_TRUE(Main()->isVisible());
 
