@@ -154,11 +154,9 @@ void CQuorvelApp::OpenWaitingHandedOverFiles() {
 
 void CQuorvelApp::BringMainWindowToFront() {
   if (!m_pMainWnd) return;
-  if (m_pMainWnd->isMinimized()) {
-    m_pMainWnd->showNormal();
-  } else {
-    m_pMainWnd->show();
-  }
+  // Back from the task bar as it went there: maximised stays so.
+  m_pMainWnd->setWindowState((m_pMainWnd->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  m_pMainWnd->show();
   m_pMainWnd->raise();
   m_pMainWnd->activateWindow();
 }

@@ -134,6 +134,22 @@ class InstanceSocketTest : public ::testing::Test {
     return result;
   }
 
+  // A start's request, taken: the files the editor is handed for it.
+  std::vector<std::string> Taken(const std::vector<std::string>& files) {
+    handed.clear();
+    EXPECT_EQ(HandOver(files), CInstanceHandOver::kHandedOver);
+    RunEventsUntil([&] { return !handed.empty(); });
+    return handed.empty() ? std::vector<std::string>{"(nothing)"} : handed.front();
+  }
+
+  // A connection that sends nothing of itself.
+  std::unique_ptr<QLocalSocket> Connect() {
+    auto client = std::make_unique<QLocalSocket>();
+    client->connectToServer(QString::fromStdString(address.SocketPath()));
+    EXPECT_TRUE(client->waitForConnected(5000));
+    return client;
+  }
+
   // A socket file with nobody behind it, as an editor that was killed leaves.
   void LeaveStaleSocket() {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -179,9 +195,7 @@ TEST_F(InstanceSocketTest, ASocketLeftByAnEditorThatEndedIsTakenOver) {
   LeaveStaleSocket();
   EXPECT_EQ(HandOver({"a.ans"}), CInstanceHandOver::kNoEditor);
   auto server = Serve();
-  EXPECT_EQ(HandOver({"a.ans"}), CInstanceHandOver::kHandedOver);
-  RunEventsUntil([&] { return !handed.empty(); });
-  EXPECT_EQ(handed, std::vector<std::vector<std::string>>{{"/w/a.ans"}});
+  EXPECT_EQ(Taken({"a.ans"}), std::vector<std::string>{"/w/a.ans"});
 }
 
 // A connection the running editor cannot use is closed without an answer, and opens nothing.
@@ -202,25 +216,21 @@ TEST_F(InstanceSocketTest, AConnectionThatSendsNoUsableRequestIsClosedUnanswered
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QLocalSocket client;
-    client.connectToServer(QString::fromStdString(address.SocketPath()));
-    ASSERT_TRUE(client.waitForConnected(5000));
-    client.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+    const auto client = Connect();
+    client->write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
     QByteArray answer;
     RunEventsUntil([&] {
-      if (client.state() == QLocalSocket::ConnectedState) client.waitForBytesWritten(0);
-      answer += client.readAll();
-      return client.state() == QLocalSocket::UnconnectedState;
+      if (client->state() == QLocalSocket::ConnectedState) client->waitForBytesWritten(0);
+      answer += client->readAll();
+      return client->state() == QLocalSocket::UnconnectedState;
     });
-    EXPECT_EQ(client.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(client->state(), QLocalSocket::UnconnectedState);
     EXPECT_TRUE(answer.isEmpty());
   }
   RunEventsUntil([] { return false; }, 100);
   EXPECT_TRUE(handed.empty());
   // The editor still takes a request that is whole.
-  EXPECT_EQ(HandOver({"/good.ans"}), CInstanceHandOver::kHandedOver);
-  RunEventsUntil([&] { return !handed.empty(); });
-  EXPECT_EQ(handed, std::vector<std::vector<std::string>>{{"/good.ans"}});
+  EXPECT_EQ(Taken({"/good.ans"}), std::vector<std::string>{"/good.ans"});
 }
 
 // However many connect and wait, the editor keeps only so many; once they go it takes
@@ -229,21 +239,15 @@ TEST_F(InstanceSocketTest, ConnectionsBeyondTheBoundAreClosedAtOnce) {
   CInstanceServer::s_nReadTimeoutMs = 60000;
   auto server = Serve();
   std::vector<std::unique_ptr<QLocalSocket>> waiting;
-  for (int i = 0; i < CInstanceServer::kMaxConnections; ++i) {
-    waiting.push_back(std::make_unique<QLocalSocket>());
-    waiting.back()->connectToServer(QString::fromStdString(address.SocketPath()));
-    ASSERT_TRUE(waiting.back()->waitForConnected(5000));
-  }
-  QLocalSocket extra;
-  extra.connectToServer(QString::fromStdString(address.SocketPath()));
-  ASSERT_TRUE(extra.waitForConnected(5000));
-  RunEventsUntil([&] { return extra.state() == QLocalSocket::UnconnectedState; });
-  EXPECT_EQ(extra.state(), QLocalSocket::UnconnectedState);
+  for (int i = 0; i < CInstanceServer::kMaxConnections; ++i) waiting.push_back(Connect());
+  const auto extra = Connect();
+  RunEventsUntil([&] { return extra->state() == QLocalSocket::UnconnectedState; });
+  EXPECT_EQ(extra->state(), QLocalSocket::UnconnectedState);
   for (const auto& socket : waiting) EXPECT_EQ(socket->state(), QLocalSocket::ConnectedState);
 
   waiting.clear();
   RunEventsUntil([] { return false; }, 200);
-  EXPECT_EQ(HandOver({"/after.ans"}), CInstanceHandOver::kHandedOver);
+  EXPECT_EQ(Taken({"/after.ans"}), std::vector<std::string>{"/after.ans"});
 }
 
 }  // namespace
