@@ -1,5 +1,7 @@
 #include "app/command_modes.h"
 
+#include <limits>
+
 #include "app/batch_mode.h"
 #include "app/editor_mode.h"
 #include "app/replay_mode.h"
@@ -15,8 +17,10 @@ int RunReplay(CCommandLine& line, int&, char**) { return RunReplayMode(line); }
 
 const std::vector<CommandModeDef>& CommandModes() {
   static const std::vector<CommandModeDef> modes = {
-      {CommandModeId::editor, nullptr, "[FILE]", 0, 1, {},
-       "starts the editor, with FILE open (a new picture without it)", false, RunEditorMode},
+      {CommandModeId::editor, nullptr, "[FILE...]", 0, std::numeric_limits<int>::max(), {"new-window"},
+       "starts the editor with each FILE open in a window of its own (a new picture without one); "
+       "when the editor already runs on this display, hands the files to it instead and ends",
+       false, RunEditorMode},
       {CommandModeId::exportPng, "export-png", "INPUT OUTPUT", 2, 2, {"width"},
        "writes the picture INPUT as the PNG image OUTPUT (8 x 16 pixels a cell)", true, RunBatch},
       {CommandModeId::convert, "convert", "INPUT OUTPUT", 2, 2, {"width"},
@@ -47,6 +51,7 @@ const std::vector<CommandOptionDef>& CommandOptions() {
       {"convert", nullptr, 0, 0, nullptr},
       {"serve", "PORT", 0, 65535, nullptr},
       {"replay", "FILE", 0, 0, nullptr},
+      {"new-window", nullptr, 0, 0, "start an editor of its own even when one already runs on this display"},
       {"width", "N", 1, 65535,
        "the width of a picture in binary cells without a SAUCE record (80 when not given)"},
       {"bind", "ADDRESS", 0, 0, "listen on this one address only"},

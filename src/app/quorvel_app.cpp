@@ -1,13 +1,17 @@
 #include "app/quorvel_app.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <vector>
 
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
+#include "app/file_drop_target.h"
+#include "app/instance_server.h"
 #include "app/main_frame.h"
 #include "app/play_session_dialog.h"
 #include "app/recovery_keeper.h"
+#include "app/running_editor.h"
 #include "app_ids/resource_ids.h"
 #include "app/resources.h"
 #include "core/format_registry.h"
@@ -26,7 +30,12 @@
 #include "session_record/session_record_reader.h"
 #include "view/canvas_view.h"
 
-CQuorvelApp::CQuorvelApp() {
+int CQuorvelApp::s_nHandOverRetryMs = 200;
+
+CQuorvelApp::CQuorvelApp()
+    : m_pDropTarget(std::make_unique<CFileDropTarget>([this](const std::vector<std::string>& paths) {
+        OpenDocumentFiles(paths);
+      })) {
   LoadQuorvelResources(m_resources);
   // The program's own Open replaces the framework's (a later handler wins).
   OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -39,6 +48,8 @@ CQuorvelApp::CQuorvelApp() {
     ui->Enable();
     ui->SetCheck(m_theme.IsDark() ? 1 : 0);
   });
+  m_handOverRetry.setSingleShot(true);
+  connect(&m_handOverRetry, &QTimer::timeout, this, [this] { OpenWaitingHandedOverFiles(); });
 }
 
 CQuorvelApp::~CQuorvelApp() {
@@ -73,6 +84,9 @@ BOOL CQuorvelApp::InitInstance() {
   }
   m_pMainWnd = frame;
   CWindowLayout::Restore(*frame, frame->m_wndToolBar, *GetSettings());
+  // Qt hands a drop on any widget inside (a picture window, its canvas, a panel) on to the
+  // nearest that takes drops: the main window, unless the widget takes them itself.
+  m_pDropTarget->Watch(frame);
 
   CCommandLineInfo info;
   ParseCommandLine(info);
@@ -80,6 +94,9 @@ BOOL CQuorvelApp::InitInstance() {
 
   frame->show();
   frame->update();
+  if (m_pInstanceServer) {
+    m_pInstanceServer->SetHandler([this](const std::vector<std::string>& files) { OpenHandedOverFiles(files); });
+  }
   m_pRecovery = std::make_unique<CRecoveryKeeper>(*this);
   m_pRecovery->Start(CRecoveryFolder::DefaultRoot());
   // Once the window is up, so the notice and the question stand over it rather than
@@ -108,9 +125,50 @@ void CQuorvelApp::TellIfFontIsMissing() {
 }
 
 int CQuorvelApp::ExitInstance() {
+  // A start from now on finds no editor to hand its files to, and runs its own.
+  m_pInstanceServer.reset();
   if (m_pRecovery) m_pRecovery->Leave();
   m_theme.Leave();
   return CWinApp::ExitInstance();
+}
+
+void CQuorvelApp::SetInstanceServer(std::unique_ptr<CInstanceServer> server) {
+  m_pInstanceServer = std::move(server);
+}
+
+void CQuorvelApp::OpenHandedOverFiles(const std::vector<std::string>& files) {
+  m_handedOver.push_back(files);
+  OpenWaitingHandedOverFiles();
+}
+
+void CQuorvelApp::OpenWaitingHandedOverFiles() {
+  while (!m_handedOver.empty()) {
+    if (QApplication::activeModalWidget()) {
+      m_handOverRetry.start(s_nHandOverRetryMs);
+      return;
+    }
+    const std::vector<std::string> files = std::move(m_handedOver.front());
+    m_handedOver.pop_front();
+    // First, as a main window coming back from the task bar gives the picture window
+    // that was active before it went there the focus again.
+    BringMainWindowToFront();
+    if (files.empty()) {
+      OnCmdMsg(ID_FILE_NEW, nullptr);
+    } else {
+      for (CDocument* doc : OpenDocumentFiles(files)) {
+        if (doc) CRunningEditor::Trace("opened " + doc->GetPathName());
+      }
+    }
+  }
+}
+
+void CQuorvelApp::BringMainWindowToFront() {
+  if (!m_pMainWnd) return;
+  // Back from the task bar as it went there: maximised stays so.
+  m_pMainWnd->setWindowState((m_pMainWnd->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  m_pMainWnd->show();
+  m_pMainWnd->raise();
+  m_pMainWnd->activateWindow();
 }
 
 void CQuorvelApp::OnFileOpen() {

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 
 #include "framework/cmd_ui.h"
 #include "framework/command_ids.h"
@@ -100,7 +101,7 @@ void CWinApp::AddDocTemplate(CMultiDocTemplate* tmpl) { m_templates.push_back(tm
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
   info.m_nShellCommand = m_commandLineFiles.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen;
-  info.m_strFileName = m_commandLineFiles.empty() ? std::string() : m_commandLineFiles.front();
+  info.m_fileNames = m_commandLineFiles;
 }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
@@ -113,8 +114,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
       for (CMultiDocTemplate* t : m_templates) after += t->GetDocuments().size();
       return after > before && m_pMainWnd != nullptr;
     }
-    case CCommandLineInfo::FileOpen:
-      return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+      const std::vector<CDocument*> docs = OpenDocumentFiles(info.m_fileNames);
+      return std::any_of(docs.begin(), docs.end(), [](CDocument* d) { return d != nullptr; });
+    }
     case CCommandLineInfo::FileNothing:
       return 1;
   }
@@ -124,14 +127,26 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
 CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
   for (CMultiDocTemplate* t : m_templates) {
     if (CDocument* doc = t->FindDocument(path)) {
-      // Already open: bring its window forward instead of opening it twice.
+      // Already open: bring its window forward instead of opening it twice. Its view
+      // takes the focus too, or a main window that is not active (another program's
+      // start or drop asked) gives it back to the window that had it when it next is.
       const auto frames = CMDIChildWnd::FramesOf(doc);
-      if (!frames.empty() && m_pMainWnd) m_pMainWnd->MDIActivate(frames.front());
+      if (!frames.empty() && m_pMainWnd) {
+        m_pMainWnd->MDIActivate(frames.front());
+        if (CView* view = frames.front()->GetActiveView()) view->setFocus();
+      }
       return doc;
     }
   }
   if (m_templates.empty()) return nullptr;
   return m_templates.front()->OpenDocumentFile(path);
+}
+
+std::vector<CDocument*> CWinApp::OpenDocumentFiles(const std::vector<std::string>& paths) {
+  std::vector<CDocument*> docs;
+  docs.reserve(paths.size());
+  for (const std::string& path : paths) docs.push_back(OpenDocumentFile(path));
+  return docs;
 }
 
 void CWinApp::OnFileNew() {

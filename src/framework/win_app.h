@@ -53,10 +53,10 @@ class CWinApp : public QObject, public CCmdTarget {
 
   CMDIFrameWnd* m_pMainWnd = nullptr;  // owned once InitInstance sets it
 
-  // New without a file, else open the first: whatever its name, a file found by the
+  // New without a file, else open them: whatever its name, a file found by the
   // program's parser is a file.
   void ParseCommandLine(CCommandLineInfo& info) const;
-  // New or open as asked; FALSE when that fails.
+  // New or open as asked; FALSE when no document came of it.
   BOOL ProcessShellCommand(CCommandLineInfo& info);
   // The files the program's command-line parser found, its options already read.
   void SetCommandLineFiles(std::vector<std::string> files) { m_commandLineFiles = std::move(files); }
@@ -64,6 +64,9 @@ class CWinApp : public QObject, public CCmdTarget {
   // An open document with that path is activated; otherwise a new one is opened through
   // the first template. Null on failure.
   virtual CDocument* OpenDocumentFile(const std::string& path);
+  // Each path through OpenDocumentFile, in order: one that fails has shown its message and
+  // the others still open. The document of each, null where it failed.
+  std::vector<CDocument*> OpenDocumentFiles(const std::vector<std::string>& paths);
 
   // The commands.
   void OnFileNew();

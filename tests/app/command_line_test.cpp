@@ -48,7 +48,9 @@ TEST(CommandLine, FindsTheModeItsFilesAndItsOptionsInAnyPosition) {
       {{}, O::kRun, M::editor, {}, ""},
       {{"pic.ans"}, O::kRun, M::editor, {"pic.ans"}, ""},
       {{"--", "--convert"}, O::kRun, M::editor, {"--convert"}, ""},  // a file of that name
-      {{"a.ans", "b.ans"}, O::kError, M::editor, {}, "the editor takes [FILE]; 2 files were given"},
+      {{"a.ans", "b.ans", "c.ans"}, O::kRun, M::editor, {"a.ans", "b.ans", "c.ans"}, ""},
+      {{"a.ans", "--new-window", "b.ans"}, O::kRun, M::editor, {"a.ans", "b.ans"}, ""},
+      {{"--convert", "a", "b", "--new-window"}, O::kError, M::convert, {}, "option '--new-window' needs the editor"},
       {{"--width", "3"}, O::kError, M::editor, {}, "option '--width' needs --export-png, --convert or --serve"},
       {{"--convert", "a.ans", "a.xb"}, O::kRun, M::convert, {"a.ans", "a.xb"}, ""},
       {{"a.ans", "--convert", "a.xb", "--width=6"}, O::kRun, M::convert, {"a.ans", "a.xb"}, ""},

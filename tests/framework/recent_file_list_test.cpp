@@ -44,7 +44,7 @@ TEST(RecentFileList, SurvivesAWriteAndARead) {
 }
 
 // The files are what the program's parser found, "--" and the options already read.
-TEST(CommandLine, NoArgumentIsNewAndOnePathIsOpen) {
+TEST(CommandLine, NoArgumentIsNewAndPathsAreOpen) {
   CWinApp app("Test");
   CCommandLineInfo info;
   app.ParseCommandLine(info);
@@ -52,11 +52,15 @@ TEST(CommandLine, NoArgumentIsNewAndOnePathIsOpen) {
   app.SetCommandLineFiles({"pic.bin"});
   app.ParseCommandLine(info);
   EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
-  EXPECT_EQ(info.m_strFileName, "pic.bin");
+  EXPECT_EQ(info.m_fileNames, std::vector<std::string>{"pic.bin"});
   app.SetCommandLineFiles({"-odd.bin"});
   app.ParseCommandLine(info);
   EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
-  EXPECT_EQ(info.m_strFileName, "-odd.bin");
+  EXPECT_EQ(info.m_fileNames, std::vector<std::string>{"-odd.bin"});
+  app.SetCommandLineFiles({"a.bin", "b.bin"});
+  app.ParseCommandLine(info);
+  EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+  EXPECT_EQ(info.m_fileNames, (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 
 }  // namespace

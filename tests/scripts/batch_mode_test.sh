@@ -42,7 +42,7 @@ run --export-png hand.ans hand.png 2> err.txt || fail "--export-png: $(cat err.t
 
 # Every mode of the table in --help, answered with no display.
 help=$(run --help) || fail "--help"
-for mode in "quorvel [FILE]" "quorvel --export-png" "quorvel --convert" "quorvel --serve PORT"; do
+for mode in "quorvel [FILE...]" "quorvel --export-png" "quorvel --convert" "quorvel --serve PORT"; do
   grep -qF -- "  $mode" <<< "$help" || fail "--help lacks $mode"
 done
 
