@@ -7,6 +7,7 @@
 
 #include "app/batch_mode.h"
 #include "app/command_line.h"
+#include "app/terminal_progress.h"
 #include "core/format_registry.h"
 #include "formats/sauce_record.h"
 #include "model/cell_grid.h"
@@ -97,9 +98,11 @@ int RunReplayMode(const CCommandLine& line, std::FILE* err) {
   }
   std::unique_ptr<CPicture> frame = PictureOf(reader.Display(), std::max(width, 1), std::max(height, 1));
   std::string error;
+  CTerminalProgress progress(err, "frame");
   const bool ok = CPngExport::WriteAnimatedFile(
       frames.size(),
       [&](std::size_t index, std::uint32_t& delayMs) -> const CCellGrid* {
+        progress.Show(index + 1, frames.size());
         const CCellGrid& now = player.At(frames[index].ms);
         frame->grid->Fill(7, 32);
         frame->grid->CopyBlock(0, 0, now, 0, 0, std::min(now.width, frame->grid->width),
@@ -108,6 +111,7 @@ int RunReplayMode(const CCommandLine& line, std::FILE* err) {
         return frame->grid.get();
       },
       *frame->font, *frame->palette, RenderStyle::Of(*frame), line.Value("export-apng"), error);
+  progress.Finish();
   if (!ok) {
     std::fprintf(err, "quorvel: %s\n", error.c_str());
     return 1;
