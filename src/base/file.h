@@ -9,6 +9,8 @@
 #include "base/file_exception.h"
 #include "base/types.h"
 
+class CProgress;
+
 class CFile {
  public:
   enum OpenFlags : unsigned {
@@ -49,10 +51,17 @@ class CFile {
   // The open file is a regular file (not a FIFO, a device or a socket).
   virtual bool IsRegularFile() const;
   const std::string& GetFilePath() const { return m_strFileName; }
+  // Told after every read and write from now on; when it answers false the call throws
+  // CFileException::cancelled. Null: none. Not owned.
+  void SetProgress(CProgress* progress) { m_pProgress = progress; }
 
  protected:
   [[noreturn]] void ThrowErrno(int osError) const;
 
   int m_fd = -1;
   std::string m_strFileName;
+
+ private:
+  void Report() const;
+  CProgress* m_pProgress = nullptr;
 };

@@ -79,6 +79,8 @@ const char* MessageTemplate(int cause) {
       return "%1 is on a read-only file system.";
     case CFileException::isFolder:
       return "%1 is a folder, not a picture file.";
+    case CFileException::cancelled:
+      return "The work on %1 was cancelled.";
     case CFileException::genericException:
     default:
       return "An unknown error occurred while accessing %1.";

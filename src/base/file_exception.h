@@ -25,6 +25,7 @@ class CFileException {
     notRegularFile = 15,  // a FIFO, a device or a socket where a file was expected
     readOnlyFileSystem = 16,
     isFolder = 17,  // a folder where a file was expected
+    cancelled = 18,  // the user stopped the work (see CProgress)
   };
 
   CFileException(int cause = none, int osError = 0, std::string fileName = {});

@@ -90,10 +90,12 @@ CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScre
 }
 
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode) {
+                             CScreenMode& screenMode, CProgress* progress) {
   CFileSaver saver(path);
   CFileException fileError;
   if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
+  // Cancelled, the save fails like any other: the previous file stays.
+  saver.GetFile().SetProgress(progress);
   std::unique_ptr<CFileFormat> format = CFormatRegistry::ForWriting(path).make(nullptr);
   format->sauce = sauce;
   format->sauce.SetNinePixel(picture.ninePixelColumns);

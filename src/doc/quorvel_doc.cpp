@@ -71,7 +71,9 @@ BOOL CQuorvelDoc::OnNewDocument() {
 BOOL CQuorvelDoc::OnOpenDocument(const std::string& path) {
   if (!CDocument::OnOpenDocument(path)) return 0;
   const CFileResult loaded = LoadPicture(path, CDocumentCore::Origin::kOpened);
-  if (!loaded.Ok()) AfxMessageBox(loaded.Message(), MB_OK | MB_ICONEXCLAMATION);
+  // The user who cancelled knows why it did not open.
+  if (!loaded.Ok() && loaded.Cause() != CFileException::cancelled)
+    AfxMessageBox(loaded.Message(), MB_OK | MB_ICONEXCLAMATION);
   return loaded.Ok() ? 1 : 0;
 }
 
@@ -79,6 +81,9 @@ CFileResult CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Ori
   CFile file;
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
+  // A large file shows how far it is read, and Cancel leaves every picture as it was.
+  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Reading " + path + "...", OwnWindow());
+  file.SetProgress(progress.get());
   return LoadPicture(file, origin);
 }
 
@@ -97,10 +102,12 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
-  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode())
+  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Saving " + path + "...", OwnWindow());
+  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), progress.get())
                                     : CFileResult::Refused("Failed to save document.");
   if (!saved.Ok()) {
-    AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
+    // Cancelled, the previous file is kept and the picture stays modified; nothing to say.
+    if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   SetModifiedFlag(false);

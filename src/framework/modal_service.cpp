@@ -22,6 +22,8 @@ CModalService* CModalService::Install(CModalService* service) {
   return previous;
 }
 
+std::unique_ptr<CProgress> CModalService::BeginProgress(const std::string&, QWidget*) { return nullptr; }
+
 int AfxMessageBox(const std::string& text, unsigned type, QWidget* owner) {
   const std::string caption = AfxGetApp() ? AfxGetApp()->GetAppName() : std::string("Quorvel");
   return CModalService::Get().MessageBox(text, caption, type, owner);

@@ -4,7 +4,10 @@
 // dialogs; tests install a CScriptedModalService that answers from a script and records
 // what was asked, so no test ever enters a real modal loop.
 
+#include <memory>
 #include <string>
+
+#include "base/progress.h"
 
 class CDialog;
 class CFileDialog;
@@ -44,6 +47,9 @@ class CModalService {
   virtual int RunPrintSetup(QPrinter& printer) = 0;
   // Print preview of view on printer; the preview draws with CView::PrintTo.
   virtual int RunPrintPreview(CView& view, QPrinter& printer) = 0;
+  // What shows long work (text says what) over owner, with Cancel, once it has taken a
+  // second; null shows nothing. It goes when the pointer goes.
+  virtual std::unique_ptr<CProgress> BeginProgress(const std::string& text, QWidget* owner);
 
   // The service in force; the real one unless a test installed another.
   static CModalService& Get();

@@ -19,6 +19,7 @@
 #include "framework/file_dialog.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/mdi_frame_wnd.h"
+#include "framework/progress_window.h"
 #include "framework/view.h"
 
 namespace {
@@ -174,6 +175,10 @@ int CQtModalService::RunPrintSetup(QPrinter& printer) {
     if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+std::unique_ptr<CProgress> CQtModalService::BeginProgress(const std::string& text, QWidget* owner) {
+  return std::make_unique<CProgressWindow>(QString::fromStdString(text), owner);
 }
 
 int CQtModalService::RunPrintPreview(CView& view, QPrinter& printer) {

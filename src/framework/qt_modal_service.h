@@ -13,4 +13,5 @@ class CQtModalService : public CModalService {
   int RunPrintDialog(QPrinter& printer) override;
   int RunPrintSetup(QPrinter& printer) override;
   int RunPrintPreview(CView& view, QPrinter& printer) override;
+  std::unique_ptr<CProgress> BeginProgress(const std::string& text, QWidget* owner) override;
 };

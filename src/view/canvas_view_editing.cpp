@@ -129,7 +129,7 @@ void CCanvasView::OnLoadPicture() {
   // Marked, sent whole while connected and repainted by the document.
   const CFileResult loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded);
   if (!loaded.Ok()) {
-    AfxMessageBox("Cannot load file!\n" + loaded.Message(), MB_OK);
+    if (loaded.Cause() != CFileException::cancelled) AfxMessageBox("Cannot load file!\n" + loaded.Message(), MB_OK);
     return;
   }
   // The file may have brought another size.

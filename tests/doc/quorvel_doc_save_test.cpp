@@ -225,3 +225,36 @@ TEST_F(DocTest, AReadOnlyFileIsRefusedOrKeepsItsMode) {
 }
 
 }  // namespace
+
+// Long work shows how far it has come, and Cancel stops it: a cancelled open opens
+// nothing, a cancelled load leaves the picture, a cancelled save keeps the previous file;
+// none of them shows an error box.
+TEST_F(DocTest, CancelledReadingAndSavingLeaveEverythingAsItWas) {
+  CQuorvelDoc doc;
+  doc.m_bAutoDelete = false;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.GetPicture()->grid->SetCell(0, 0, MakeCell(0x1E, 'A'));
+  const std::string path = Path("kept.xb");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  const QByteArray before = Read(path);
+  EXPECT_EQ(modal.ProgressTexts().back(), "Saving " + path + "...");
+
+  doc.GetPicture()->grid->SetCell(0, 0, MakeCell(0x1E, 'B'));
+  doc.SetModifiedFlag(true);
+  modal.CancelProgressAfter(0);
+  EXPECT_FALSE(doc.OnSaveDocument(path));
+  EXPECT_EQ(Read(path), before);
+  EXPECT_TRUE(doc.IsModified());
+
+  CQuorvelDoc opening;
+  opening.m_bAutoDelete = false;
+  modal.CancelProgressAfter(0);
+  EXPECT_FALSE(opening.OnOpenDocument(path));
+  EXPECT_EQ(modal.ProgressTexts().back(), "Reading " + path + "...");
+
+  modal.CancelProgressAfter(0);
+  const CFileResult loaded = doc.LoadPicture(path, CDocumentCore::Origin::kLoaded);
+  EXPECT_EQ(loaded.Cause(), CFileException::cancelled);
+  EXPECT_EQ(doc.GetPicture()->grid->GetCell(0, 0), MakeCell(0x1E, 'B'));
+  EXPECT_TRUE(modal.MessageTexts().empty()) << ::testing::PrintToString(modal.MessageTexts());
+}

@@ -116,3 +116,24 @@ int CScriptedModalService::RunPrintPreview(CView& view, QPrinter& printer) {
   m_shown.push_back({Shown::printPreview, {}, {}, 0, answer});
   return answer;
 }
+
+namespace {
+
+// Goes on, or stops after a number of reports as the user's Cancel would.
+class CScriptedProgress : public CProgress {
+ public:
+  explicit CScriptedProgress(int cancelAfter) : m_nLeft(cancelAfter) {}
+  bool Continue(std::uint64_t, std::uint64_t) override { return m_nLeft < 0 || m_nLeft-- > 0; }
+
+ private:
+  int m_nLeft;
+};
+
+}  // namespace
+
+std::unique_ptr<CProgress> CScriptedModalService::BeginProgress(const std::string& text, QWidget*) {
+  m_progressTexts.push_back(text);
+  const int cancelAfter = m_nCancelAfter;
+  m_nCancelAfter = -1;
+  return std::make_unique<CScriptedProgress>(cancelAfter);
+}

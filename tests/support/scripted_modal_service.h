@@ -46,6 +46,11 @@ class CScriptedModalService : public CModalService {
   // The script may change the printer as the user would in the dialog.
   void QueuePrintAnswer(PrinterScript script);
 
+  // The next long work is cancelled once it has reported progress that many times.
+  void CancelProgressAfter(int reports) { m_nCancelAfter = reports; }
+  // What every long work said it was doing, in order (progress is no box: not in GetShown).
+  const std::vector<std::string>& ProgressTexts() const { return m_progressTexts; }
+
   const std::vector<Shown>& GetShown() const { return m_shown; }
   std::vector<std::string> MessageTexts() const;
   void Clear() { m_shown.clear(); }
@@ -57,6 +62,7 @@ class CScriptedModalService : public CModalService {
   int RunPrintDialog(QPrinter& printer) override;
   int RunPrintSetup(QPrinter& printer) override;
   int RunPrintPreview(CView& view, QPrinter& printer) override;
+  std::unique_ptr<CProgress> BeginProgress(const std::string& text, QWidget* owner) override;
 
  private:
   CModalService* m_pPrevious;
@@ -65,4 +71,6 @@ class CScriptedModalService : public CModalService {
   std::deque<DialogScript> m_dialogScripts;
   std::deque<PrinterScript> m_printScripts;
   std::vector<Shown> m_shown;
+  std::vector<std::string> m_progressTexts;
+  int m_nCancelAfter = -1;
 };
