@@ -1,11 +1,10 @@
 // The PNG export: a well-formed image (signature, chunks and their CRCs, one IDAT stream)
-// whose every pixel is the picture's, checked by decoding it here with zlib, and by Qt's
-// own reader.
+// whose every pixel is the picture's, checked by decoding it with the tests' own reader,
+// and by Qt's.
 
 #include "view_renderer/png_export.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,68 +22,20 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
+#include "support/png_decoder.h"
 #include "support/temp_dir.h"
 #include "support/read_whole_file.h"
 #include "view_renderer/canvas_renderer.h"
 
 namespace {
 
-std::uint32_t BigEndian(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+::testing::AssertionResult Decode(const std::vector<std::uint8_t>& png, DecodedPng& out) {
+  const std::string error = DecodePng(png, out);
+  if (error.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error;
 }
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::string> chunks;   // types in order
-  std::vector<std::uint8_t> pixels;  // red, green, blue, line after line
-};
-
-// A strict little reader of what the export writes: 8-bit RGB, no interlace, filter 0.
-::testing::AssertionResult Decode(const std::vector<std::uint8_t>& png, Decoded& out) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 8 || !std::equal(kSignature, kSignature + 8, png.begin()))
-    return ::testing::AssertionFailure() << "no PNG signature";
-  std::vector<std::uint8_t> idat;
-  std::size_t at = 8;
-  while (at + 12 <= png.size()) {
-    const std::uint32_t length = BigEndian(&png[at]);
-    if (at + 12 + length > png.size()) return ::testing::AssertionFailure() << "chunk past the end";
-    const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
-    const std::uint8_t* data = &png[at + 8];
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], 4 + length);
-    if (crc != BigEndian(data + length)) return ::testing::AssertionFailure() << type << ": bad CRC";
-    out.chunks.push_back(type);
-    if (type == "IHDR") {
-      if (length != 13) return ::testing::AssertionFailure() << "IHDR of " << length << " bytes";
-      out.width = static_cast<int>(BigEndian(data));
-      out.height = static_cast<int>(BigEndian(data + 4));
-      if (data[8] != 8 || data[9] != 2 || data[10] != 0 || data[11] != 0 || data[12] != 0)
-        return ::testing::AssertionFailure() << "not 8-bit RGB without interlace";
-    } else if (type == "IDAT") {
-      idat.insert(idat.end(), data, data + length);
-    }
-    at += 12 + length;
-  }
-  if (at != png.size()) return ::testing::AssertionFailure() << "bytes after the last chunk";
-  const std::size_t line = 1 + 3 * static_cast<std::size_t>(out.width);
-  std::vector<std::uint8_t> raw(line * static_cast<std::size_t>(out.height) + 1);
-  uLongf rawSize = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &rawSize, idat.data(), static_cast<uLong>(idat.size())) != Z_OK)
-    return ::testing::AssertionFailure() << "IDAT does not inflate";
-  if (rawSize != line * static_cast<std::size_t>(out.height))
-    return ::testing::AssertionFailure() << "IDAT holds " << rawSize << " bytes, not " << line * out.height;
-  for (int y = 0; y < out.height; ++y) {
-    if (raw[y * line] != 0) return ::testing::AssertionFailure() << "line " << y << " has filter " << int(raw[y * line]);
-    out.pixels.insert(out.pixels.end(), raw.begin() + y * line + 1, raw.begin() + (y + 1) * line);
-  }
-  return ::testing::AssertionSuccess();
-}
-
-std::uint32_t PixelOf(const Decoded& d, int x, int y) {
-  const std::uint8_t* p = &d.pixels[3 * (static_cast<std::size_t>(y) * d.width + x)];
-  return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-}
+std::uint32_t PixelOf(const DecodedPng& d, int x, int y) { return d.PixelAt(x, y); }
 
 // A picture of 2 x 1 cells with a font and colours of the test's own, so the expected
 // image is known pixel by pixel without the font file.
@@ -114,7 +65,7 @@ class PngExportTest : public ::testing::Test {
 
 TEST_F(PngExportTest, ATwoByOnePictureIsItsPixelsExactly) {
   const std::vector<std::uint8_t> png = CPngExport::Encode(picture);
-  Decoded d;
+  DecodedPng d;
   ASSERT_TRUE(Decode(png, d));
   EXPECT_EQ(d.chunks.front(), "IHDR");
   EXPECT_EQ(d.chunks.back(), "IEND");
@@ -142,7 +93,7 @@ TEST_F(PngExportTest, TheImageFollowsThePicturesDisplayOptions) {
   picture.iceColours = false;
   picture.ninePixelColumns = true;
   picture.legacyAspect = true;
-  Decoded d;
+  DecodedPng d;
   ASSERT_TRUE(Decode(CPngExport::Encode(picture), d));
   ASSERT_EQ(d.width, 2 * 9);
   ASSERT_EQ(d.height, 22);
@@ -168,7 +119,7 @@ TEST(PngExportBandsTest, ALargePictureIsDrawnInBandsThatJoinExactly) {
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 1000; ++x) picture.grid->SetCell(x, y, MakeCell((x * 3 + y * 5 + 1) & 0xFF, (x + 7 * y) & 0xFF));
   const std::vector<std::uint8_t> png = CPngExport::Encode(picture);
-  Decoded d;
+  DecodedPng d;
   ASSERT_TRUE(Decode(png, d));
   ASSERT_EQ(d.width, 8000);
   ASSERT_EQ(d.height, 23 * 16);
