@@ -1,7 +1,5 @@
 #include "view_renderer/png_export.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "base/file.h"

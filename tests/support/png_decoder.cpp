@@ -81,6 +81,7 @@ void Composite(const DecodedPng& png, const std::vector<std::uint32_t>& pixels, 
   for (std::uint32_t j = 0; j < frame.height; ++j)
     for (std::uint32_t i = 0; i < frame.width; ++i) {
       const std::uint32_t p = pixels[j * frame.width + i];
+      if ((p >> 24) == 0) ++frame.transparentPixels;
       std::uint32_t& under = frame.canvas[(frame.y + j) * static_cast<std::uint32_t>(png.width) + frame.x + i];
       // Every alpha the export writes is 0 or 255.
       if (!frame.over || (p >> 24) != 0) under = p;

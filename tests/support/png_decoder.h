@@ -14,6 +14,7 @@ struct DecodedPng {
     std::uint32_t width = 0, height = 0, x = 0, y = 0;
     std::uint32_t delayMs = 0;
     bool over = false;
+    std::size_t transparentPixels = 0;  // of the frame's own
     // The whole canvas once the frame is drawn: 0xAARRGGBB, line after line.
     std::vector<std::uint32_t> canvas;
   };
