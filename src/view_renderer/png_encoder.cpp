@@ -14,8 +14,8 @@ const char kCompressFailed[] = "The image could not be compressed.";
 constexpr std::uint8_t kRgb = 2;
 constexpr std::uint8_t kIndexed = 3;
 
-// count entries of Depth bits into bytes, the leftmost in the high bits; blocks of a
-// fixed count first, which the compiler turns into vector instructions.
+// Packs count entries of Depth bits into bytes, the leftmost in the high bits; blocks
+// of a fixed count first, which the compiler turns into vector instructions.
 template <int Depth>
 void PackBits(const std::uint8_t* __restrict entries, int count, std::uint8_t* __restrict out) {
   constexpr int kPerByte = 8 / Depth;

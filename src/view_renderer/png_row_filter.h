@@ -1,8 +1,8 @@
 #pragma once
-// The filter of each line of a PNG image, chosen line by line: of None, Sub, Up, Average
-// and Paeth, the one whose bytes, read as signed, add up to the least in magnitude (the
-// usual rule: small values compress best). A line the same as the one above takes Up at
-// once, which makes it all zeros.
+// The filter of each line of an RGB PNG image, chosen line by line: of None, Sub, Up,
+// Average and Paeth, the one whose bytes, read as signed, add up to the least in
+// magnitude (the usual rule: small values compress best). A line the same as the one
+// above takes Up at once, which makes it all zeros.
 
 #include <cstddef>
 #include <cstdint>
