@@ -1,8 +1,6 @@
 #include "app/replay_mode.h"
 
-#include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
 
 #include "app/batch_mode.h"
@@ -14,10 +12,9 @@
 #include "model/picture.h"
 #include "model/screen_mode.h"
 #include "records/records.h"
-#include "records/whole_records.h"
-#include "session_record/session_frames.h"
 #include "session_record/session_player.h"
 #include "session_record/session_record_reader.h"
+#include "session_record/session_timelapse.h"
 #include "view_renderer/png_export.h"
 
 namespace {
@@ -33,20 +30,6 @@ std::unique_ptr<CPicture> PictureOf(const SessionDisplay& display, int width, in
   picture->ninePixelColumns = display.ninePixelColumns;
   picture->legacyAspect = display.legacyAspect;
   return picture;
-}
-
-// The largest width and the largest height the picture takes in the record: a resize is
-// a picture entry, whose REC_SIZE comes first.
-std::pair<int, int> LargestSize(const CSessionRecordReader& reader) {
-  std::pair<int, int> size{0, 0};
-  for (const CSessionRecordReader::Entry& entry : reader.Entries()) {
-    if (entry.kind != SessionRecord::Kind::picture || entry.size < kSizeRecordBytes ||
-        RecordInt(entry.records) != REC_SIZE)
-      continue;
-    size.first = std::max(size.first, RecordInt(entry.records + kTagBytes));
-    size.second = std::max(size.second, RecordInt(entry.records + kTagBytes + kIntBytes));
-  }
-  return size;
 }
 
 }  // namespace
@@ -85,32 +68,26 @@ int RunReplayMode(const CCommandLine& line, std::FILE* err) {
     return WritePictureOutput(*picture, CSauceRecord(), output, CFormatRegistry::ExtensionOf(output) == "png", err);
   }
 
-  const std::vector<SessionFrame> frames =
-      CSessionFrames::Plan(player.Moments(), static_cast<unsigned>(line.Number("speed", kDefaultSpeed)),
-                           static_cast<std::size_t>(line.Number("max-frames", kDefaultMaxFrames)));
-  // Every frame is drawn on the largest size the picture takes, from the top-left corner:
-  // the animation grows and shrinks with the picture.
-  const auto [width, height] = LargestSize(reader);
+  CSessionTimelapse timelapse(reader, static_cast<unsigned>(line.Number("speed", kDefaultSpeed)),
+                              static_cast<std::size_t>(line.Number("max-frames", kDefaultMaxFrames)));
+  const int width = timelapse.Width();
+  const int height = timelapse.Height();
   if (!IsAcceptablePictureSize(width, height)) {
     std::fprintf(err, "quorvel: %s: the picture's sizes (up to %d x %d cells) do not fit one animation\n",
                  line.Value("replay").c_str(), width, height);
     return 1;
   }
-  std::unique_ptr<CPicture> frame = PictureOf(reader.Display(), std::max(width, 1), std::max(height, 1));
+  // The frames are drawn in the picture's font and palette, as the record shows them.
+  std::unique_ptr<CPicture> shown = PictureOf(reader.Display(), 1, 1);
   std::string error;
   CTerminalProgress progress(err, "frame");
   const bool ok = CPngExport::WriteAnimatedFile(
-      frames.size(),
+      timelapse.Frames(),
       [&](std::size_t index, std::uint32_t& delayMs) -> const CCellGrid* {
-        progress.Show(index + 1, frames.size());
-        const CCellGrid& now = player.At(frames[index].ms);
-        frame->grid->Fill(7, 32);
-        frame->grid->CopyBlock(0, 0, now, 0, 0, std::min(now.width, frame->grid->width),
-                               std::min(now.height, frame->grid->height));
-        delayMs = frames[index].delayMs;
-        return frame->grid.get();
+        progress.Show(index + 1, timelapse.Frames());
+        return &timelapse.Frame(index, delayMs);
       },
-      *frame->font, *frame->palette, RenderStyle::Of(*frame), line.Value("export-apng"), error);
+      *shown->font, *shown->palette, RenderStyle::Of(*shown), line.Value("export-apng"), error);
   progress.Finish();
   if (!ok) {
     std::fprintf(err, "quorvel: %s\n", error.c_str());

@@ -2,8 +2,8 @@
 // A picture as a PNG image: every cell drawn by the canvas renderer with the picture's
 // own font, palette and display options (letter spacing, aspect, blinking characters
 // shown), no cursor, unzoomed (8 x 16 pixels per cell with the usual font and options),
-// 8-bit RGB. Plain code with zlib, so the editor's File > Export
-// as PNG... and the command line's --export-png (which has no display) share it.
+// indexed with the colours the picture shows. Plain code with zlib, so the editor's File >
+// Export as PNG... and the command line's --export-png (which has no display) share it.
 //
 // The picture is drawn and compressed a band of rows at a time, so even the largest
 // picture a file may give needs only a few megabytes while it is written.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "view_renderer/pixel_rect.h"
+#include "view_renderer/png_chunk.h"
 #include "view_renderer/render_style.h"
 
 class CCellGrid;
@@ -25,7 +26,7 @@ class CTextPalette;
 class CPngExport {
  public:
   // Takes the next bytes of the image; false stops the export.
-  using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+  using Sink = PngSink;
 
   // Hands the whole image to sink, first byte to last. false, with error set, when the
   // picture has no pixels, zlib fails or sink refuses.
@@ -36,7 +37,8 @@ class CPngExport {
   // The grid of frame index, and how long it shows (thousandths of a second, at most 65535).
   using FrameSource = std::function<const CCellGrid*(std::size_t index, std::uint32_t& delayMs)>;
   // An animated PNG of frames grids of one size, asked for in order, in style; each frame
-  // after the first holds only the cells that changed. A viewer without animation shows
+  // after the first holds only the cells that changed, drawn over the frame before with
+  // the others transparent. A viewer without animation shows
   // the first; a single frame is a plain PNG. false, with error set, as Write.
   static bool WriteAnimated(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
                             const CTextPalette& palette, const RenderStyle& style, const Sink& sink,

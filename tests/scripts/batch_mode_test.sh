@@ -70,7 +70,8 @@ grep -q "not a regular file" err.txt || fail "a FIFO to serve: $(cat err.txt)"
 # The file's own cause reaches the message: a write past the size limit the shell sets
 # fails as a full disk does (the signal it would send is ignored, so the write reports
 # EFBIG), for --convert as for --export-png, and the old output stays whole.
-printf 'A\007%.0s' {1..16000} > big.bin
+# Varied cells, so that even the image of them is far past the limit.
+LC_ALL=C awk 'BEGIN { for (i = 0; i < 16000; i++) printf "%c%c", 33 + (i * 37) % 90, 1 + (i * 11) % 126 }' > big.bin
 run --convert --width 80 big.bin big.xb 2> err.txt || fail "--convert to big.xb: $(cat err.txt)"
 printf 'old' > out.bin
 for out in out.bin out.png; do

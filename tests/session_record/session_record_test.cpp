@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "view_renderer/png_export.h"
 #include "support/same_cells.h"
 #include "support/session_record_bytes.h"
+#include "support/png_decoder.h"
 
 namespace {
 
@@ -323,14 +323,6 @@ std::vector<std::pair<std::string, Bytes>> Chunks(const Bytes& png) {
   return chunks;
 }
 
-Bytes Inflate(const Bytes& data) {
-  Bytes out(1 << 20);
-  uLongf size = out.size();
-  EXPECT_EQ(uncompress(out.data(), &size, data.data(), data.size()), Z_OK);
-  out.resize(size);
-  return out;
-}
-
 TEST(SessionRecord, TheAnimationsLastFrameIsTheServersFinalPicture) {
   RecordedSession session;
   CSessionRecordReader reader;
@@ -358,7 +350,6 @@ TEST(SessionRecord, TheAnimationsLastFrameIsTheServersFinalPicture) {
   // each drawn over what the frames before left.
   struct Frame {
     std::uint32_t width, height, x, y;
-    Bytes data;
   };
   std::vector<Frame> shown;
   std::uint32_t expectSequence = 0;
@@ -369,12 +360,10 @@ TEST(SessionRecord, TheAnimationsLastFrameIsTheServersFinalPicture) {
     if (type == "acTL") frameCount = BigEndian(data.data());
     if (type == "fcTL") {
       EXPECT_EQ(BigEndian(data.data()), expectSequence++);
-      shown.push_back({BigEndian(&data[4]), BigEndian(&data[8]), BigEndian(&data[12]), BigEndian(&data[16]), {}});
+      shown.push_back({BigEndian(&data[4]), BigEndian(&data[8]), BigEndian(&data[12]), BigEndian(&data[16])});
     }
-    if (type == "IDAT" && !shown.empty()) shown.back().data.insert(shown.back().data.end(), data.begin(), data.end());
     if (type == "fdAT") {
       EXPECT_EQ(BigEndian(data.data()), expectSequence++);
-      shown.back().data.insert(shown.back().data.end(), data.begin() + 4, data.end());
     }
   }
   ASSERT_GT(frames.size(), 1u);
@@ -382,20 +371,11 @@ TEST(SessionRecord, TheAnimationsLastFrameIsTheServersFinalPicture) {
   ASSERT_EQ(shown.size(), frames.size());
   EXPECT_LT(shown.back().width, imageWidth);  // a later frame holds only what changed
   picture.grid->CopyFrom(*session.after.back());
-  Bytes still;
-  for (const auto& [type, data] : Chunks(CPngExport::Encode(picture)))
-    if (type == "IDAT") still.insert(still.end(), data.begin(), data.end());
-  const Bytes want = Inflate(still);  // lines of a filter byte and RGB pixels
-  const std::size_t line = 1 + 3 * std::size_t{imageWidth};
-  Bytes canvas(want.size(), 0);
-  for (const Frame& f : shown) {
-    const Bytes pixels = Inflate(f.data);
-    const std::size_t frameLine = 1 + 3 * std::size_t{f.width};
-    ASSERT_EQ(pixels.size(), frameLine * f.height);
-    for (std::uint32_t j = 0; j < f.height; ++j)
-      std::memcpy(&canvas[(f.y + j) * line + 1 + 3 * f.x], &pixels[j * frameLine + 1], 3 * std::size_t{f.width});
-  }
-  EXPECT_EQ(canvas, want);
+  DecodedPng still, animation;
+  ASSERT_EQ(DecodePng(CPngExport::Encode(picture), still), "");
+  ASSERT_EQ(DecodePng(apng, animation), "");
+  ASSERT_EQ(animation.frames.size(), shown.size());
+  EXPECT_EQ(animation.frames.back().canvas, still.frames.front().canvas);
 }
 
 }  // namespace

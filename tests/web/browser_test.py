@@ -36,21 +36,24 @@ def find_browser():
 
 
 def decode_png(data):
-    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG, or an indexed one."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width = 8, b"", None
+    pos, idat, width, palette = 8, b"", None, b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
-            channels = 3 if colour == 2 else 4
+            rgb = depth == 8 and colour in (2, 6)
+            assert (rgb or (colour == 3 and depth in (1, 2, 4, 8))) and interlace == 0, (depth, colour, interlace)
+            channels = 3 if colour == 2 else 4 if colour == 6 else 1  # bytes the filters look back
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * channels
+    stride = width * channels if colour != 3 else (width * depth + 7) // 8
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
@@ -70,7 +73,11 @@ def decode_png(data):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 0xFF
         previous = line
-        rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
+        if colour == 3:
+            entries = [(line[x * depth // 8] >> (8 - depth - x * depth % 8)) & ((1 << depth) - 1) for x in range(width)]
+            rows.append(b"".join(palette[3 * e:3 * e + 3] for e in entries))
+        else:
+            rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
     return width, height, rows
 
 
