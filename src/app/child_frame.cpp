@@ -6,6 +6,8 @@
 #include "app/properties_dialog.h"
 #include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
+#include "base/file_exception.h"
+#include "base/progress.h"
 #include "doc/quorvel_doc.h"
 #include "editor/editor.h"
 #include "framework/cmd_ui.h"
@@ -123,7 +125,13 @@ void CChildFrame::OnFileExportPng() {
   if (dlg.DoModal() != IDOK) return;
   const std::string path = dlg.GetPathName();
   std::string error;
-  if (!CPngExport::WriteFile(*doc->GetPicture(), path, error)) {
+  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Exporting " + path + "...", this);
+  if (!CPngExport::WriteFile(*doc->GetPicture(), path, error, progress.get())) {
+    // The user who cancelled knows; the previous image is kept.
+    if (error == FileErrorMessage(CFileException::cancelled, path)) {
+      SetMessageText("The export was cancelled; " + path + " is as it was.");
+      return;
+    }
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -94,7 +94,8 @@ std::vector<std::uint8_t> CPngExport::Encode(const CPicture& picture) {
   return out;
 }
 
-bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std::string& error) {
+bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std::string& error,
+                           CProgress* progress) {
   error.clear();
   if (!picture.grid || !picture.font || !picture.palette) {
     error = "The picture has no pixels to export.";
@@ -105,7 +106,7 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
       [&](const Sink& sink, std::string& failed) {
         return Write(*picture.grid, *picture.font, *picture.palette, RenderStyle::Of(picture), sink, failed);
       },
-      error);
+      error, progress);
 }
 
 bool CPngExport::WriteAnimatedFile(std::size_t frames, const FrameSource& frame, const CGlyphFont& font,
@@ -121,7 +122,7 @@ bool CPngExport::WriteAnimatedFile(std::size_t frames, const FrameSource& frame,
 }
 
 bool CPngExport::ToFile(const std::string& path, const std::function<bool(const Sink&, std::string&)>& write,
-                        std::string& error) {
+                        std::string& error, CProgress* progress) {
   // The previous image stays until the new one is whole, as a saved picture does.
   CFileSaver saver(path);
   CFileException openError;
@@ -130,6 +131,7 @@ bool CPngExport::ToFile(const std::string& path, const std::function<bool(const 
     return false;
   }
   CFile& file = saver.GetFile();
+  file.SetProgress(progress);
   // Small writes are gathered, so the file sees few large ones.
   std::vector<std::uint8_t> pending;
   int cause = 0;

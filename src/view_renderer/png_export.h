@@ -23,6 +23,8 @@ class CGlyphFont;
 class CPicture;
 class CTextPalette;
 
+class CProgress;
+
 class CPngExport {
  public:
   // Takes the next bytes of the image; false stops the export.
@@ -50,11 +52,13 @@ class CPngExport {
   // The image in memory (for tests and small pictures); empty when Write fails.
   static std::vector<std::uint8_t> Encode(const CPicture& picture);
   // Writes the image to path (created or replaced). false, with error set to a message
-  // for the user that names path, when the file cannot be written.
-  static bool WriteFile(const CPicture& picture, const std::string& path, std::string& error);
+  // for the user that names path, when the file cannot be written. progress, when given,
+  // is told as the bytes go; cancelled, the previous file stays and error says so.
+  static bool WriteFile(const CPicture& picture, const std::string& path, std::string& error,
+                        CProgress* progress = nullptr);
 
  private:
   // What write hands its sink goes to path, replacing an old file only once it is whole.
   static bool ToFile(const std::string& path, const std::function<bool(const Sink&, std::string&)>& write,
-                     std::string& error);
+                     std::string& error, CProgress* progress = nullptr);
 };

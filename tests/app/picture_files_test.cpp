@@ -31,6 +31,11 @@
 
 namespace {
 
+QByteArray ReadAll(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void WriteAll(const std::string& path, const QByteArray& bytes) {
   QFile f(QString::fromStdString(path));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -367,6 +372,15 @@ TEST_F(PictureFilesTest, ExportAsPngWritesThePicturesPixels) {
   EXPECT_TRUE(fore);  // the tests find font.fnt beside them
   // A blank cell at the right: black.
   EXPECT_EQ(image.pixel(39 * 8 + 3, 20) & 0xFFFFFF, 0u);
+
+  // Cancelled while it is written: the image already there stays, and no box is shown.
+  const QByteArray exported = ReadAll(png);
+  modal.QueueFileAnswer(png);
+  modal.CancelProgressAfter(0);
+  ASSERT_TRUE(Command(ID_FILE_EXPORT_PNG));
+  EXPECT_EQ(ReadAll(png), exported);
+  EXPECT_TRUE(modal.MessageTexts().empty());
+  EXPECT_EQ(modal.ProgressTexts().back(), "Exporting " + png + "...");
 
   // A folder that does not exist: the dialog says so, and nothing is written.
   modal.QueueFileAnswer(Path("no/such/folder/x.png"));
