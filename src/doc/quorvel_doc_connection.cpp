@@ -75,7 +75,7 @@ const char* StartFailure(CSessionServer::Step step) {
 }  // namespace
 
 void CQuorvelDoc::OnStartServer() {
-  CServerOptionsDialog dlg;
+  CServerOptionsDialog dlg(OwnWindow());
   dlg.m_nPort = s_nListenPort;
   dlg.m_strAlias = s_strServerAlias;
   dlg.m_bWebPage = s_bWebPage;
@@ -137,7 +137,7 @@ void CQuorvelDoc::OnStartServer() {
 void CQuorvelDoc::OnConnectToServer() {
   // The picture becomes the server's: what is not saved is saved or given up first.
   if (!CDocument::SaveModified()) return;
-  CClientOptionsDialog dlg;
+  CClientOptionsDialog dlg(OwnWindow());
   dlg.m_nPort = g_nServerPort;
   dlg.m_strAlias = s_strClientAlias;
   dlg.m_strAddress = s_strServerAddress;
