@@ -170,7 +170,7 @@ void CChildFrame::OnCanvasCrop() {
   }
   const std::string from = SizeText(grid.width, grid.height);
   const bool shared = doc->m_pClientSocket != nullptr;
-  if (doc->Core().ResizeKeeping(extent.width, extent.height) && shared)
+  if (doc->Core().ResizeKeeping(extent.width, extent.height, "Crop to Content") && shared)
     SetMessageText("Asked the server to crop the shared picture to " + SizeText(extent.width, extent.height) + " cells.");
   else if (!shared)
     SetMessageText("Cropped from " + from + " to " + SizeText(extent.width, extent.height) + " cells.");

@@ -25,7 +25,8 @@ MenuItemDef Popup(const char* text, std::vector<MenuItemDef> items) {
 MenuItemDef ViewMenu(bool canvas) {
   std::vector<MenuItemDef> items = {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
                                     Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS),
-                                    Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT)};
+                                    Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT),
+                                    Item("&Undo History", ID_VIEW_UNDO_HISTORY)};
   if (canvas)
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
@@ -280,6 +281,7 @@ const StringDef kStrings[] = {
     {ID_BLOCK_MOVE_RIGHT, "Move the selection one column right\nMove Block Right"},
     {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
     {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
+    {ID_VIEW_UNDO_HISTORY, "Show or hide the list of steps that undo and redo go through\nToggle Undo History"},
     {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
     {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},
 };

@@ -292,7 +292,9 @@ void CQuorvelDoc::OfferOwnPicture(const CCellGrid& mine) {
   std::vector<cell> cells(static_cast<std::size_t>(mine.width) * static_cast<std::size_t>(mine.height));
   for (int y = 0; y < mine.height; ++y)
     mine.GetRow(0, y, cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mine.width), mine.width);
+  m_core.BeginGroup("This Window's Picture");
   m_core.PutCells(CellRect{0, 0, mine.width, mine.height}, cells.data(), CDocumentCore::Origin::kTyped);
+  m_core.EndGroup();
   ShowNote("This window's picture was sent to " + m_pClientSocket->ServerName() + ".");
 }
 

@@ -14,8 +14,10 @@
 #include <QRect>
 #include <QTimer>
 #include <QRegion>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/editor.h"
@@ -141,6 +143,9 @@ class CCanvasView : public CScrollView {
   void OnEditPasteTransparent();
   void OnEditUndo();
   void OnEditRedo();
+  // Back or forward through the undo history until done of its steps are done (a click
+  // in the undo history panel).
+  void StepHistoryTo(std::size_t done);
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
@@ -196,7 +201,7 @@ class CCanvasView : public CScrollView {
   CCursorSender m_cursorSender;
   QRegion m_presenceArea;  // picture pixels the overlay last covered
   CCellBlock ReadBlock(const CellRect& rect) const;
-  void BlankSelection();
+  void BlankSelection(const std::string& name);
   // The clipboard's block at the cursor, opaque or transparent.
   void Paste(bool transparent);
 
@@ -237,6 +242,7 @@ class CCanvasView : public CScrollView {
   // The core of the document, through which every edit goes; null without a document.
   CDocumentCore* GetCore() const;
   // Closes the gap left at column to by moving the cells from column from to the end
-  // of row so that they start at column to; the row's last cell becomes blank.
-  void CloseRowGap(int row, int from, int to);
+  // of row so that they start at column to; the row's last cell becomes blank. name: the
+  // key's, for the undo history.
+  void CloseRowGap(int row, int from, int to, const std::string& name);
 };
