@@ -30,7 +30,9 @@ MenuItemDef ViewMenu(bool canvas) {
   if (canvas)
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
-                               Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE)});
+                               Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE), Separator(),
+                               Item("&Grid\tCtrl+'", ID_VIEW_GRID), Item("Grid Spac&ing...", ID_VIEW_GRID_SPACING),
+                               Item("&Reference Image...", ID_VIEW_REFERENCE_IMAGE)});
   return Popup("&View", std::move(items));
 }
 
@@ -175,6 +177,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl, Qt::Key_Equal), ID_VIEW_ZOOM_IN},
       {K(kCtrl, Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
       {K(kCtrl, Qt::Key_0), ID_VIEW_ACTUAL_SIZE},
+      {K(kCtrl, Qt::Key_Apostrophe), ID_VIEW_GRID},
   };
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
@@ -281,6 +284,9 @@ const StringDef kStrings[] = {
     {ID_BLOCK_MOVE_RIGHT, "Move the selection one column right\nMove Block Right"},
     {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
     {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
+    {ID_VIEW_GRID, "Show or hide a grid over the picture in this window, every few cells\nGrid"},
+    {ID_VIEW_GRID_SPACING, "Choose every how many cells the grid draws a line\nGrid Spacing"},
+    {ID_VIEW_REFERENCE_IMAGE, "Show an image under the picture in this window, to draw after\nReference Image"},
     {ID_VIEW_UNDO_HISTORY, "Show or hide the list of steps that undo and redo go through\nToggle Undo History"},
     {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
     {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},

@@ -6,9 +6,9 @@
 //
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
 // pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits),
-// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink)
-// and canvas_view_tools.cpp (the mouse mapped to cells for the editor's tools, and the
-// tools' commands).
+// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink),
+// canvas_view_tools.cpp (the mouse mapped to cells for the editor's tools, and the
+// tools' commands) and canvas_view_guides.cpp (the grid and the reference image).
 
 #include <QImage>
 #include <QRect>
@@ -25,6 +25,8 @@
 #include "model/cell.h"
 #include "view/cell_block.h"
 #include "view/cursor_sender.h"
+#include "view/reference_image.h"
+#include "view_renderer/grid_overlay.h"
 #include "view_renderer/pixel_rect.h"
 #include "view_renderer/render_style.h"
 
@@ -94,6 +96,19 @@ class CCanvasView : public CScrollView {
   bool IsBlinkShown() const { return m_bBlinkShown; }
   // Half the period of a blinking character, as on the hardware (about 1.9 blinks a second).
   static constexpr int kBlinkPhaseMs = 267;
+
+  // --- The grid and the reference image (canvas_view_guides.cpp) ---------------------
+  // This window's own view of the picture, over and under it on screen only: never in
+  // the document, an export, a printout or what is sent.
+  void SetGridShown(bool shown);
+  bool IsGridShown() const { return m_bGridShown; }
+  // A line every cells columns and rows, CGridOverlay::kMinSpacing to kMaxSpacing.
+  void SetGridSpacing(int cells);
+  int GetGridSpacing() const { return m_nGridSpacing; }
+  // image (read from source) under the picture, which is drawn over it at opacity
+  // percent; a null image takes it away.
+  void SetReferenceImage(const QImage& image, int opacity, const QString& source = {});
+  const CReferenceImage& GetReferenceImage() const { return m_reference; }
 
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -217,6 +232,15 @@ class CCanvasView : public CScrollView {
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
                          const RenderStyle& style, const PixelRect& area);
   QImage m_screenPixels;
+  void RegisterGuideCommands();
+  // The reference image under and the grid over picture pixels of area just painted
+  // (32-bit, as PaintScreenPixels writes them).
+  void DrawGuides(const PixelRect& area, std::uint8_t* bits, std::size_t bytesPerLine) const;
+  // Scales the reference image to the picture's pixels as they are now.
+  void FitReference();
+  bool m_bGridShown = false;
+  int m_nGridSpacing = CGridOverlay::kDefaultSpacing;
+  CReferenceImage m_reference;
   int m_nZoom = RenderStyle::kMinZoom;
   int m_nWheelZoom = 0;  // wheel steps towards the next zoom, in eighths of a degree
   bool m_bBlinkShown = true;
