@@ -13,7 +13,7 @@
 CReferenceImageDialog::CReferenceImageDialog(QWidget* parent) : CDialog(IDD_REFERENCE_IMAGE, parent) {}
 
 void CReferenceImageDialog::CreateControls() {
-  SetTemplate("Reference Image", 240, 108);
+  SetTemplate("Reference Image", 240, 94);
   AddStatic("An image to draw after, shown under this window's picture only: it is never saved, "
             "exported or sent.",
             7, 7, 226, 18);
@@ -25,10 +25,10 @@ void CReferenceImageDialog::CreateControls() {
   AddEdit(IDC_REFERENCE_OPACITY, 55, 50, 30, 14);
   AddSpin(IDC_REFERENCE_OPACITY_SPIN, IDC_REFERENCE_OPACITY, 85, 50, 11, 14)->SetRange32(0, 100);
   AddStatic("% over the image", 100, 52, 80, 10);
-  AddButton(IDOK, "OK", 73, 86, 50, 14, true);
-  QPushButton* remove = AddButton(IDC_REFERENCE_REMOVE, "&Remove", 128, 86, 50, 14);
+  AddButton(IDOK, "OK", 73, 73, 50, 14, true);
+  QPushButton* remove = AddButton(IDC_REFERENCE_REMOVE, "&Remove", 128, 73, 50, 14);
   connect(remove, &QPushButton::clicked, this, [this] { EndDialog(IDC_REFERENCE_REMOVE); });
-  AddButton(IDCANCEL, "Cancel", 183, 86, 50, 14);
+  AddButton(IDCANCEL, "Cancel", 183, 73, 50, 14);
 }
 
 void CReferenceImageDialog::OnBrowse() {

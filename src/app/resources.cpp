@@ -31,7 +31,7 @@ MenuItemDef ViewMenu(bool canvas) {
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
                                Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE), Separator(),
-                               Item("&Grid\tCtrl+'", ID_VIEW_GRID), Item("Grid Spac&ing...", ID_VIEW_GRID_SPACING),
+                               Item("&Grid\tCtrl+'", ID_VIEW_GRID), Item("Gri&d Spacing...", ID_VIEW_GRID_SPACING),
                                Item("&Reference Image...", ID_VIEW_REFERENCE_IMAGE)});
   return Popup("&View", std::move(items));
 }
