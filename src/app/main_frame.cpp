@@ -161,6 +161,11 @@ void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
 }
 
 void CMainFrame::UpdateUndoPanel(CQuorvelDoc* doc) {
+  if (m_pUndoDock->isHidden()) {
+    // A long history is not listed for nobody; shown again, it is listed afresh.
+    m_pUndoDoc = nullptr;
+    return;
+  }
   CUndoHistory* history = doc != nullptr ? &doc->Core().History() : nullptr;
   const std::uint64_t revision = history != nullptr ? history->Revision() : 0;
   if (doc == m_pUndoDoc && revision == m_nShownUndo && doc != nullptr) return;

@@ -85,8 +85,9 @@ TEST_F(UndoHistoryPanelTest, TheStepsAreListedByNameAndAClickGoesBackOrForwardTo
   EXPECT_EQ(Current(), 3);
 }
 
-TEST_F(UndoHistoryPanelTest, ItFollowsTheActivePicture) {
+TEST_F(UndoHistoryPanelTest, ItFollowsTheActivePictureAndWhatWasDoneWhileItWasHidden) {
   ASSERT_TRUE(Start());
+  Command(ID_VIEW_UNDO_HISTORY);
   QTest::keyClicks(View(), "x");
   CChildFrame* first = Active();
   Command(ID_FILE_NEW);
@@ -95,6 +96,13 @@ TEST_F(UndoHistoryPanelTest, ItFollowsTheActivePicture) {
   Main()->MDIActivate(first);
   Idle();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Start", "Typing"}));
+  Command(ID_VIEW_UNDO_HISTORY);
+  View()->SetSelection(0, 0, 0, 0);
+  Command(ID_EDIT_CUT);
+  Idle();
+  Command(ID_VIEW_UNDO_HISTORY);
+  Idle();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Start", "Typing", "Cut"}));
 }
 
 }  // namespace
