@@ -1,9 +1,12 @@
 #include "app/child_frame.h"
 
+#include <QImageReader>
 #include <QMdiArea>
 
 #include "app/big_letters_command.h"
+#include "app/grid_spacing_dialog.h"
 #include "app/properties_dialog.h"
+#include "app/reference_image_dialog.h"
 #include "app_ids/resource_ids.h"
 #include "app/size_dialog.h"
 #include "base/file_exception.h"
@@ -53,6 +56,10 @@ CChildFrame::CChildFrame() {
     if (!said.empty()) SetMessageText(said);
   });
   OnUpdateCommand(ID_TEXT_BIG_LETTERS, hasPicture);
+  OnCommand(ID_VIEW_GRID_SPACING, [this] { OnViewGridSpacing(); });
+  OnCommand(ID_VIEW_REFERENCE_IMAGE, [this] { OnViewReferenceImage(); });
+  OnUpdateCommand(ID_VIEW_GRID_SPACING, hasPicture);
+  OnUpdateCommand(ID_VIEW_REFERENCE_IMAGE, hasPicture);
   OnCommand(ID_CANVAS_SIZE, [this] { OnCanvasSize(); });
   OnCommand(ID_CANVAS_CROP, [this] { OnCanvasCrop(); });
   // A shared picture changes its size only through a server that can tell every copy.
@@ -198,10 +205,42 @@ void CChildFrame::OnCanvasCrop() {
   }
   const std::string from = SizeText(grid.width, grid.height);
   const bool shared = doc->m_pClientSocket != nullptr;
-  if (doc->Core().ResizeKeeping(extent.width, extent.height) && shared)
+  if (doc->Core().ResizeKeeping(extent.width, extent.height, "Crop to Content") && shared)
     SetMessageText("Asked the server to crop the shared picture to " + SizeText(extent.width, extent.height) + " cells.");
   else if (!shared)
     SetMessageText("Cropped from " + from + " to " + SizeText(extent.width, extent.height) + " cells.");
   else
     SetMessageText("The picture could not be cropped: there was not the memory for it.");
+}
+
+void CChildFrame::OnViewGridSpacing() {
+  auto* view = dynamic_cast<CCanvasView*>(GetActiveView());
+  if (view == nullptr) return;
+  CGridSpacingDialog dlg(this);
+  dlg.spacing = view->GetGridSpacing();
+  if (dlg.DoModal() != IDOK) return;
+  view->SetGridSpacing(dlg.spacing);
+  view->SetGridShown(true);
+}
+
+void CChildFrame::OnViewReferenceImage() {
+  auto* view = dynamic_cast<CCanvasView*>(GetActiveView());
+  if (view == nullptr) return;
+  const CReferenceImage& now = view->GetReferenceImage();
+  CReferenceImageDialog dlg(this);
+  dlg.path = now.Source().toStdString();
+  if (now.IsShown()) dlg.opacity = now.Opacity();
+  const int answer = dlg.DoModal();
+  if (answer == IDC_REFERENCE_REMOVE) view->SetReferenceImage(QImage(), 0);
+  if (answer != IDOK) return;
+  const QString path = QString::fromStdString(dlg.path);
+  QImageReader reader(path);
+  reader.setAutoTransform(true);  // a photo shows the way up it was taken
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    AfxMessageBox("The image " + dlg.path + " cannot be shown:\n" + reader.errorString().toStdString(),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  view->SetReferenceImage(image, dlg.opacity, path);
 }

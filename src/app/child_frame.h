@@ -3,7 +3,8 @@
 // cursor position and block size, insert or overwrite, the connection, Caps, Num and
 // Scroll Lock, the tool) and, before the last, the brush in its colours. It
 // carries out the commands about the picture file as a whole: File > Export as PNG...
-// and File > Properties..., and Canvas > Size... and Crop to Content.
+// and File > Properties..., and Canvas > Size... and Crop to Content; and asks for the
+// grid's spacing and the reference image of its view.
 
 #include "framework/mdi_child_wnd.h"
 #include "framework/status_bar.h"
@@ -35,6 +36,12 @@ class CChildFrame : public CMDIChildWnd {
   void OnCanvasSize();
   // Canvas > Crop to Content: drops the blank rows and columns at the right and bottom.
   void OnCanvasCrop();
+  // View > Grid Spacing...: asks every how many cells, and shows the grid so.
+  void OnViewGridSpacing();
+  // View > Reference Image...: asks for the image and the picture's opacity over it, and
+  // shows it under this window's picture (or takes it away); an image that cannot be
+  // read is said.
+  void OnViewReferenceImage();
 
   CStatusBar m_wndStatusBar;
   CBrushSwatch* GetBrushSwatch() const { return m_pBrushSwatch; }

@@ -24,6 +24,7 @@
 #include "view/chat_panel.h"
 #include "view/colour_panel.h"
 #include "view/participants_panel.h"
+#include "view/undo_history_panel.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -81,6 +82,16 @@ void CMainFrame::CreatePanels() {
   // participant (UpdateSharingPanels), or from the View menu.
   m_pParticipantsDock->hide();
   m_pChatDock->hide();
+  m_pUndoPanel = new CUndoHistoryPanel;
+  m_pUndoDock = dock("Undo History", "UndoHistoryPanel", m_pUndoPanel, Qt::LeftDockWidgetArea);
+  m_pUndoDock->hide();
+  connect(m_pUndoPanel, &CUndoHistoryPanel::StepChosen, this, [this](std::size_t done) {
+    if (CCanvasView* view = GetActiveCanvas()) {
+      view->StepHistoryTo(done);
+      UpdatePanels();
+      view->setFocus(Qt::OtherFocusReason);
+    }
+  });
 
   // A pick acts on the active picture as the keys would, and the picture keeps the focus.
   connect(m_pColourPanel, &CColourPanel::ColourPicked, this, [this](bool background, int index) {
@@ -90,7 +101,7 @@ void CMainFrame::CreatePanels() {
     }
   });
   ConnectBrush();
-  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS, ID_VIEW_PARTICIPANTS, ID_VIEW_CHAT}) {
+  for (unsigned id : {ID_VIEW_COLOURS, ID_VIEW_CHARACTERS, ID_VIEW_PARTICIPANTS, ID_VIEW_CHAT, ID_VIEW_UNDO_HISTORY}) {
     OnCommand(id, [this, id] {
       QDockWidget* d = DockFor(id);
       d->setVisible(!d->isVisible());
@@ -141,6 +152,8 @@ QDockWidget* CMainFrame::DockFor(unsigned commandId) const {
       return m_pParticipantsDock;
     case ID_VIEW_CHAT:
       return m_pChatDock;
+    case ID_VIEW_UNDO_HISTORY:
+      return m_pUndoDock;
     default:
       return m_pCharacterDock;
   }
@@ -163,6 +176,22 @@ void CMainFrame::UpdateSharingPanels(CQuorvelDoc* doc) {
   m_nShownPresence = presence;
   m_nShownChat = chat;
   m_pChatPanel->setEnabled(picture != nullptr);
+}
+
+void CMainFrame::UpdateUndoPanel(CQuorvelDoc* doc) {
+  if (m_pUndoDock->isHidden()) {
+    // A long history is not listed for nobody; shown again, it is listed afresh.
+    m_pUndoDoc = nullptr;
+    return;
+  }
+  CUndoHistory* history = doc != nullptr ? &doc->Core().History() : nullptr;
+  const std::uint64_t revision = history != nullptr ? history->Revision() : 0;
+  if (doc == m_pUndoDoc && revision == m_nShownUndo && doc != nullptr) return;
+  m_pUndoDoc = doc;
+  m_nShownUndo = revision;
+  m_pUndoPanel->Show(history != nullptr ? history->StepNames() : std::vector<std::string>{},
+                     history != nullptr ? history->DoneCount() : 0);
+  m_pUndoPanel->setEnabled(doc != nullptr);
 }
 
 void CMainFrame::SendChatLine(const std::string& utf8) {
@@ -195,6 +224,7 @@ void CMainFrame::UpdatePanels() {
   CCanvasView* view = GetActiveCanvas();
   CQuorvelDoc* doc = view ? view->GetDocument() : nullptr;
   UpdateSharingPanels(doc);
+  UpdateUndoPanel(doc);
   const CPicture* picture = doc ? doc->GetPicture() : nullptr;
   const bool on = picture && picture->grid && picture->palette && picture->font;
   for (QWidget* w : std::initializer_list<QWidget*>{m_pColourPanel, m_pCharacterPicker, m_pBrushSwatch, m_pKeyStrip})

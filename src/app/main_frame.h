@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the menu, the dockable toolbars (the buttons; the brush and the
-// characters of the function keys), the dockable colour, character, participants and
-// chat panels, and the area of the picture windows. It has no status bar of its own;
-// each picture window carries one.
+// characters of the function keys), the dockable colour, character, participants, chat
+// and undo history panels, and the area of the picture windows. It has no status bar of
+// its own; each picture window carries one.
+
+#include <cstdint>
 
 #include "framework/mdi_frame_wnd.h"
 #include "framework/status_bar.h"
@@ -16,6 +18,7 @@ class CChatPanel;
 class CColourPanel;
 class CParticipantsPanel;
 class CQuorvelDoc;
+class CUndoHistoryPanel;
 class QComboBox;
 class QDockWidget;
 class QToolBar;
@@ -53,6 +56,8 @@ class CMainFrame : public CMDIFrameWnd {
   CChatPanel* GetChatPanel() const { return m_pChatPanel; }
   QDockWidget* GetParticipantsDock() const { return m_pParticipantsDock; }
   QDockWidget* GetChatDock() const { return m_pChatDock; }
+  CUndoHistoryPanel* GetUndoHistoryPanel() const { return m_pUndoPanel; }
+  QDockWidget* GetUndoHistoryDock() const { return m_pUndoDock; }
 
   CStatusBar m_wndStatusBar;  // never created: the main window shows no status bar
   CToolBar m_wndToolBar;
@@ -69,6 +74,8 @@ class CMainFrame : public CMDIFrameWnd {
   void UpdatePanels();
   // The participants and chat of the active picture, redrawn only when they changed.
   void UpdateSharingPanels(CQuorvelDoc* doc);
+  // The active picture's undo history, listed anew only when it changed.
+  void UpdateUndoPanel(CQuorvelDoc* doc);
   // A line from the chat panel goes to the active picture's server.
   void SendChatLine(const std::string& utf8);
   QDockWidget* DockFor(unsigned commandId) const;
@@ -87,6 +94,10 @@ class CMainFrame : public CMDIFrameWnd {
   // What the sharing panels show: whose, and at which revisions.
   const CQuorvelDoc* m_pSharedDoc = nullptr;
   unsigned m_nShownPresence = 0, m_nShownChat = 0;
+  QDockWidget* m_pUndoDock = nullptr;
+  CUndoHistoryPanel* m_pUndoPanel = nullptr;
+  const CQuorvelDoc* m_pUndoDoc = nullptr;  // whose history the panel lists, at which revision
+  std::uint64_t m_nShownUndo = 0;
   // The sharing panels have come up by themselves once; from then on the user decides.
   bool m_bSharingPanelsOffered = false;
 };

@@ -26,11 +26,14 @@ MenuItemDef ViewMenu(bool canvas) {
   std::vector<MenuItemDef> items = {Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
                                     Item("&Colours", ID_VIEW_COLOURS), Item("C&haracters", ID_VIEW_CHARACTERS),
                                     Item("&Participants", ID_VIEW_PARTICIPANTS), Item("Ch&at", ID_VIEW_CHAT),
+                                    Item("&Undo History", ID_VIEW_UNDO_HISTORY),
                                     Separator(), Item("&Dark Interface", ID_VIEW_DARK_INTERFACE)};
   if (canvas)
     items.insert(items.end(), {Separator(), Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
                                Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
-                               Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE)});
+                               Item("&Actual Size\tCtrl+0", ID_VIEW_ACTUAL_SIZE), Separator(),
+                               Item("&Grid\tCtrl+'", ID_VIEW_GRID), Item("Gri&d Spacing...", ID_VIEW_GRID_SPACING),
+                               Item("&Reference Image...", ID_VIEW_REFERENCE_IMAGE)});
   return Popup("&View", std::move(items));
 }
 
@@ -185,6 +188,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kCtrl, Qt::Key_Equal), ID_VIEW_ZOOM_IN},
       {K(kCtrl, Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
       {K(kCtrl, Qt::Key_0), ID_VIEW_ACTUAL_SIZE},
+      {K(kCtrl, Qt::Key_Apostrophe), ID_VIEW_GRID},
   };
   for (int i = 0; i < 12; ++i) {
     t.push_back({K(kNone, Qt::Key(Qt::Key_F1 + i)), ID_TYPE_F1 + i});
@@ -297,6 +301,10 @@ const StringDef kStrings[] = {
     {ID_BLOCK_MOVE_RIGHT, "Move the selection one column right\nMove Block Right"},
     {ID_VIEW_PARTICIPANTS, "Show or hide the list of participants in a shared picture\nToggle Participants"},
     {ID_VIEW_CHAT, "Show or hide the chat of a shared picture\nToggle Chat"},
+    {ID_VIEW_GRID, "Show or hide a grid over the picture in this window, every few cells\nGrid"},
+    {ID_VIEW_GRID_SPACING, "Choose every how many cells the grid draws a line\nGrid Spacing"},
+    {ID_VIEW_REFERENCE_IMAGE, "Show an image under the picture in this window, to draw after\nReference Image"},
+    {ID_VIEW_UNDO_HISTORY, "Show or hide the list of steps that undo and redo go through\nToggle Undo History"},
     {ID_CANVAS_SIZE, "Change the picture's width and height, keeping the cells from the top-left\nSize"},
     {ID_TEXT_BIG_LETTERS, "Type a word at the cursor in big letters from a font of the era (.tdf)\nBig Letters"},
     {ID_CANVAS_CROP, "Drop the blank rows and columns at the right and bottom of the picture\nCrop to Content"},

@@ -177,3 +177,18 @@ constexpr int IDC_BIG_FONT_INFO = 0x8249;
 // turns the other off, and chosen again turns itself off.
 constexpr unsigned ID_TOOL_BOX_SINGLE = 0x8220;
 constexpr unsigned ID_TOOL_BOX_DOUBLE = 0x8221;
+// The view of one window: the grid over the picture, the reference image under it, and
+// the undo history panel (0x8210 to 0x821F).
+constexpr unsigned ID_VIEW_UNDO_HISTORY = 0x8210;    // View "Undo History"
+constexpr unsigned ID_VIEW_GRID = 0x8211;            // View "Grid": shown or not
+constexpr unsigned ID_VIEW_GRID_SPACING = 0x8212;    // View "Grid Spacing...": every N cells
+constexpr unsigned ID_VIEW_REFERENCE_IMAGE = 0x8213; // View "Reference Image..."
+constexpr unsigned IDD_GRID_SPACING = 0x8214;
+constexpr unsigned IDD_REFERENCE_IMAGE = 0x8215;
+constexpr int IDC_GRID_SPACING = 0x8216;
+constexpr int IDC_GRID_SPACING_SPIN = 0x8217;
+constexpr int IDC_REFERENCE_FILE = 0x8218;
+constexpr int IDC_REFERENCE_BROWSE = 0x8219;
+constexpr int IDC_REFERENCE_OPACITY = 0x821A;
+constexpr int IDC_REFERENCE_OPACITY_SPIN = 0x821B;
+constexpr int IDC_REFERENCE_REMOVE = 0x821C;  // also the dialog's answer for Remove

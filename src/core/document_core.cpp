@@ -127,7 +127,7 @@ int CountDifferent(const cell* a, const cell* b, int count) {
 
 }  // namespace
 
-void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
+void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs, const std::string& name) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid) return;
   CCellGrid& grid = *picture->grid;
@@ -136,7 +136,7 @@ void CDocumentCore::ApplyRuns(std::vector<CCellRun> runs) {
   std::vector<cell> now;
   CellRect touched;
   bool changed = false;
-  m_history.BeginGroup();
+  m_history.BeginGroup(name);
   std::size_t total = 0;
   for (const CCellRun& run : runs) total += run.cells.size();
   m_history.ReserveCells(runs.size(), total);
@@ -260,7 +260,7 @@ bool CDocumentCore::Resize(int width, int height, Origin origin) {
   return true;
 }
 
-bool CDocumentCore::ResizeKeeping(int width, int height) {
+bool CDocumentCore::ResizeKeeping(int width, int height, const std::string& name) {
   CPicture* picture = GetPicture();
   if (picture == nullptr || !picture->grid || width < 1 || height < 1 || !IsAcceptablePictureSize(width, height))
     return false;
@@ -272,6 +272,7 @@ bool CDocumentCore::ResizeKeeping(int width, int height) {
     m_pLink->RequestSize(width, height);
     return true;
   }
+  m_history.BeginGroup(name);
   try {
     std::unique_ptr<CCellGrid> kept = grid.CreateGrid(width, height);
     kept->CopyBlock(0, 0, grid, 0, 0, std::min(width, grid.width), std::min(height, grid.height));
@@ -281,8 +282,10 @@ bool CDocumentCore::ResizeKeeping(int width, int height) {
     grid.currentAttribute = typed;
     m_history.CommitPicture(grid);
   } catch (const std::bad_alloc&) {
+    m_history.EndGroup();
     return false;
   }
+  m_history.EndGroup();
   MarkModified(Origin::kTyped);
   if (m_pHost != nullptr) m_pHost->RepaintAll();
   return true;
@@ -331,7 +334,10 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
                         std::min(source->height, grid.height));
       source = fitted.get();
     }
-    if (recorded) m_history.BeginPicture(grid);
+    if (recorded) {
+      m_history.BeginGroup("Load");
+      m_history.BeginPicture(grid);
+    }
     const std::uint16_t typed = grid.currentAttribute;
     grid.CopyFrom(*source);
     grid.currentAttribute = typed;
@@ -341,7 +347,10 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     picture->iceColours = loaded->iceColours;
     picture->ninePixelColumns = loaded->ninePixelColumns;
     picture->legacyAspect = loaded->legacyAspect;
-    if (recorded) m_history.CommitPicture(grid);
+    if (recorded) {
+      m_history.CommitPicture(grid);
+      m_history.EndGroup();
+    }
   }
   if (!recorded) {
     // A picture opened or arrived whole starts a history of its own.
@@ -386,6 +395,11 @@ void CDocumentCore::Redo() {
   const CUndoHistory::Outcome outcome = m_history.Redo(grid, !Sends(Origin::kTyped));
   KeepSharedSize(grid, width, height);
   Publish(outcome);
+}
+
+void CDocumentCore::StepTo(std::size_t done) {
+  while (m_history.DoneCount() > done && m_history.CanUndo()) Undo();
+  while (m_history.DoneCount() < done && m_history.CanRedo()) Redo();
 }
 
 void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {

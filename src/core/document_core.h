@@ -120,18 +120,19 @@ class CDocumentCore {
   // it), but only the cells that differ from what the picture holds count. Of those,
   // each stretch within a row is recorded, sent as a REC_CELLS record of one row and
   // repainted, so a cell another participant changed meanwhile and this change left as
-  // it was is never sent back over theirs. The whole change is one step of undo.
-  void ApplyRuns(std::vector<CCellRun> runs);
+  // it was is never sent back over theirs. The whole change is one step of undo, named
+  // name (what the undo history lists: "Pencil", "Paste").
+  void ApplyRuns(std::vector<CCellRun> runs, const std::string& name);
   // Changes between BeginGroup and EndGroup (a freehand stroke as it is drawn) are one
-  // step of undo; each still travels as it is made.
-  void BeginGroup() { m_history.BeginGroup(); }
+  // step of undo named name; each still travels as it is made.
+  void BeginGroup(const std::string& name) { m_history.BeginGroup(name); }
   void EndGroup() { m_history.EndGroup(); }
   // The picture becomes width x height, its cells kept from the top-left, as one change
   // of this copy (an undo step). While shared the server is asked instead, when it can
   // be (the link's CanRequestSize), and every copy takes the size it answers with.
   // false when nothing was done: no picture, a size no picture may have, no memory, or a
   // server that cannot be asked.
-  bool ResizeKeeping(int width, int height);
+  bool ResizeKeeping(int width, int height, const std::string& name = "Picture Size");
   // The columns and rows up to the last cell that shows something (at least 1 x 1).
   struct Extent {
     int width = 1, height = 1;
@@ -155,6 +156,9 @@ class CDocumentCore {
   bool CanRedo() const { return m_history.CanRedo(); }
   void Undo();
   void Redo();
+  // As many undos or redos as bring the history to done steps done (of its DoneCount and
+  // the steps redo has), each marked, sent and repainted as it is taken.
+  void StepTo(std::size_t done);
   // The picture as it stands is the one on disk (after open and save).
   void MarkSaved() { m_history.MarkSaved(); }
   CUndoHistory& History() { return m_history; }

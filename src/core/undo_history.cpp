@@ -50,6 +50,7 @@ void CUndoHistory::SetLimitBytes(std::size_t limit) {
 }
 
 void CUndoHistory::Clear() {
+  ++m_revision;
   m_undo.clear();
   m_redo.clear();
   m_bytes = 0;
@@ -61,6 +62,11 @@ void CUndoHistory::Push(Step step) {
   for (const Step& s : m_redo) m_bytes -= s.Bytes();
   m_redo.clear();
   step.id = m_nextId++;
+  if (m_groupDepth > 0)
+    step.name = m_groupName;
+  else
+    step.name = step.kind == Step::Kind::kInsertRow ? "Insert Row" : step.typing ? "Typing" : "Edit";
+  ++m_revision;
   m_bytes += step.Bytes();
   m_undo.push_back(std::move(step));
   Trim();
@@ -72,6 +78,7 @@ void CUndoHistory::Trim() {
     m_bytes -= m_undo.front().Bytes();
     m_baseState = m_undo.front().id;
     m_undo.pop_front();
+    ++m_revision;
   }
 }
 
@@ -279,9 +286,18 @@ bool CUndoHistory::Swap(CCellGrid& grid, Step& step, bool undo, Outcome& out) {
   return out.rect.right > out.rect.left;
 }
 
+std::vector<std::string> CUndoHistory::StepNames() const {
+  std::vector<std::string> names;
+  names.reserve(m_undo.size() + m_redo.size());
+  for (const Step& step : m_undo) names.push_back(step.name);
+  for (auto it = m_redo.rbegin(); it != m_redo.rend(); ++it) names.push_back(it->name);
+  return names;
+}
+
 CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
   Outcome out;
   if (m_undo.empty()) return out;
+  ++m_revision;
   Step step = std::move(m_undo.back());
   m_undo.pop_back();
   m_bytes -= step.Bytes();
@@ -325,6 +341,7 @@ CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
 CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid, bool resizable) {
   Outcome out;
   if (m_redo.empty()) return out;
+  ++m_revision;
   Step step = std::move(m_redo.back());
   m_redo.pop_back();
   m_bytes -= step.Bytes();

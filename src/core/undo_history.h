@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/changed_runs.h"
@@ -46,9 +47,12 @@ class CUndoHistory {
   };
 
   // Every cell change committed between BeginGroup and the matching EndGroup is one step
-  // of undo (a stroke, a shape, a fill, a paste), however many cells it touched. Groups
-  // nest; the outermost one counts.
-  void BeginGroup() { ++m_groupDepth; }
+  // of undo (a stroke, a shape, a fill, a paste), however many cells it touched, named
+  // name ("Pencil", "Paste"). Groups nest; the outermost one counts. A step made outside
+  // a group is named by its kind: "Typing", "Insert Row", "Edit".
+  void BeginGroup(std::string name) {
+    if (m_groupDepth++ == 0) m_groupName = std::move(name);
+  }
   void EndGroup();
 
   // A change of rect about to be made: read what the cells hold now. Call Commit after
@@ -80,6 +84,12 @@ class CUndoHistory {
 
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
+  // The names of the steps, oldest first: the DoneCount() that undo takes back, then
+  // those that redo brings again, the next first.
+  std::vector<std::string> StepNames() const;
+  std::size_t DoneCount() const { return m_undo.size(); }
+  // Counts every change of the list of steps, for whoever shows it.
+  std::uint64_t Revision() const { return m_revision; }
   // resizable: the picture may change its size, as a row that grew it is taken back or
   // inserted again. A shared picture may not (the others would keep theirs): the row
   // then goes and comes as an insert of the same size does.
@@ -98,6 +108,7 @@ class CUndoHistory {
     enum class Kind { kCells, kInsertRow, kPicture };
     Kind kind = Kind::kCells;
     std::uint64_t id = 0;
+    std::string name;
     CChangedRuns runs;      // kCells
     int row = 0;            // kInsertRow: the inserted row
     std::vector<cell> lost; // kInsertRow: the bottom row it pushed off
@@ -145,6 +156,8 @@ class CUndoHistory {
   std::deque<Step> m_undo;  // oldest first
   std::vector<Step> m_redo; // next to redo last
   int m_groupDepth = 0;
+  std::string m_groupName;
+  std::uint64_t m_revision = 0;
   std::uint64_t m_groupStep = 0;  // the step the open group adds to; 0 before its first
   // Reserved before the open group had a step, for the step it makes.
   std::size_t m_reservedRuns = 0, m_reservedCells = 0;

@@ -196,6 +196,14 @@ void CQuorvelDoc::PresenceChanged() {
     ShowNote(text + ".");
   }
   UpdateAllViews(nullptr, kHintPresence, nullptr);
+  // The panels are the frame's, refreshed when idle; an inactive window gets no input
+  // that would bring that about.
+  if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
+}
+
+void CQuorvelDoc::ChatChanged() {
+  ++m_nChatRevision;
+  if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
 }
 
 void CQuorvelDoc::DescriptionChanged() {

@@ -198,9 +198,10 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   unsigned PresenceRevision() const { return m_nPresenceRevision; }
   unsigned ChatRevision() const { return m_nChatRevision; }
   // CDocumentConnection::Observer, also called by whoever fills the presence: the views
-  // repaint the cursors, the status bar says who joined or left.
+  // repaint the cursors, the status bar says who joined or left, and the panels follow
+  // at once, whether or not any input reaches the program.
   void PresenceChanged() override;
-  void ChatChanged() override { ++m_nChatRevision; }
+  void ChatChanged() override;
   void DescriptionChanged() override;
   // Back on the server after a lost connection: the status bar says how.
   void Rejoined(bool exact) override;

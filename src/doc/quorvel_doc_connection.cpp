@@ -75,7 +75,7 @@ const char* StartFailure(CSessionServer::Step step) {
 }  // namespace
 
 void CQuorvelDoc::OnStartServer() {
-  CServerOptionsDialog dlg;
+  CServerOptionsDialog dlg(OwnWindow());
   if (s_nListenPort == 0) s_nListenPort = CListeningSocket::OfferedPort();
   dlg.m_nPort = s_nListenPort;
   dlg.m_strAlias = s_strServerAlias;
@@ -138,7 +138,7 @@ void CQuorvelDoc::OnStartServer() {
 void CQuorvelDoc::OnConnectToServer() {
   // The picture becomes the server's: what is not saved is saved or given up first.
   if (!CDocument::SaveModified()) return;
-  CClientOptionsDialog dlg;
+  CClientOptionsDialog dlg(OwnWindow());
   // A server on this machine listens where Start Server offered.
   if (g_nServerPort == 0) g_nServerPort = CListeningSocket::OfferedPort();
   dlg.m_nPort = g_nServerPort;
@@ -295,7 +295,9 @@ void CQuorvelDoc::OfferOwnPicture(const CCellGrid& mine) {
   std::vector<cell> cells(static_cast<std::size_t>(mine.width) * static_cast<std::size_t>(mine.height));
   for (int y = 0; y < mine.height; ++y)
     mine.GetRow(0, y, cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mine.width), mine.width);
+  m_core.BeginGroup("This Window's Picture");
   m_core.PutCells(CellRect{0, 0, mine.width, mine.height}, cells.data(), CDocumentCore::Origin::kTyped);
+  m_core.EndGroup();
   ShowNote("This window's picture was sent to " + m_pClientSocket->ServerName() + ".");
 }
 

@@ -230,26 +230,27 @@ void CEditor::Fill(int col, int row) {
   const CCellGrid* grid = Grid();
   if (grid == nullptr) return;
   // Each mirror image fills what the fills before it left.
-  m_pCore->BeginGroup();
+  m_pCore->BeginGroup(Tool().name);
   const int height = pixels ? 2 * grid->height : grid->height;
   for (const Mirrored& p : MirrorPoints(col, row, grid->width, height)) {
     if (pixels)
-      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours));
+      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours), Tool().name);
     else
-      ApplyRuns(CFloodFill::Cells(*grid, p.col, p.row, coloursOnly, MakeCell(Attribute(), m_nCharacter)));
+      ApplyRuns(CFloodFill::Cells(*grid, p.col, p.row, coloursOnly, MakeCell(Attribute(), m_nCharacter)),
+                Tool().name);
   }
   m_pCore->EndGroup();
 }
 
-void CEditor::ApplyRuns(std::vector<CCellRun> runs) {
-  if (m_pCore != nullptr && !runs.empty()) m_pCore->ApplyRuns(std::move(runs));
+void CEditor::ApplyRuns(std::vector<CCellRun> runs, const std::string& name) {
+  if (m_pCore != nullptr && !runs.empty()) m_pCore->ApplyRuns(std::move(runs), name);
 }
 
-void CEditor::ApplyPending() {
+void CEditor::ApplyPending(const std::string& name) {
   if (m_pending.IsEmpty()) return;
   std::vector<CCellRun> runs = m_pending.Runs();
   m_pending.Clear();
-  ApplyRuns(std::move(runs));
+  ApplyRuns(std::move(runs), name.empty() ? Tool().name : name);
 }
 
 std::vector<CCellRun> CEditor::ReadRect(const CellRect& rect) const {
@@ -279,7 +280,7 @@ void CEditor::FlipSelection(bool horizontal) {
     const std::size_t n = rows.size();
     for (std::size_t i = 0; i < n / 2; ++i) std::swap(rows[i].cells, rows[n - 1 - i].cells);
   }
-  ApplyRuns(std::move(rows));
+  ApplyRuns(std::move(rows), horizontal ? "Flip Horizontally" : "Flip Vertically");
 }
 
 void CEditor::PreviewMove(const CellRect& block, int dx, int dy) {
@@ -305,7 +306,7 @@ void CEditor::MoveSelection(int dx, int dy) {
   dy = std::clamp(dy, -r.top, grid->height - r.bottom);
   if (dx == 0 && dy == 0) return;
   PreviewMove(r, dx, dy);
-  ApplyPending();
+  ApplyPending("Move Block");
   selection.anchorCol += dx;
   selection.endCol += dx;
   selection.anchorRow += dy;
@@ -316,14 +317,14 @@ void CEditor::FillSelection() {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), MakeCell(Attribute(), m_nCharacter));
-  ApplyRuns(std::move(rows));
+  ApplyRuns(std::move(rows), "Fill Block");
 }
 
-void CEditor::EraseSelection() {
+void CEditor::EraseSelection(const std::string& name) {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), kBlankCell);
-  ApplyRuns(std::move(rows));
+  ApplyRuns(std::move(rows), name);
 }
 
 void CEditor::Paste(int col, int row, int width, int height, const std::vector<cell>& cells,
@@ -338,5 +339,5 @@ void CEditor::Paste(int col, int row, int width, int height, const std::vector<c
       if (transparent && IsBlank(cells[i])) continue;
       change.Set(col + x, row + y, cells[i]);
     }
-  ApplyRuns(change.Runs());
+  ApplyRuns(change.Runs(), transparent ? "Paste Transparent" : "Paste");
 }

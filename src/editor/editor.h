@@ -112,8 +112,9 @@ class CEditor {
   // The flood fill from (col, row) (a pixel row with pixels), and its mirror images.
   void Fill(int col, int row);
   // The change so far goes into the picture as one change (or one part of the open
-  // group), and the preview is empty again.
-  void ApplyPending();
+  // group), and the preview is empty again. Its step of undo is named after the tool,
+  // or name when one is given.
+  void ApplyPending(const std::string& name = {});
   void ClearPending() { m_pending.Clear(); }
 
   // --- Block operations, each one change -------------------------------------------
@@ -124,7 +125,8 @@ class CEditor {
   // The block's cells as a move by (dx, dy) would leave the picture, as the preview.
   void PreviewMove(const CellRect& block, int dx, int dy);
   void FillSelection();
-  void EraseSelection();
+  // name: the command's, for the undo history ("Cut", "Delete").
+  void EraseSelection(const std::string& name = "Delete");
   // A block of width x height cells (present: empty, or 0 where the block has nothing)
   // at (col, row), cut at the picture's edges. Transparent: its blank cells leave the
   // picture's cells as they are.
@@ -139,7 +141,7 @@ class CEditor {
     bool horizontal, vertical;
   };
   std::vector<Mirrored> MirrorPoints(int col, int row, int width, int height) const;
-  void ApplyRuns(std::vector<CCellRun> runs);
+  void ApplyRuns(std::vector<CCellRun> runs, const std::string& name);
   std::vector<CCellRun> ReadRect(const CellRect& rect) const;
 
   CDocumentCore* m_pCore = nullptr;

@@ -66,5 +66,5 @@ void CSelectTool::Move(CEditor& editor, const CToolPoint& at, int) {
 void CSelectTool::Release(CEditor& editor, const CToolPoint&, int) {
   if (!m_bMoving) return;
   m_bMoving = false;
-  editor.ApplyPending();
+  editor.ApplyPending("Move Block");
 }

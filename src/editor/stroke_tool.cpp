@@ -3,10 +3,11 @@
 #include "core/document_core.h"
 #include "editor/editor.h"
 #include "editor/shape_geometry.h"
+#include "editor/tool_list.h"
 
 void CStrokeTool::Press(CEditor& editor, const CToolPoint& at, int modifiers) {
   const int x = at.col, y = InPixels() ? at.PixelRow() : at.row;
-  editor.Core()->BeginGroup();
+  editor.Core()->BeginGroup(editor.Tool().name);
   m_bActive = true;
   BeginStroke();
   if ((modifiers & kToolShift) != 0 && m_bHasLast) {

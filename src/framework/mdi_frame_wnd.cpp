@@ -136,6 +136,12 @@ QMdiSubWindow* CMDIFrameWnd::AddChild(CMDIChildWnd* child) {
   const int step = 24;
   sub->resize(std::max(200, area.width() * 3 / 4), std::max(150, area.height() * 3 / 4));
   sub->move((n % 8) * step, (n % 8) * step);
+  // It opens as the others are, when it is first shown: maximised, unless the user has
+  // the active window shown beside others, where the new one joins the cascade.
+  const CMDIChildWnd* active = m_pActiveChild.data();
+  const QMdiSubWindow* shown = active != nullptr ? active->GetSubWindow() : nullptr;
+  const bool beside = shown != nullptr && !shown->isHidden() && !shown->isMaximized() && !shown->isMinimized();
+  m_pOpensMaximised = beside ? nullptr : sub;
   if (CMultiDocTemplate* tmpl = child->GetDocTemplate(); tmpl && Resources()) {
     sub->setWindowIcon(Resources()->GetIcon(tmpl->GetResourceId()));
   }
@@ -145,7 +151,12 @@ QMdiSubWindow* CMDIFrameWnd::AddChild(CMDIChildWnd* child) {
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
   if (child == nullptr) return;
   if (QMdiSubWindow* sub = child->GetSubWindow()) {
-    sub->show();
+    if (sub == m_pOpensMaximised) {
+      m_pOpensMaximised = nullptr;
+      sub->showMaximized();
+    } else {
+      sub->show();
+    }
     m_pMdiArea->setActiveSubWindow(sub);
   }
   m_pActiveChild = child;

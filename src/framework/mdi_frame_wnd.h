@@ -121,5 +121,6 @@ class CMDIFrameWnd : public CFrameWnd {
   QString m_strCaption;  // the caption OnUpdateFrameTitle made
   bool m_bForwardingKey = false;
   QPointer<CMDIChildWnd> m_pActiveChild;
+  QPointer<QMdiSubWindow> m_pOpensMaximised;  // added, to be shown maximised when activated
   std::map<unsigned, std::vector<QMenu*>> m_menus;  // built once per menu resource
 };

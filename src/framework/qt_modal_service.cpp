@@ -26,6 +26,18 @@ namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
 
+// A dialog centres over its top-level window by itself; one about a picture window
+// inside the main window is put over that window instead, which comes to the front.
+// The dialog has its size already.
+void PlaceOver(QWidget& dialog, QWidget* owner) {
+  if (auto* child = qobject_cast<CMDIChildWnd*>(owner)) {
+    if (CMDIFrameWnd* main = child->GetMDIFrame()) main->MDIActivate(child);
+  }
+  if (owner == nullptr || owner == owner->window()) return;
+  const QPoint centre = owner->mapToGlobal(owner->rect().center());
+  dialog.move(centre - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
 QMessageBox::Icon IconFor(unsigned type) {
   switch (type & MB_ICONMASK) {
     case MB_ICONSTOP:
@@ -67,9 +79,6 @@ class CheckingFileDialog : public QFileDialog {
 
 int CQtModalService::MessageBox(const std::string& text, const std::string& caption, unsigned type,
                                 QWidget* owner) {
-  if (auto* child = qobject_cast<CMDIChildWnd*>(owner)) {
-    if (CMDIFrameWnd* main = child->GetMDIFrame()) main->MDIActivate(child);
-  }
   QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::NoButton, owner != nullptr ? owner->window() : Owner());
   switch (type & MB_TYPEMASK) {
@@ -86,13 +95,8 @@ int CQtModalService::MessageBox(const std::string& text, const std::string& capt
       box.setStandardButtons(QMessageBox::Ok);
       break;
   }
-  if (owner != nullptr && owner != owner->window()) {
-    // A dialog centres over its top-level window; a picture window inside the main
-    // window gets the box over itself.
-    box.adjustSize();
-    const QPoint centre = owner->mapToGlobal(owner->rect().center());
-    box.move(centre - QPoint(box.width() / 2, box.height() / 2));
-  }
+  box.adjustSize();
+  PlaceOver(box, owner);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return IDOK;
@@ -155,6 +159,7 @@ int CQtModalService::RunFileDialog(CFileDialog& dlg) {
 int CQtModalService::RunDialog(CDialog& dlg) {
   dlg.EnsureCreated();
   dlg.OnInitDialog();
+  PlaceOver(dlg, dlg.parentWidget());
   dlg.exec();
   return dlg.GetResult();
 }

@@ -5,7 +5,7 @@
 #include "framework/data_exchange.h"
 #include "framework/spin_button_ctrl.h"
 
-CClientOptionsDialog::CClientOptionsDialog() : CDialog(IDD_CLIENT_OPTIONS, nullptr) {}
+CClientOptionsDialog::CClientOptionsDialog(QWidget* parent) : CDialog(IDD_CLIENT_OPTIONS, parent) {}
 
 void CClientOptionsDialog::CreateControls() {
   SetTemplate("Client Options", 232, 116);

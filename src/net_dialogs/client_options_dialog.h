@@ -15,7 +15,8 @@ class CClientOptionsDialog : public CDialog {
   static constexpr unsigned kMinPort = 0;
   static constexpr unsigned kMaxPort = 65535;
 
-  CClientOptionsDialog();
+  // parent: the window the dialog is about, which it opens over.
+  explicit CClientOptionsDialog(QWidget* parent = nullptr);
 
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -8,7 +8,7 @@
 #include "framework/data_exchange.h"
 #include "framework/spin_button_ctrl.h"
 
-CServerOptionsDialog::CServerOptionsDialog() : CDialog(IDD_SERVER_OPTIONS, nullptr) {}
+CServerOptionsDialog::CServerOptionsDialog(QWidget* parent) : CDialog(IDD_SERVER_OPTIONS, parent) {}
 
 void CServerOptionsDialog::CreateControls() {
   SetTemplate("Server Options", 232, 149);

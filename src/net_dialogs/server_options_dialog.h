@@ -17,7 +17,8 @@ class CServerOptionsDialog : public CDialog {
   static constexpr unsigned kMinPort = 0;
   static constexpr unsigned kMaxPort = 65535;
 
-  CServerOptionsDialog();
+  // parent: the window the dialog is about, which it opens over.
+  explicit CServerOptionsDialog(QWidget* parent = nullptr);
 
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -82,6 +82,7 @@ void CCanvasView::RegisterCommands() {
   RegisterEditCommands();
   RegisterZoomCommands();
   RegisterToolCommands();
+  RegisterGuideCommands();
 }
 
 CQuorvelDoc* CCanvasView::GetDocument() const {
@@ -137,6 +138,7 @@ bool CCanvasView::FollowPicture() {
     SetScrollSizesFor(*grid);
     Invalidate();
   }
+  FitReference();
   if (grid->width <= 0 || grid->height <= 0) return false;
   const int col = std::clamp(m_nCursorCol, 0, grid->width - 1);
   const int row = std::clamp(m_nCursorRow, 0, grid->height - 1);
@@ -248,6 +250,7 @@ void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPict
       std::uint8_t* at = direct.bits + static_cast<std::size_t>(r.top()) * direct.bytesPerLine +
                          4 * static_cast<std::size_t>(r.left());
       CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, style, part, at, direct.bytesPerLine);
+      DrawGuides(part, at, direct.bytesPerLine);
     }
     return;
   }
@@ -258,6 +261,7 @@ void CCanvasView::PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPict
   const auto bytesPerLine = static_cast<std::size_t>(m_screenPixels.bytesPerLine());
   CCanvasRenderer::Fill32(grid, *picture.font, *picture.palette, style, area, m_screenPixels.bits(),
                           bytesPerLine);
+  DrawGuides(area, m_screenPixels.bits(), bytesPerLine);
   pDC->DrawRgb32(area.left, area.top, area.Width(), area.Height(), m_screenPixels.constBits(),
                  bytesPerLine);
 }

@@ -6,16 +6,18 @@
 //
 // The implementation is split by concern: canvas_view.cpp (drawing, scrolling, status
 // pane, printing), canvas_view_cursor.cpp (movement), canvas_view_editing.cpp (edits),
-// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink)
-// and canvas_view_tools.cpp (the mouse mapped to cells for the editor's tools, and the
-// tools' commands).
+// canvas_view_selection.cpp (block, clipboard, undo), canvas_view_zoom.cpp (zoom, blink),
+// canvas_view_tools.cpp (the mouse mapped to cells for the editor's tools, and the
+// tools' commands) and canvas_view_guides.cpp (the grid and the reference image).
 
 #include <QImage>
 #include <QRect>
 #include <QTimer>
 #include <QRegion>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/editor.h"
@@ -23,6 +25,8 @@
 #include "model/cell.h"
 #include "view/cell_block.h"
 #include "view/cursor_sender.h"
+#include "view/reference_image.h"
+#include "view_renderer/grid_overlay.h"
 #include "view_renderer/pixel_rect.h"
 #include "view_renderer/render_style.h"
 
@@ -95,6 +99,19 @@ class CCanvasView : public CScrollView {
   // Half the period of a blinking character, as on the hardware (about 1.9 blinks a second).
   static constexpr int kBlinkPhaseMs = 267;
 
+  // --- The grid and the reference image (canvas_view_guides.cpp) ---------------------
+  // This window's own view of the picture, over and under it on screen only: never in
+  // the document, an export, a printout or what is sent.
+  void SetGridShown(bool shown);
+  bool IsGridShown() const { return m_bGridShown; }
+  // A line every cells columns and rows, CGridOverlay::kMinSpacing to kMaxSpacing.
+  void SetGridSpacing(int cells);
+  int GetGridSpacing() const { return m_nGridSpacing; }
+  // image (read from source) under the picture, which is drawn over it at opacity
+  // percent; a null image takes it away.
+  void SetReferenceImage(const QImage& image, int opacity, const QString& source = {});
+  const CReferenceImage& GetReferenceImage() const { return m_reference; }
+
   BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -143,6 +160,9 @@ class CCanvasView : public CScrollView {
   void OnEditPasteTransparent();
   void OnEditUndo();
   void OnEditRedo();
+  // Back or forward through the undo history until done of its steps are done (a click
+  // in the undo history panel).
+  void StepHistoryTo(std::size_t done);
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
@@ -198,7 +218,7 @@ class CCanvasView : public CScrollView {
   CCursorSender m_cursorSender;
   QRegion m_presenceArea;  // picture pixels the overlay last covered
   CCellBlock ReadBlock(const CellRect& rect) const;
-  void BlankSelection();
+  void BlankSelection(const std::string& name);
   // The clipboard's block at the cursor, opaque or transparent.
   void Paste(bool transparent);
 
@@ -214,6 +234,15 @@ class CCanvasView : public CScrollView {
   void PaintScreenPixels(CDC* pDC, const CCellGrid& grid, const CPicture& picture,
                          const RenderStyle& style, const PixelRect& area);
   QImage m_screenPixels;
+  void RegisterGuideCommands();
+  // The reference image under and the grid over picture pixels of area just painted
+  // (32-bit, as PaintScreenPixels writes them).
+  void DrawGuides(const PixelRect& area, std::uint8_t* bits, std::size_t bytesPerLine) const;
+  // Scales the reference image to the picture's pixels as they are now.
+  void FitReference();
+  bool m_bGridShown = false;
+  int m_nGridSpacing = CGridOverlay::kDefaultSpacing;
+  CReferenceImage m_reference;
   int m_nZoom = RenderStyle::kMinZoom;
   int m_nWheelZoom = 0;  // wheel steps towards the next zoom, in eighths of a degree
   bool m_bBlinkShown = true;
@@ -239,6 +268,7 @@ class CCanvasView : public CScrollView {
   // The core of the document, through which every edit goes; null without a document.
   CDocumentCore* GetCore() const;
   // Closes the gap left at column to by moving the cells from column from to the end
-  // of row so that they start at column to; the row's last cell becomes blank.
-  void CloseRowGap(int row, int from, int to);
+  // of row so that they start at column to; the row's last cell becomes blank. name: the
+  // key's, for the undo history.
+  void CloseRowGap(int row, int from, int to, const std::string& name);
 };

@@ -56,20 +56,21 @@ void CCanvasView::TypeCode(int ch) {
 
 void CCanvasView::OnTypeFunctionKey(int key) { TypeCode(Editor().FunctionKeyCharacter(key)); }
 
-void CCanvasView::CloseRowGap(int row, int from, int to) {
+void CCanvasView::CloseRowGap(int row, int from, int to, const std::string& name) {
   // The cells from column from to the end of the row, moved to start at column to, with
   // a blank at the row's end; read in full before the document changes any of them.
   const CCellGrid& grid = *GetGrid();
   std::vector<cell> cells(static_cast<std::size_t>(grid.width - to), kBlankCell);
   grid.GetRow(from, row, cells.data(), grid.width - from);
-  GetCore()->PutCells(CellRect{to, row, grid.width, row + 1}, cells.data(),
-                      CDocumentCore::Origin::kTyped);
+  GetCore()->BeginGroup(name);
+  GetCore()->PutCells(CellRect{to, row, grid.width, row + 1}, cells.data(), CDocumentCore::Origin::kTyped);
+  GetCore()->EndGroup();
 }
 
 void CCanvasView::OnBackspace() {
   if (!FollowPicture() || m_nCursorCol <= 0) return;
   const int row = m_nCursorRow;
-  CloseRowGap(row, m_nCursorCol, m_nCursorCol - 1);
+  CloseRowGap(row, m_nCursorCol, m_nCursorCol - 1, "Backspace");
   --m_nCursorCol;
   RepaintCells(m_nCursorCol, row, GetGrid()->width - 1, row, true);
 }
@@ -82,7 +83,7 @@ void CCanvasView::OnDeleteChar() {
     GetCore()->MarkModified(CDocumentCore::Origin::kTyped);
     return;
   }
-  CloseRowGap(row, col + 1, col);
+  CloseRowGap(row, col + 1, col, "Delete");
   RepaintCells(col, row, GetGrid()->width - 1, row, true);
 }
 

@@ -163,17 +163,17 @@ void CCanvasView::OnEditCopy() {
   CellClipboard::Put(Clipboard(), ReadBlock(r));
 }
 
-void CCanvasView::BlankSelection() { Editor().EraseSelection(); }
+void CCanvasView::BlankSelection(const std::string& name) { Editor().EraseSelection(name); }
 
 void CCanvasView::OnEditCut() {
   if (!HasSelection() || !FollowPicture()) return;
   OnEditCopy();
-  BlankSelection();
+  BlankSelection("Cut");
 }
 
 void CCanvasView::OnEditClear() {
   if (!HasSelection() || !FollowPicture()) return;
-  BlankSelection();
+  BlankSelection("Delete");
 }
 
 void CCanvasView::OnEditPaste() { Paste(false); }
@@ -199,6 +199,11 @@ void CCanvasView::OnEditUndo() {
 
 void CCanvasView::OnEditRedo() {
   if (CDocumentCore* core = GetCore()) core->Redo();
+  FollowPicture();
+}
+
+void CCanvasView::StepHistoryTo(std::size_t done) {
+  if (CDocumentCore* core = GetCore()) core->StepTo(done);
   FollowPicture();
 }
 

@@ -213,10 +213,10 @@
       const bar = document.getElementById('bar').offsetHeight;
       factor = Math.min((document.documentElement.clientWidth - pad) / Math.max(canvas.width, 1),
                         (window.innerHeight - bar - pad) / Math.max(canvas.height, 1));
-      factor = Math.max(factor, 0.05);
+      // Whole steps only, and never below the picture's own size: a fraction would blend
+      // neighbouring pixels and smear the glyphs. A window too small scrolls instead.
+      factor = Math.max(1, Math.floor(factor));
     }
-    // Smaller than the picture, cells blend rather than lose whole pixel rows.
-    canvas.style.imageRendering = factor < 1 ? 'auto' : '';
     canvas.style.width = canvas.width * factor + 'px';
     canvas.style.height = canvas.height * factor + 'px';
     for (const button of document.querySelectorAll('#scales button'))

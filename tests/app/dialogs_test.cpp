@@ -83,6 +83,22 @@ void InspectModal(const std::function<void()>& open, const std::function<void(QD
   EXPECT_TRUE(seen);
 }
 
+// They open over the picture they are about, as the other windows of a picture do.
+TEST_F(AppTest, TheConnectionDialogsBelongToTheirPictureWindow) {
+  ASSERT_TRUE(Start());
+  Command(ID_FILE_NEW);
+  CChildFrame* second = Active();
+  for (unsigned id : {ID_CONNECT_TO_SERVER, ID_START_SERVER}) {
+    const QWidget* parent = nullptr;
+    modal.QueueDialog([&](CDialog& dlg) {
+      parent = dlg.parentWidget();
+      return IDCANCEL;
+    });
+    EXPECT_TRUE(Command(id));
+    EXPECT_EQ(parent, second) << id;
+  }
+}
+
 TEST_F(AppTest, PrintSetupIsThePrinterDialogWithItsChoiceOfPrinter) {
   ASSERT_TRUE(Start());
   CQtModalService real;

@@ -86,6 +86,7 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kCtrl, Qt::Key_Equal), ID_VIEW_ZOOM_IN, 0},
       {K(kCtrl, Qt::Key_Minus), ID_VIEW_ZOOM_OUT, 0},
       {K(kCtrl, Qt::Key_0), ID_VIEW_ACTUAL_SIZE, 0},
+      {K(kCtrl, Qt::Key_Apostrophe), ID_VIEW_GRID, 0},
   };
   for (int i = 0; i < 12; ++i) {
     if (i != 5) v.push_back({K(Qt::Key(Qt::Key_F1 + i)), 0x8011u + i, 0});

@@ -95,6 +95,24 @@ TEST_F(MdiWindowsTest, AMaximisedWindowIsNamedOnceInTheMainTitle) {
   EXPECT_EQ(ShownTitle(Main()), "Quorvel - Ansi2");
 }
 
+// Every picture window opens as the others: maximised, the first at start included, until
+// the user restores one; then new ones open beside it in the cascade.
+TEST_F(MdiWindowsTest, ANewWindowOpensAsTheOthersDo) {
+  CChildFrame* first = Active();
+  EXPECT_TRUE(first->GetSubWindow()->isMaximized());
+  for (unsigned id : {ID_FILE_NEW, ID_WINDOW_NEW}) {
+    Command(id);
+    ASSERT_NE(Active(), first);
+    EXPECT_TRUE(Active()->GetSubWindow()->isMaximized()) << id;
+  }
+  Active()->GetSubWindow()->showNormal();
+  QApplication::processEvents();
+  Command(ID_FILE_NEW);
+  EXPECT_FALSE(Active()->GetSubWindow()->isMaximized());
+  const QSize area = Main()->GetMdiArea()->viewport()->size();
+  EXPECT_GE(Active()->GetSubWindow()->width(), area.width() * 3 / 4);
+}
+
 TEST_F(MdiWindowsTest, CascadedWindowsAreAsLargeAsTheCascadeAllows) {
   Command(ID_FILE_NEW);
   Command(ID_FILE_NEW);
@@ -123,6 +141,8 @@ TEST_F(MdiWindowsTest, CascadeLeavesMinimisedWindowsAndRestoresAMaximisedOne) {
   Command(ID_FILE_NEW);
   CChildFrame* second = Active();
   Command(ID_FILE_NEW);
+  // Arranged by the user beside each other first: windows open maximised.
+  for (CMDIChildWnd* child : Children()) child->GetSubWindow()->showNormal();
   first->GetSubWindow()->showMinimized();
   second->GetSubWindow()->showMaximized();
   QApplication::processEvents();

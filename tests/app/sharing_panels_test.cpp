@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,40 @@ TEST_F(SharingPanelsTest, TheChatShowsAliasAndTimeAndKeepsALineThatMayNotGo) {
     EXPECT_TRUE(chat->Refusal()->text().contains(c.reason)) << chat->Refusal()->text().toStdString();
     EXPECT_EQ(chat->Input()->text(), c.typed) << "nothing typed is lost";
   }
+}
+
+// The connection changes the presence while the user is in another program: no input
+// reaches this one, and the panels follow all the same.
+TEST_F(SharingPanelsTest, ThePanelsFollowTheirModelInAWindowThatIsNotActive) {
+  ASSERT_TRUE(Start());
+  Main()->show();
+  QWidget elsewhere;  // the other program's window, which has the user's attention
+  elsewhere.show();
+  elsewhere.activateWindow();
+  Idle();
+  ASSERT_FALSE(Main()->isActiveWindow());
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  };
+  Presence().Join(Participant(1, "ann", 12, 5, 3));
+  Presence().Join(Participant(2, "bob", 10, 1, 1));
+  Doc()->PresenceChanged();
+  settle();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"ann|12|5,3|", "bob|10|1,1|"}));
+
+  Presence().Leave(2);
+  Doc()->PresenceChanged();
+  settle();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"ann|12|5,3|"}));
+
+  CPresence::ChatLine said;
+  said.alias = "ann";
+  said.time = 1767225600;
+  said.text = "are you there?";
+  Presence().AddChat(said);
+  Doc()->ChatChanged();
+  settle();
+  EXPECT_EQ(Main()->GetChatPanel()->History()->toPlainText(), CChatPanel::Format(said));
 }
 
 TEST_F(SharingPanelsTest, SizeAndCropChangeThePictureAsOneUndoStepEach) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_run.h"
 #include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -154,6 +155,51 @@ TEST_F(UndoTest, EditsAndWhatUndoAndRedoMakeOfThem) {
     Redo(c.redos);
     EXPECT_EQ(Text(), c.afterRedo);
   }
+}
+
+// Each step carries the name its maker gave it, or its kind's; the list is what the undo
+// history panel shows, and a click on a row is StepTo.
+TEST_F(UndoTest, EveryStepIsNamedAndSteppingToOneIsThatManyUndosOrRedos) {
+  Type(0, 0, 'a', 0);
+  Type(1, 0, 'b', 10);
+  core.ApplyRuns({CCellRun{0, 1, {MakeCell(7, 'p'), MakeCell(7, 'q')}}}, "Pencil");
+  core.BeginGroup("Flood Fill");
+  Put(CellRect{4, 2, 8, 4}, 'f', Origin::kTyped);
+  Put(CellRect{0, 3, 4, 4}, 'g', Origin::kTyped);
+  core.EndGroup();
+  Put(CellRect{7, 0, 8, 1}, 'e', Origin::kTyped);
+  core.InsertRowBelow(0);
+  ASSERT_TRUE(core.ResizeKeeping(6, 4));
+  auto loaded = std::make_unique<CPicture>(TheScreenMode(), 5, 5);
+  loaded->grid->SetCell(2, 2, MakeCell(7, 'L'));
+  core.TakePicture(std::move(loaded), Origin::kLoaded);
+  const std::vector<std::string> names = {"Typing", "Pencil", "Flood Fill", "Edit", "Insert Row", "Picture Size", "Load"};
+  EXPECT_EQ(core.History().StepNames(), names);
+  ASSERT_EQ(core.History().DoneCount(), names.size());
+
+  // The picture after each count of steps done, by undo one at a time.
+  std::vector<std::vector<std::string>> after(names.size() + 1);
+  for (std::size_t done = names.size();; --done) {
+    after[done] = Text();
+    if (done == 0) break;
+    core.Undo();
+  }
+  core.StepTo(names.size());
+  EXPECT_EQ(Text(), after[names.size()]);
+  for (std::size_t to : {2, 5, 0, 7, 7, 3, 4}) {
+    core.StepTo(to);
+    EXPECT_EQ(core.History().DoneCount(), to);
+    EXPECT_EQ(Text(), after[to]) << "to " << to;
+    EXPECT_EQ(core.History().StepNames(), names) << "to " << to;
+  }
+  // Past either end is as far as the history goes.
+  core.StepTo(99);
+  EXPECT_EQ(Text(), after[names.size()]);
+
+  // A new step drops those ahead of it, as after an undo.
+  core.StepTo(1);
+  Put(CellRect{0, 0, 1, 1}, 'n', Origin::kTyped);
+  EXPECT_EQ(core.History().StepNames(), (std::vector<std::string>{"Typing", "Edit"}));
 }
 
 TEST_F(UndoTest, ALoadOfAnotherSizeIsTakenBackWhole) {

@@ -19,6 +19,7 @@
 #include "framework/command_ids.h"
 #include "framework/file_dialog.h"
 #include "framework/qt_modal_service.h"
+#include "support/modal_driver.h"
 #include "support/scripted_modal_service.h"
 
 namespace {
@@ -143,40 +144,6 @@ TEST_F(FileDialogFolder, ARefusedAnswerIsExplainedAndAskedAgainWhereItWas) {
   ASSERT_EQ(modal.MessageTexts().size(), 1u);
   EXPECT_EQ(modal.GetShown()[1].type & MB_ICONMASK, MB_ICONEXCLAMATION);
 }
-
-// Acts on the program's modal windows as a user would: each step waits until a window it
-// can act on is the active modal one. Everything still open at the deadline is cancelled.
-class ModalDriver {
- public:
-  using Step = std::function<bool(QWidget*)>;  // true when it acted on the window
-  explicit ModalDriver(std::deque<Step> steps) : m_steps(std::move(steps)) {
-    m_clock.start();
-    Poll();
-  }
-  bool Finished() const { return m_steps.empty(); }
-
- private:
-  void Poll() {
-    if (m_steps.empty()) return;
-    if (m_clock.elapsed() > 10000) {
-      ADD_FAILURE() << m_steps.size() << " steps left undone";
-      m_steps.clear();
-      while (QWidget* w = QApplication::activeModalWidget()) {
-        if (auto* d = qobject_cast<QDialog*>(w)) d->reject(); else w->close();
-        QApplication::processEvents();
-      }
-      return;
-    }
-    // The next look is due first: acting may open a window with its own modal loop.
-    QTimer::singleShot(20, &m_context, [this] { Poll(); });
-    QWidget* w = QApplication::activeModalWidget();
-    if (w && m_steps.front()(w)) m_steps.pop_front();
-  }
-
-  std::deque<Step> m_steps;
-  QElapsedTimer m_clock;
-  QObject m_context;  // a look still due when the driver goes is dropped with it
-};
 
 TEST_F(FileDialogFolder, QtsChooserStartsInTheFolderAndRefusesAReadOnlyFile) {
   CQtModalService real;

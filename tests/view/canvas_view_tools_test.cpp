@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
+#include "editor/tool_list.h"
 #include "core/document_core.h"
 #include "doc/quorvel_doc.h"
 #include "framework/view.h"
@@ -81,6 +84,41 @@ TEST_F(ToolsViewTest, BoxLinesAreChosenByTheirCommandsAndJoinWhatTheMouseDrawsOv
   EXPECT_EQ(m_pView->Editor().boxLines, CBoxJoiner::kNone);
   drag(10, 0, 12, 1);
   EXPECT_EQ(at(10, 0), m_pView->Editor().Character());
+}
+
+// A press that comes soon enough after a click on the same spot reaches the window as a
+// double-click: it is a press like any other.
+void DoubleClickPress(QWidget* viewport, QPoint at) {
+  QMouseEvent e(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(viewport, &e);
+}
+
+void DragTo(QWidget* viewport, QPoint at) {
+  QMouseEvent e(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &e);
+}
+
+TEST_F(ToolsViewTest, APressRightAfterAClickDrawsAWholeStroke) {
+  Run(ID_TOOL_FIRST + 1);  // the pencil
+  const auto at = [](int col) { return QPoint(col * 8 + 3, 2 * 16 + 5); };
+  QTest::mouseClick(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, at(3));
+  DoubleClickPress(m_pView->viewport(), at(3));
+  for (int col = 4; col < 3 + 15; ++col) DragTo(m_pView->viewport(), at(col));
+  QTest::mouseRelease(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, at(3 + 14));
+  int drawn = 0;
+  for (int x = 0; x < Grid().width; ++x) drawn += Grid().GetCell(x, 2) != kBlankCell ? 1 : 0;
+  EXPECT_EQ(drawn, 15);
+}
+
+TEST_F(ToolsViewTest, ADoubleClickStartsAGestureWithEveryTool) {
+  for (int i = 0; i < static_cast<int>(CToolList::Tools().size()); ++i) {
+    Run(ID_TOOL_FIRST + static_cast<unsigned>(i));
+    DoubleClickPress(m_pView->viewport(), QPoint(40 + 3, 48 + 5));
+    EXPECT_TRUE(m_pView->Editor().IsPressed()) << CToolList::Tools()[static_cast<std::size_t>(i)].name;
+    QTest::mouseRelease(m_pView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40 + 3, 48 + 5));
+    EXPECT_FALSE(m_pView->Editor().IsPressed());
+  }
 }
 
 TEST_F(ToolsViewTest, AltClickTakesTheCellsCharacterAndColoursWithAnyTool) {

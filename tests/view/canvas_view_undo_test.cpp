@@ -6,11 +6,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "app_ids/resource_ids.h"
 #include "canvas_view_fixture.h"
 #include "doc/quorvel_doc.h"
+#include "editor/tool_list.h"
 #include "framework/command_ids.h"
 #include "model/cell_grid.h"
 #include "view/canvas_view.h"
@@ -72,6 +75,60 @@ TEST_F(CanvasUndoTest, EachEditIsOneStepThatUndoTakesBackAndRedoBringsBack) {
     EXPECT_TRUE(m_pDoc->IsModified());
   }
   QGuiApplication::clipboard()->clear();
+}
+
+// The command id of the tool of this name.
+unsigned ToolCommand(const char* name) {
+  const std::vector<CToolDef>& tools = CToolList::Tools();
+  for (std::size_t i = 0; i < tools.size(); ++i)
+    if (std::strcmp(tools[i].name, name) == 0) return ID_TOOL_FIRST + static_cast<unsigned>(i);
+  ADD_FAILURE() << "no tool " << name;
+  return ID_TOOL_FIRST;
+}
+
+// What the undo history lists: every edit of the window by the name of what made it.
+TEST_F(CanvasUndoTest, EachStepIsNamedAfterWhatMadeIt) {
+  QWidget* viewport = m_pView->viewport();
+  const auto cellAt = [](int col, int row) { return QPoint(col * 8 + 3, row * 16 + 5); };
+  const auto drag = [&](const char* tool, QPoint from, QPoint to) {
+    Run(ToolCommand(tool));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    m_pView->OnMouseMove(MK_LBUTTON, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  const auto block = [this](unsigned id, int top = 10) {
+    m_pView->SetSelection(2, top, 5, top + 2);
+    Run(id);
+  };
+  struct Case {
+    std::function<void()> edit;
+    const char* name;
+  };
+  const Case cases[] = {
+      {[this] { m_pView->OnChar('a', 1, 0); }, "Typing"},
+      {[this] { Run(ID_BACKSPACE); }, "Backspace"},
+      {[this] { Run(ID_DELETE_CHAR); }, "Delete"},
+      {[this] { Run(ID_TOGGLE_INSERT); Run(ID_NEW_LINE); Run(ID_TOGGLE_INSERT); }, "Insert Row"},
+      {[&] { drag("Pencil", cellAt(1, 3), cellAt(6, 3)); }, "Pencil"},
+      {[&] { drag("Rectangle", cellAt(1, 5), cellAt(6, 8)); }, "Rectangle"},
+      {[&] { drag("Flood Fill", cellAt(20, 20), cellAt(20, 20)); }, "Flood Fill"},
+      {[&] { block(ID_BLOCK_FLIP_HORIZONTAL); }, "Flip Horizontally"},
+      {[&] { block(ID_BLOCK_MOVE_RIGHT); }, "Move Block"},
+      {[&] { block(ID_BLOCK_FILL); }, "Fill Block"},
+      {[&] { block(ID_EDIT_CUT); }, "Cut"},
+      {[&] { block(ID_EDIT_CLEAR, 20); }, "Delete"},
+      {[&] { m_pView->ClearSelection(); Place(30, 30); Run(ID_EDIT_PASTE); }, "Paste"},
+      {[&] { m_pView->ClearSelection(); Place(40, 40); Run(ID_EDIT_PASTE_TRANSPARENT); }, "Paste Transparent"},
+  };
+  FillDistinct();  // so that every edit changes something
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    Place(10, 2);
+    c.edit();
+    names.push_back(c.name);
+    EXPECT_EQ(m_pDoc->Core().History().StepNames(), names) << c.name;
+    names = m_pDoc->Core().History().StepNames();
+  }
 }
 
 TEST_F(CanvasUndoTest, MovingTheCursorAwayAndBackEndsTheTypingStep) {

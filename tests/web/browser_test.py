@@ -157,9 +157,9 @@ class Browser:
             time.sleep(0.05)
         raise RuntimeError(f"the page never {what}")
 
-    def screenshot(self, width, height):
+    def screenshot(self, width, height, x=0, y=0):
         shot = self.call("Page.captureScreenshot",
-                         {"format": "png", "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+                         {"format": "png", "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})
         return decode_png(base64.b64decode(shot["data"]))
 
     def close(self):
@@ -167,6 +167,36 @@ class Browser:
         self.process.wait(timeout=WAIT_S)
         os.close(self.to_browser)
         os.close(self.from_browser)
+
+
+def enlarged(image, factor):
+    """A decoded image with every pixel a factor x factor block: what a whole zoom shows."""
+    width, height, rows = image
+    wide = [bytes(b for x in range(width) for _ in range(factor) for b in row[3 * x:3 * x + 3]) for row in rows]
+    return width * factor, height * factor, [row for row in wide for _ in range(factor)]
+
+
+def fit_problems(browser, web_port, picture):
+    """Fit on the full page takes the largest whole zoom that fits the window, at least 1,
+    and shows each picture pixel as a sharp block of whole pixels."""
+    width, height = picture[0], picture[1]
+    problems = []
+    for window_w, window_h, zoom in ((width * 5 // 2, height * 5 // 2 + 120, 2), (width // 2, height // 2, 1)):
+        browser.open(f"http://127.0.0.1:{web_port}/?scale=fit", window_w, window_h)
+        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting at Fit")
+        shown_w = browser.evaluate("document.getElementById('picture').getBoundingClientRect().width")
+        if shown_w != width * zoom:
+            problems.append(f"Fit in a {window_w} x {window_h} window shows the picture {shown_w} wide, "
+                            f"not {width * zoom} ({zoom}x)")
+            continue
+        if zoom == 1:
+            continue
+        left, top = browser.evaluate(
+            "(r => [r.left, r.top])(document.getElementById('picture').getBoundingClientRect())")
+        problem = differences(browser.screenshot(width * zoom, height * zoom, left, top), enlarged(picture, zoom))
+        if problem:
+            problems.append(f"Fit at {zoom}x is not the picture in whole blocks: {problem}")
+    return problems
 
 
 def read_port(stream, prefix, deadline):
@@ -223,6 +253,10 @@ def main():
         if problem:
             failures.append(f"the page is not the exported picture: {problem}")
 
+        failures += fit_problems(browser, web_port, before)
+        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
+        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting again")
+
         # A raw participant: takes its greeting, then sets a 3 x 2 block in white on red.
         with socket.create_connection(("127.0.0.1", port), timeout=WAIT_S) as participant:
             greeting = 12 + 20 + 2 * COLUMNS * ROWS
@@ -261,7 +295,8 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print("browser: the page matches the exported picture before and after a participant's change")
+    print("browser: the page matches the exported picture before and after a participant's change, "
+          "and Fit shows it at a whole zoom")
     return 0
 
 
