@@ -1,5 +1,6 @@
 #include "app/big_letters_command.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include "app/big_letters_dialog.h"
@@ -37,6 +38,8 @@ std::string CBigLettersCommand::Run(CCanvasView& view, QWidget* parent) {
   const CBigLetterBlock& block = dlg.Block();
   view.Editor().Paste(view.m_nCursorCol, view.m_nCursorRow, block.width, block.height, block.cells, block.present,
                       false);
-  return "Big letters: \"" + dlg.word + "\" in " + Cp437ToUtf8(dlg.fontName) + ", " + std::to_string(block.width) +
-         " x " + std::to_string(block.height) + " cells.";
+  return QCoreApplication::translate("CBigLettersCommand", "Big letters: \"%1\" in %2, %3 x %4 cells.")
+      .arg(QString::fromStdString(dlg.word), QString::fromStdString(Cp437ToUtf8(dlg.fontName)),
+           QString::number(block.width), QString::number(block.height))
+      .toStdString();
 }

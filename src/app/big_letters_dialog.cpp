@@ -1,6 +1,7 @@
 #include "app/big_letters_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "app_ids/resource_ids.h"
 #include "big_letters/big_letter_renderer.h"
 #include "big_letters/outline_styles.h"
+#include "big_letters/tdf_font.h"
 #include "framework/file_dialog.h"
 #include "framework/modal_service.h"
 #include "model/code_page_437.h"
@@ -28,13 +30,28 @@ QString Listed(const QString& characters) {
   for (QChar c : characters) items << QString(c);
   if (items.size() < 2) return items.join(QString());
   const QString last = items.takeLast();
-  return items.join(", ") + " and " + last;
+  return CBigLettersDialog::tr("%1 and %2").arg(items.join(CBigLettersDialog::tr(", ")), last);
 }
 
 // What the font puts between its letters.
 QString GapText(int gap) {
-  if (gap == 0) return "no gap between them";
-  return QString::number(gap) + (gap == 1 ? " column" : " columns") + " between them";
+  if (gap == 0) return CBigLettersDialog::tr("no gap between them");
+  return (gap == 1 ? CBigLettersDialog::tr("%1 column between them") : CBigLettersDialog::tr("%1 columns between them"))
+      .arg(gap);
+}
+
+// The kind, as the list of fonts names it.
+QString KindText(CTdfFont::Kind kind) { return QCoreApplication::translate("CTdfFont", CTdfFont::KindName(kind)); }
+
+// "NAME: an outline font of FILE, with N letters and no gap between them."
+QString FontText(const CTdfFont& font, const std::string& file) {
+  const QString text = font.GetKind() == CTdfFont::Kind::kOutline
+                           ? CBigLettersDialog::tr("%1: an outline font of %2, with %3 letters and %4.")
+                       : font.GetKind() == CTdfFont::Kind::kColour
+                           ? CBigLettersDialog::tr("%1: a colour font of %2, with %3 letters and %4.")
+                           : CBigLettersDialog::tr("%1: a block font of %2, with %3 letters and %4.");
+  return text.arg(FromCp437(font.Name()), QString::fromStdString(file), QString::number(font.LetterCount()),
+                  GapText(font.LetterGap()));
 }
 
 }  // namespace
@@ -43,20 +60,20 @@ CBigLettersDialog::CBigLettersDialog(const CPicture& picture, int col, int row, 
     : CDialog(IDD_BIG_LETTERS, parent), m_picture(picture), m_nCol(col), m_nRow(row) {}
 
 void CBigLettersDialog::CreateControls() {
-  SetTemplate("Big Letters", 360, 300);
-  AddStatic("Fonts fol&der:", 7, 9, 52, 8);
+  SetTemplate(tr("Big Letters"), 360, 300);
+  AddStatic(tr("Fonts fol&der:"), 7, 9, 52, 8);
   m_pFolder = AddEdit(IDC_BIG_FOLDER, 60, 7, 233, 14);
   m_pFolder->setReadOnly(true);
-  connect(AddButton(IDC_BIG_BROWSE, "&Browse...", 298, 7, 55, 14), &QPushButton::clicked, this,
+  connect(AddButton(IDC_BIG_BROWSE, tr("&Browse..."), 298, 7, 55, 14), &QPushButton::clicked, this,
           [this] { OnBrowse(); });
 
-  AddStatic("&Fonts:", 7, 27, 150, 8);
+  AddStatic(tr("&Fonts:"), 7, 27, 150, 8);
   m_pFonts = new QListWidget(this);
   m_pFonts->setGeometry(MapDialogRect(7, 37, 150, 118));
   AddControl(IDC_BIG_FONTS, m_pFonts);
   connect(m_pFonts, &QListWidget::currentRowChanged, this, [this] { Update(); });
 
-  AddStatic("&Word:", 165, 27, 188, 8);
+  AddStatic(tr("&Word:"), 165, 27, 188, 8);
   m_pWord = AddEdit(IDC_BIG_WORD, 165, 37, 188, 14);
   m_pWord->setMaxLength(static_cast<int>(CBigLetterRenderer::kMaxLetters));
   connect(m_pWord, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -64,7 +81,7 @@ void CBigLettersDialog::CreateControls() {
     Update();
   });
 
-  AddStatic("&Outline set:", 165, 57, 188, 8);
+  AddStatic(tr("&Outline set:"), 165, 57, 188, 8);
   m_pOutline = new QComboBox(this);
   m_pOutline->setGeometry(MapDialogRect(165, 67, 188, 14));
   for (int style = 0; style < COutlineStyles::Count(); ++style)
@@ -74,18 +91,18 @@ void CBigLettersDialog::CreateControls() {
     outlineStyle = style;
     Update();
   });
-  m_pFontInfo = AddStatic("", 165, 87, 188, 40);
+  m_pFontInfo = AddStatic(QString(), 165, 87, 188, 40);
   AddControl(IDC_BIG_FONT_INFO, m_pFontInfo);
 
-  AddStatic("Preview, over the picture at the cursor:", 7, 160, 346, 8);
+  AddStatic(tr("Preview, over the picture at the cursor:"), 7, 160, 346, 8);
   m_pPreview = new CCellPicturePane(this);
   m_pPreview->setGeometry(MapDialogRect(7, 170, 346, 82));
   AddControl(IDC_BIG_PREVIEW, m_pPreview);
-  m_pNote = AddStatic("", 7, 256, 346, 22);
+  m_pNote = AddStatic(QString(), 7, 256, 346, 22);
   AddControl(IDC_BIG_NOTE, m_pNote);
 
-  AddButton(IDOK, "OK", 248, 280, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 303, 280, 50, 14);
+  AddButton(IDOK, tr("OK"), 248, 280, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 303, 280, 50, 14);
 }
 
 BOOL CBigLettersDialog::OnInitDialog() {
@@ -106,8 +123,9 @@ BOOL CBigLettersDialog::OnInitDialog() {
 
 void CBigLettersDialog::OnOK() {
   if (m_block.IsEmpty()) {
-    AfxMessageBox(SelectedFont() < 0 ? "Choose a font first: Browse... to the folder that holds your .tdf files."
-                                     : "There is nothing to put in: the font has none of the word's letters.",
+    AfxMessageBox((SelectedFont() < 0 ? tr("Choose a font first: Browse... to the folder that holds your .tdf files.")
+                                      : tr("There is nothing to put in: the font has none of the word's letters."))
+                      .toStdString(),
                   MB_OK | MB_ICONEXCLAMATION, this);
     return;
   }
@@ -119,7 +137,7 @@ void CBigLettersDialog::OnOK() {
 
 void CBigLettersDialog::OnBrowse() {
   CFileDialog dlg(true, {}, {}, OFN_PICKFOLDERS | OFN_PATHMUSTEXIST);
-  dlg.m_strTitle = "Folder of the Big-Letter Fonts";
+  dlg.m_strTitle = tr("Folder of the Big-Letter Fonts").toStdString();
   dlg.m_strInitialDir = folder;
   if (dlg.DoModal() == IDOK) LoadFolder(dlg.GetPathName());
 }
@@ -135,7 +153,7 @@ void CBigLettersDialog::LoadFolder(const std::string& path) {
     int chosen = 0;
     for (std::size_t i = 0; i < m_library.Fonts().size(); ++i) {
       const CBigLetterLibrary::Entry& e = m_library.Fonts()[i];
-      m_pFonts->addItem(FromCp437(e.font.Name()) + "  (" + CTdfFont::KindName(e.font.GetKind()) + ", " +
+      m_pFonts->addItem(FromCp437(e.font.Name()) + "  (" + KindText(e.font.GetKind()) + ", " +
                         QString::fromStdString(e.file) + ")");
       if (e.file == fontFile && e.font.Name() == fontName) chosen = static_cast<int>(i);
     }
@@ -163,13 +181,8 @@ void CBigLettersDialog::Update() {
   const CTdfFont* font = index >= 0 ? &m_library.Fonts()[static_cast<std::size_t>(index)].font : nullptr;
   if (m_pOutline) m_pOutline->setEnabled(font != nullptr && font->GetKind() == CTdfFont::Kind::kOutline);
   if (m_pFontInfo) {
-    m_pFontInfo->setText(
-        font == nullptr ? QString()
-                        : FromCp437(font->Name()) + ": " + (font->GetKind() == CTdfFont::Kind::kOutline ? "an " : "a ") +
-                              CTdfFont::KindName(font->GetKind()) + " font of " +
-                              QString::fromStdString(m_library.Fonts()[static_cast<std::size_t>(index)].file) +
-                              ", with " + QString::number(font->LetterCount()) + " letters and " +
-                              GapText(font->LetterGap()) + ".");
+    m_pFontInfo->setText(font == nullptr ? QString()
+                                         : FontText(*font, m_library.Fonts()[static_cast<std::size_t>(index)].file));
   }
   // The word in code page 437; what the code page lacks no font can have.
   std::string cp437;
@@ -210,29 +223,29 @@ void CBigLettersDialog::ShowPreview() {
 QString CBigLettersDialog::NoteText() const {
   QStringList lines;
   if (folder.empty()) {
-    lines << "Choose the folder that holds your .tdf font files with Browse...";
+    lines << tr("Choose the folder that holds your .tdf font files with Browse...");
   } else if (m_library.Fonts().empty()) {
-    lines << "No fonts were found in " + QString::fromStdString(folder) + ".";
+    lines << tr("No fonts were found in %1.").arg(QString::fromStdString(folder));
   }
   const std::vector<std::string>& problems = m_library.Problems();
   if (!problems.empty()) {
     QString line = QString::fromStdString(problems.front());
-    if (problems.size() > 1) line += " (And " + QString::number(problems.size() - 1) + " more.)";
+    if (problems.size() > 1) line += tr(" (And %1 more.)").arg(problems.size() - 1);
     lines << line;
   }
   const QString missing = FromCp437(m_block.missing) + m_unknown;
-  if (!missing.isEmpty()) lines << "Left out, not in this font: " + Listed(missing) + ".";
+  if (!missing.isEmpty()) lines << tr("Left out, not in this font: %1.").arg(Listed(missing));
   if (!m_block.IsEmpty() && m_picture.grid) {
     const int fitWidth = std::clamp(m_picture.grid->width - m_nCol, 0, m_block.width);
     const int fitHeight = std::clamp(m_picture.grid->height - m_nRow, 0, m_block.height);
     if (fitWidth < m_block.width || fitHeight < m_block.height)
-      lines << QString("The word is %1 x %2 cells; from the cursor the picture holds %3 x %4 of it.")
+      lines << tr("The word is %1 x %2 cells; from the cursor the picture holds %3 x %4 of it.")
                    .arg(m_block.width)
                    .arg(m_block.height)
                    .arg(fitWidth)
                    .arg(fitHeight);
     else if (lines.isEmpty())
-      lines << QString("%1 x %2 cells, from the cursor at %3,%4.").arg(m_block.width).arg(m_block.height).arg(m_nCol).arg(m_nRow);
+      lines << tr("%1 x %2 cells, from the cursor at %3,%4.").arg(m_block.width).arg(m_block.height).arg(m_nCol).arg(m_nRow);
   }
   return lines.join('\n');
 }

@@ -11,6 +11,7 @@
 #include "app/size_dialog.h"
 #include "base/file_exception.h"
 #include "base/progress.h"
+#include "core/format_registry.h"
 #include "doc/quorvel_doc.h"
 #include "editor/editor.h"
 #include "framework/cmd_ui.h"
@@ -127,24 +128,26 @@ void CChildFrame::OnFileExportPng() {
   if (doc == nullptr || doc->GetPicture() == nullptr) return;
   CFileDialog dlg(false, "png", PngNameFor(*doc),
                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_ENABLESIZING,
-                  "PNG Images (*.png)|*.png|All Files (*.*)|*.*||");
-  dlg.m_strTitle = "Export as PNG";
+                  tr("PNG Images (*.png)").toStdString() + "|*.png|" + CFormatRegistry::AllFiles());
+  dlg.m_strTitle = tr("Export as PNG").toStdString();
   if (dlg.DoModal() != IDOK) return;
   const std::string path = dlg.GetPathName();
   std::string error;
-  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Exporting " + path + "...", this);
+  const std::unique_ptr<CProgress> progress =
+      CModalService::Get().BeginProgress(tr("Exporting %1...").arg(QString::fromStdString(path)).toStdString(), this);
   if (!CPngExport::WriteFile(*doc->GetPicture(), path, error, progress.get())) {
     // The user who cancelled knows; the previous image is kept.
     if (error == FileErrorMessage(CFileException::cancelled, path)) {
-      SetMessageText("The export was cancelled; " + path + " is as it was.");
+      SetMessageText(tr("The export was cancelled; %1 is as it was.").arg(QString::fromStdString(path)).toStdString());
       return;
     }
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   const PixelRect image = CPngExport::ImageArea(*doc->GetPicture());
-  SetMessageText("Exported " + std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
-                 " pixels to " + path);
+  SetMessageText(tr("Exported %1 x %2 pixels to %3")
+                     .arg(QString::number(image.Width()), QString::number(image.Height()), QString::fromStdString(path))
+                     .toStdString());
 }
 
 void CChildFrame::OnFileProperties() {
@@ -155,7 +158,7 @@ void CChildFrame::OnFileProperties() {
   dlg.FromSauce(sauce);
   dlg.FromPicture(*doc->GetPicture());
   const CCellGrid& grid = *doc->GetPicture()->grid;
-  dlg.size = std::to_string(grid.width) + " x " + std::to_string(grid.height) + " cells";
+  dlg.size = tr("%1 x %2 cells").arg(grid.width).arg(grid.height).toStdString();
   if (dlg.DoModal() != IDOK) return;
   const bool textChanged = dlg.ToSauce(sauce);
   const bool lookChanged =
@@ -171,7 +174,7 @@ void CChildFrame::OnFileProperties() {
 
 namespace {
 
-std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+QString SizeText(int width, int height) { return QString::number(width) + " x " + QString::number(height); }
 
 }  // namespace
 
@@ -185,11 +188,11 @@ void CChildFrame::OnCanvasSize() {
   if (dlg.DoModal() != IDOK) return;
   if (doc->Core().ResizeKeeping(dlg.width, dlg.height)) {
     if (doc->m_pClientSocket != nullptr)
-      SetMessageText("Asked the server to make the shared picture " + SizeText(dlg.width, dlg.height) + " cells.");
+      SetMessageText(tr("Asked the server to make the shared picture %1 cells.").arg(SizeText(dlg.width, dlg.height)).toStdString());
   } else {
-    AfxMessageBox("The picture cannot be made " + SizeText(dlg.width, dlg.height) +
-                      " cells: a picture holds at most " + std::to_string(kMaxPictureCells >> 20) +
-                      " Mi cells, and the memory must be there.",
+    AfxMessageBox(tr("The picture cannot be made %1 cells: a picture holds at most %2 Mi cells, and the memory must be there.")
+                      .arg(SizeText(dlg.width, dlg.height), QString::number(kMaxPictureCells >> 20))
+                      .toStdString(),
                   MB_OK | MB_ICONEXCLAMATION);
   }
 }
@@ -200,17 +203,18 @@ void CChildFrame::OnCanvasCrop() {
   const CCellGrid& grid = *doc->GetPicture()->grid;
   const CDocumentCore::Extent extent = doc->Core().ContentExtent();
   if (extent.width == grid.width && extent.height == grid.height) {
-    SetMessageText("Nothing to crop: the picture's last row and column show something.");
+    SetMessageText(tr("Nothing to crop: the picture's last row and column show something.").toStdString());
     return;
   }
-  const std::string from = SizeText(grid.width, grid.height);
+  const QString from = SizeText(grid.width, grid.height);
   const bool shared = doc->m_pClientSocket != nullptr;
-  if (doc->Core().ResizeKeeping(extent.width, extent.height, "Crop to Content") && shared)
-    SetMessageText("Asked the server to crop the shared picture to " + SizeText(extent.width, extent.height) + " cells.");
+  const QString to = SizeText(extent.width, extent.height);
+  if (doc->Core().ResizeKeeping(extent.width, extent.height, tr("Crop to Content").toStdString()) && shared)
+    SetMessageText(tr("Asked the server to crop the shared picture to %1 cells.").arg(to).toStdString());
   else if (!shared)
-    SetMessageText("Cropped from " + from + " to " + SizeText(extent.width, extent.height) + " cells.");
+    SetMessageText(tr("Cropped from %1 to %2 cells.").arg(from, to).toStdString());
   else
-    SetMessageText("The picture could not be cropped: there was not the memory for it.");
+    SetMessageText(tr("The picture could not be cropped: there was not the memory for it.").toStdString());
 }
 
 void CChildFrame::OnViewGridSpacing() {
@@ -238,7 +242,7 @@ void CChildFrame::OnViewReferenceImage() {
   reader.setAutoTransform(true);  // a photo shows the way up it was taken
   const QImage image = reader.read();
   if (image.isNull()) {
-    AfxMessageBox("The image " + dlg.path + " cannot be shown:\n" + reader.errorString().toStdString(),
+    AfxMessageBox(tr("The image %1 cannot be shown:\n%2").arg(path, reader.errorString()).toStdString(),
                   MB_OK | MB_ICONEXCLAMATION);
     return;
   }

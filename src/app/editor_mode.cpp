@@ -12,6 +12,7 @@
 #include "app/instance_server.h"
 #include "app/quorvel_app.h"
 #include "app/running_editor.h"
+#include "app/user_language.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int RunEditorMode(CCommandLine& line, int& argc, char** argv) {
   QApplication::setApplicationName("Quorvel");
   QApplication::setOrganizationName("Quorvel");
   QApplication::setApplicationVersion(CCommandLine::Version());
+  // Before anything shows a text: the menus are made in the user's language as they load.
+  const CUserLanguage language(CUserLanguage::Wanted());
   // The line was read before Qt took its options out of argv: what Qt left, when it took
   // any, is the editor's, and a Qt option is no unknown option of the editor's.
   if (argc != given) line.Parse(std::vector<std::string>(argv, argv + argc));

@@ -9,14 +9,14 @@
 CGridSpacingDialog::CGridSpacingDialog(QWidget* parent) : CDialog(IDD_GRID_SPACING, parent) {}
 
 void CGridSpacingDialog::CreateControls() {
-  SetTemplate("Grid Spacing", 200, 62);
-  AddStatic("A line every", 7, 9, 45, 10);
+  SetTemplate(tr("Grid Spacing"), 200, 62);
+  AddStatic(tr("A line every"), 7, 9, 45, 10);
   AddEdit(IDC_GRID_SPACING, 55, 7, 35, 14);
   AddSpin(IDC_GRID_SPACING_SPIN, IDC_GRID_SPACING, 90, 7, 11, 14)
       ->SetRange32(CGridOverlay::kMinSpacing, CGridOverlay::kMaxSpacing);
-  AddStatic("cells, across and down.", 105, 9, 90, 10);
-  AddButton(IDOK, "OK", 88, 40, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 143, 40, 50, 14);
+  AddStatic(tr("cells, across and down."), 105, 9, 90, 10);
+  AddButton(IDOK, tr("OK"), 88, 40, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 143, 40, 50, 14);
 }
 
 void CGridSpacingDialog::DoDataExchange(CDataExchange* pDX) {

@@ -56,8 +56,8 @@ int CMainFrame::OnCreate(CREATESTRUCT& cs) {
 }
 
 void CMainFrame::CreatePanels() {
-  auto dock = [this](const char* title, const char* name, QWidget* panel, Qt::DockWidgetArea area) {
-    auto* d = new QDockWidget(tr(title), this);
+  auto dock = [this](const QString& title, const char* name, QWidget* panel, Qt::DockWidgetArea area) {
+    auto* d = new QDockWidget(title, this);
     d->setObjectName(name);  // so a saved window layout finds it again
     d->setWidget(panel);
     d->setFocusPolicy(Qt::NoFocus);
@@ -67,14 +67,14 @@ void CMainFrame::CreatePanels() {
   };
   m_pColourPanel = new CColourPanel;
   m_pCharacterPicker = new CCharacterPicker;
-  m_pColourDock = dock("Colours", "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
-  m_pCharacterDock = dock("Characters", "CharacterPanel", m_pCharacterPicker, Qt::RightDockWidgetArea);
+  m_pColourDock = dock(tr("Colours"), "ColourPanel", m_pColourPanel, Qt::RightDockWidgetArea);
+  m_pCharacterDock = dock(tr("Characters"), "CharacterPanel", m_pCharacterPicker, Qt::RightDockWidgetArea);
   // The search field takes the keys while it is used.
   m_pCharacterDock->setFocusPolicy(Qt::ClickFocus);
   m_pParticipantsPanel = new CParticipantsPanel;
   m_pChatPanel = new CChatPanel;
-  m_pParticipantsDock = dock("Participants", "ParticipantsPanel", m_pParticipantsPanel, Qt::LeftDockWidgetArea);
-  m_pChatDock = dock("Chat", "ChatPanel", m_pChatPanel, Qt::LeftDockWidgetArea);
+  m_pParticipantsDock = dock(tr("Participants"), "ParticipantsPanel", m_pParticipantsPanel, Qt::LeftDockWidgetArea);
+  m_pChatDock = dock(tr("Chat"), "ChatPanel", m_pChatPanel, Qt::LeftDockWidgetArea);
   // The chat takes the keys while its input line is used.
   m_pChatDock->setFocusPolicy(Qt::ClickFocus);
   connect(m_pChatPanel, &CChatPanel::LineEntered, this, &CMainFrame::SendChatLine);
@@ -83,7 +83,7 @@ void CMainFrame::CreatePanels() {
   m_pParticipantsDock->hide();
   m_pChatDock->hide();
   m_pUndoPanel = new CUndoHistoryPanel;
-  m_pUndoDock = dock("Undo History", "UndoHistoryPanel", m_pUndoPanel, Qt::LeftDockWidgetArea);
+  m_pUndoDock = dock(tr("Undo History"), "UndoHistoryPanel", m_pUndoPanel, Qt::LeftDockWidgetArea);
   m_pUndoDock->hide();
   connect(m_pUndoPanel, &CUndoHistoryPanel::StepChosen, this, [this](std::size_t done) {
     if (CCanvasView* view = GetActiveCanvas()) {

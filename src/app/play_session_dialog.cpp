@@ -48,12 +48,12 @@ const CCellGrid& CPlaySessionDialog::Grid() const { return m_pPlayer->Grid(); }
 QString CPlaySessionDialog::TimeText() const { return Clock(m_nPosition) + " / " + Clock(Duration()); }
 
 void CPlaySessionDialog::CreateControls() {
-  SetTemplate("Play Session - " + m_strName, 360, 300);
+  SetTemplate(tr("Play Session - %1").arg(QString::fromStdString(m_strName)), 360, 300);
   m_pPicturePane = new CCellPicturePane(this);
   m_pPicturePane->setGeometry(MapDialogRect(7, 7, 346, 248));
   AddControl(IDC_SESSION_PICTURE, m_pPicturePane);
 
-  QPushButton* play = AddButton(IDC_SESSION_PLAY, "&Play", 7, 261, 40, 14);
+  QPushButton* play = AddButton(IDC_SESSION_PLAY, tr("&Play"), 7, 261, 40, 14);
   connect(play, &QPushButton::clicked, this, [this] { OnPlayPause(); });
   m_pSlider = new QSlider(Qt::Horizontal, this);
   m_pSlider->setGeometry(MapDialogRect(52, 261, 226, 14));
@@ -62,9 +62,9 @@ void CPlaySessionDialog::CreateControls() {
   m_pSlider->setSingleStep(1000);
   connect(m_pSlider, &QSlider::valueChanged, this, [this](int value) { SetPosition(static_cast<std::uint64_t>(value)); });
   AddControl(IDC_SESSION_SLIDER, m_pSlider);
-  m_pTime = AddStatic("", 283, 264, 70, 8);
+  m_pTime = AddStatic(QString(), 283, 264, 70, 8);
   AddControl(IDC_SESSION_TIME, m_pTime);
-  AddButton(IDOK, "Close", 303, 280, 50, 14, true);
+  AddButton(IDOK, tr("Close"), 303, 280, 50, 14, true);
 
   m_pTimer = new QTimer(this);
   m_pTimer->setInterval(kTickMs);
@@ -83,13 +83,13 @@ void CPlaySessionDialog::Play() {
   m_bPlaying = true;
   m_clock.start();
   if (m_pTimer) m_pTimer->start();
-  if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(IDC_SESSION_PLAY))) button->setText("&Pause");
+  if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(IDC_SESSION_PLAY))) button->setText(tr("&Pause"));
 }
 
 void CPlaySessionDialog::Pause() {
   m_bPlaying = false;
   if (m_pTimer) m_pTimer->stop();
-  if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(IDC_SESSION_PLAY))) button->setText("&Play");
+  if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(IDC_SESSION_PLAY))) button->setText(tr("&Play"));
 }
 
 void CPlaySessionDialog::OnPlayPause() {

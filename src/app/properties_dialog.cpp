@@ -57,10 +57,10 @@ void Refuse(CDataExchange* pDX, int id, const std::string& message) {
   pDX->Fail();
 }
 
-void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const char* what) {
+// refusal: what the user is told when text holds such a character.
+void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const QString& refusal) {
   std::string bytes;
-  if (!pDX->m_bFailed && !ToCp437(text, bytes))
-    Refuse(pDX, id, std::string("The ") + what + " holds a character that code page 437 does not have.");
+  if (!pDX->m_bFailed && !ToCp437(text, bytes)) Refuse(pDX, id, refusal.toStdString());
 }
 
 }  // namespace
@@ -68,42 +68,42 @@ void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const char*
 CPropertiesDialog::CPropertiesDialog(QWidget* parent) : CDialog(IDD_PROPERTIES, parent) {}
 
 void CPropertiesDialog::CreateControls() {
-  SetTemplate("Picture Properties", 300, 260);
-  AddStatic("Title:", 7, 9, 50, 10);
+  SetTemplate(tr("Picture Properties"), 300, 260);
+  AddStatic(tr("Title:"), 7, 9, 50, 10);
   AddEdit(IDC_SAUCE_TITLE, 60, 7, 233, 14);
-  AddStatic("Author:", 7, 27, 50, 10);
+  AddStatic(tr("Author:"), 7, 27, 50, 10);
   AddEdit(IDC_SAUCE_AUTHOR, 60, 25, 140, 14);
-  AddStatic("Group:", 7, 45, 50, 10);
+  AddStatic(tr("Group:"), 7, 45, 50, 10);
   AddEdit(IDC_SAUCE_GROUP, 60, 43, 140, 14);
-  AddStatic("Date:", 7, 63, 50, 10);
-  AddEdit(IDC_SAUCE_DATE, 60, 61, 60, 14)->setPlaceholderText("CCYYMMDD");
-  AddStatic("Comments:", 7, 81, 50, 10);
+  AddStatic(tr("Date:"), 7, 63, 50, 10);
+  AddEdit(IDC_SAUCE_DATE, 60, 61, 60, 14)->setPlaceholderText(tr("CCYYMMDD"));
+  AddStatic(tr("Comments:"), 7, 81, 50, 10);
   auto* comments = new QPlainTextEdit(this);
   comments->setGeometry(MapDialogRect(60, 79, 233, 90));
   comments->setLineWrapMode(QPlainTextEdit::NoWrap);
   AddControl(IDC_SAUCE_COMMENTS, comments);
-  AddStatic("Size:", 7, 175, 50, 10);
+  AddStatic(tr("Size:"), 7, 175, 50, 10);
   auto* shown = AddEdit(IDC_SAUCE_SIZE, 60, 173, 140, 14);
   shown->setReadOnly(true);
   shown->setFrame(false);
-  AddStatic("Display:", 7, 193, 50, 10);
-  AddCheckBox(IDC_ICE_COLOURS, "iCE colours (bright backgrounds, no blinking)", 60, 191, 233, 12);
-  AddCheckBox(IDC_NINE_PIXEL_COLUMNS, "9-pixel letter spacing", 60, 205, 233, 12);
-  AddCheckBox(IDC_LEGACY_ASPECT, "Legacy aspect ratio (taller cells)", 60, 219, 233, 12);
-  AddButton(IDOK, "OK", 188, 239, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 243, 239, 50, 14);
+  AddStatic(tr("Display:"), 7, 193, 50, 10);
+  AddCheckBox(IDC_ICE_COLOURS, tr("iCE colours (bright backgrounds, no blinking)"), 60, 191, 233, 12);
+  AddCheckBox(IDC_NINE_PIXEL_COLUMNS, tr("9-pixel letter spacing"), 60, 205, 233, 12);
+  AddCheckBox(IDC_LEGACY_ASPECT, tr("Legacy aspect ratio (taller cells)"), 60, 219, 233, 12);
+  AddButton(IDOK, tr("OK"), 188, 239, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 243, 239, 50, 14);
 }
 
 void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SAUCE_TITLE, title);
   DDV_MaxChars(pDX, title, 35);
-  CheckCp437(pDX, IDC_SAUCE_TITLE, title, "title");
+  CheckCp437(pDX, IDC_SAUCE_TITLE, title, tr("The title holds a character that code page 437 does not have."));
   DDX_Text(pDX, IDC_SAUCE_AUTHOR, author);
   DDV_MaxChars(pDX, author, 20);
-  CheckCp437(pDX, IDC_SAUCE_AUTHOR, author, "author");
+  CheckCp437(pDX, IDC_SAUCE_AUTHOR, author, tr("The author holds a character that code page 437 does not have."));
   DDX_Text(pDX, IDC_SAUCE_GROUP, group);
   DDV_MaxChars(pDX, group, 20);
-  CheckCp437(pDX, IDC_SAUCE_GROUP, group, "group");
+  CheckCp437(pDX, IDC_SAUCE_GROUP, group, tr("The group holds a character that code page 437 does not have."));
   DDX_Text(pDX, IDC_SAUCE_DATE, date);
   DDV_MaxChars(pDX, date, 8);
   if (pDX->m_bSaveAndValidate && !pDX->m_bFailed && !date.empty()) {
@@ -112,7 +112,8 @@ void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
     const int month = digits ? std::stoi(date.substr(4, 2)) : 0;
     const int day = digits ? std::stoi(date.substr(6, 2)) : 0;
     if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
-      Refuse(pDX, IDC_SAUCE_DATE, "Enter the date as CCYYMMDD (20240131 for 31 January 2024), or leave it empty.");
+      Refuse(pDX, IDC_SAUCE_DATE,
+             tr("Enter the date as CCYYMMDD (20240131 for 31 January 2024), or leave it empty.").toStdString());
   }
 
   if (pDX->m_bFailed) return;
@@ -122,17 +123,17 @@ void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
       comments = edit->toPlainText().toStdString();
       const std::vector<std::string> lines = Lines(comments);
       if (lines.size() > std::size_t{CSauceRecord::kMaxComments}) {
-        Refuse(pDX, IDC_SAUCE_COMMENTS, "Enter no more than 255 comment lines.");
+        Refuse(pDX, IDC_SAUCE_COMMENTS, tr("Enter no more than 255 comment lines.").toStdString());
         return;
       }
       for (std::size_t i = 0; i < lines.size(); ++i) {
         if (QString::fromStdString(lines[i]).size() > CSauceRecord::kCommentLineSize) {
-          Refuse(pDX, IDC_SAUCE_COMMENTS,
-                 "Comment line " + std::to_string(i + 1) + " is longer than 64 characters.");
+          Refuse(pDX, IDC_SAUCE_COMMENTS, tr("Comment line %1 is longer than 64 characters.").arg(i + 1).toStdString());
           return;
         }
       }
-      CheckCp437(pDX, IDC_SAUCE_COMMENTS, comments, "comment");
+      CheckCp437(pDX, IDC_SAUCE_COMMENTS, comments,
+                 tr("The comment holds a character that code page 437 does not have."));
     } else {
       edit->setPlainText(QString::fromStdString(comments));
     }

@@ -63,7 +63,7 @@ BOOL CQuorvelApp::InitSockets() { return AfxSocketInit(); }
 
 BOOL CQuorvelApp::InitInstance() {
   if (!InitSockets()) {
-    AfxMessageBox("Socket initialization failed!", MB_OK);
+    AfxMessageBox(tr("Socket initialization failed!").toStdString(), MB_OK);
     return 0;
   }
   SetRegistryKey("Quorvel");
@@ -114,14 +114,14 @@ void CQuorvelApp::TellIfFontIsMissing() {
   const std::vector<std::string> paths = CGlyphFont::FileCandidates(DataSearchDirectory());
   CGlyphFont probe(8, 16, 256);
   if (probe.LoadFromFirstOf(paths) >= 0) return;
-  std::string text = "The font file font.fnt was not found, so characters show as blank cells.";
+  QString text = tr("The font file font.fnt was not found, so characters show as blank cells.");
   if (paths.empty()) {
-    text += "\nThe program's own folder, where it is looked for, could not be determined.";
+    text += "\n" + tr("The program's own folder, where it is looked for, could not be determined.");
   } else {
-    text += "\nLooked for:";
-    for (const std::string& path : paths) text += "\n" + path;
+    text += "\n" + tr("Looked for:");
+    for (const std::string& path : paths) text += "\n" + QString::fromStdString(path);
   }
-  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(text.toStdString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CQuorvelApp::ExitInstance() {
@@ -192,9 +192,9 @@ void CQuorvelApp::OnHelpGuide() {
   const std::vector<std::string> paths = CUserGuideDialog::FileCandidates(DataSearchDirectory());
   QString text;
   if (!CUserGuideDialog::Read(paths, text)) {
-    std::string message = "The user guide guide.md was not found.\nLooked for:";
-    for (const std::string& path : paths) message += "\n" + path;
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    QString message = tr("The user guide guide.md was not found.") + "\n" + tr("Looked for:");
+    for (const std::string& path : paths) message += "\n" + QString::fromStdString(path);
+    AfxMessageBox(message.toStdString(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   CUserGuideDialog dlg(text);
@@ -203,7 +203,7 @@ void CQuorvelApp::OnHelpGuide() {
 
 void CQuorvelApp::OnFilePlaySession() {
   CFileDialog dlg(true, "qrec", {}, OFN_ENABLESIZING | OFN_FILEMUSTEXIST,
-                  "Session Records (*.qrec)|*.qrec|All Files (*.*)|*.*||");
+                  tr("Session Records (*.qrec)").toStdString() + "|*.qrec|" + CFormatRegistry::AllFiles());
   if (dlg.DoModal() != IDOK) return;
   CSessionRecordReader reader;
   if (!reader.ReadFile(dlg.GetPathName())) {

@@ -13,23 +13,25 @@ CRecoveryDialog::CRecoveryDialog(std::vector<Item> items, QWidget* parent)
     : CDialog(IDD_RECOVERY, parent), chosen(items.size(), true), m_items(std::move(items)) {}
 
 void CRecoveryDialog::CreateControls() {
-  SetTemplate("Recover Pictures", 300, 170);
+  SetTemplate(tr("Recover Pictures"), 300, 170);
   const std::size_t count = m_items.size();
-  QLabel* question = AddStatic("Recover " + std::to_string(count) + (count == 1 ? " picture" : " pictures") +
-                                   " from a crash?",
-                               7, 7, 286, 10);
+  QLabel* question =
+      AddStatic((count == 1 ? tr("Recover %1 picture from a crash?") : tr("Recover %1 pictures from a crash?")).arg(count), 7,
+                7, 286, 10);
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
-  AddStatic(std::string(count == 1 ? "Quorvel ended before this picture was saved." : "Quorvel ended before these pictures were saved.") +
-                " Recover opens the ticked ones as unsaved windows, Discard deletes them; Later keeps them all for "
-                "the next start, and the unticked ones are kept either way.",
+  AddStatic((count == 1 ? tr("Quorvel ended before this picture was saved.")
+                         : tr("Quorvel ended before these pictures were saved.")) +
+                " " +
+                tr("Recover opens the ticked ones as unsaved windows, Discard deletes them; Later keeps them all for "
+                   "the next start, and the unticked ones are kept either way."),
             7, 20, 286, 26);
 
   m_pList = new QTreeWidget(this);
   m_pList->setGeometry(MapDialogRect(7, 48, 286, 96));
   m_pList->setColumnCount(2);
-  m_pList->setHeaderLabels({QStringLiteral("Picture"), QStringLiteral("Last kept")});
+  m_pList->setHeaderLabels({tr("Picture"), tr("Last kept")});
   m_pList->setRootIsDecorated(false);
   m_pList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   m_pList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -41,12 +43,12 @@ void CRecoveryDialog::CreateControls() {
   }
   AddControl(IDC_RECOVERY_LIST, m_pList);
 
-  AddButton(IDOK, "Recover", 133, 150, 50, 14, true);
-  QPushButton* discard = AddButton(IDC_RECOVERY_DISCARD, "Discard", 188, 150, 50, 14);
+  AddButton(IDOK, tr("Recover"), 133, 150, 50, 14, true);
+  QPushButton* discard = AddButton(IDC_RECOVERY_DISCARD, tr("Discard"), 188, 150, 50, 14);
   connect(discard, &QPushButton::clicked, this, [this] {
     if (UpdateData(TRUE)) EndDialog(IDC_RECOVERY_DISCARD);
   });
-  AddButton(IDCANCEL, "Later", 243, 150, 50, 14);
+  AddButton(IDCANCEL, tr("Later"), 243, 150, 50, 14);
 }
 
 void CRecoveryDialog::DoDataExchange(CDataExchange* pDX) {

@@ -77,7 +77,9 @@ void CRecoveryKeeper::Tick() {
   if (behind.empty()) return;
   std::string error;
   if (!m_folder.IsOpen() && !m_folder.Open(m_strRoot, error)) {
-    if (!m_bFolderFailureSaid) behind.front()->ShowNote("Unsaved pictures cannot be kept against a crash: " + error + ".");
+    if (!m_bFolderFailureSaid)
+      behind.front()->ShowNote(
+          tr("Unsaved pictures cannot be kept against a crash: %1.").arg(QString::fromStdString(error)).toStdString());
     m_bFolderFailureSaid = true;
     return;
   }
@@ -90,7 +92,8 @@ void CRecoveryKeeper::Tick() {
     if (written.Ok()) {
       copy.failureSaid = false;
     } else if (!copy.failureSaid) {
-      doc->ShowNote("This picture cannot be kept against a crash: " + written.Message());
+      doc->ShowNote(
+          tr("This picture cannot be kept against a crash: %1").arg(QString::fromStdString(written.Message())).toStdString());
       copy.failureSaid = true;
     }
   }
@@ -126,7 +129,10 @@ void CRecoveryKeeper::Offer() {
   if (found.empty()) return;
   std::vector<CRecoveryDialog::Item> items;
   for (const CRecoveryScan::Found& f : found)
-    items.push_back({f.info.path.empty() ? f.info.title + " (never saved)" : f.info.path, TimeText(f.written)});
+    items.push_back({f.info.path.empty()
+                         ? tr("%1 (never saved)").arg(QString::fromStdString(f.info.title)).toStdString()
+                         : f.info.path,
+                     TimeText(f.written)});
   CRecoveryDialog dlg(std::move(items), m_app.m_pMainWnd);
   const int answer = dlg.DoModal();
   if (answer != IDOK && answer != IDC_RECOVERY_DISCARD) return;
@@ -147,8 +153,10 @@ void CRecoveryKeeper::Offer() {
     if (result.Ok()) {
       recovered.emplace_back(&found[i], std::move(read));
     } else {
-      AfxMessageBox(found[i].Name() + " could not be recovered: " + result.Message() + " Its copy is kept in " +
-                        found[i].base + CRecoveryCopy::kPictureExtension + ".",
+      AfxMessageBox(tr("%1 could not be recovered: %2 Its copy is kept in %3.")
+                        .arg(QString::fromStdString(found[i].Name()), QString::fromStdString(result.Message()),
+                             QString::fromStdString(found[i].base + CRecoveryCopy::kPictureExtension))
+                        .toStdString(),
                     MB_OK | MB_ICONEXCLAMATION);
     }
   }

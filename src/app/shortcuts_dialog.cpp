@@ -10,17 +10,17 @@ CShortcutsDialog::CShortcutsDialog(const CResourceTable& resources, QWidget* par
     : CDialog(IDD_SHORTCUTS, parent), m_shortcuts(resources) {}
 
 void CShortcutsDialog::CreateControls() {
-  SetTemplate("Keyboard Shortcuts", 440, 260);
-  AddStatic("&Search:", 7, 9, 30, 8);
+  SetTemplate(tr("Keyboard Shortcuts"), 440, 260);
+  AddStatic(tr("&Search:"), 7, 9, 30, 8);
   QLineEdit* search = AddEdit(IDC_SHORTCUT_SEARCH, 40, 7, 393, 12);
-  search->setPlaceholderText(QStringLiteral("a key or a word, e.g. Ctrl or colour"));
+  search->setPlaceholderText(tr("a key or a word, e.g. Ctrl or colour"));
   search->setClearButtonEnabled(true);
   connect(search, &QLineEdit::textChanged, this, &CShortcutsDialog::ShowMatching);
 
   m_pList = new QTreeWidget(this);
   m_pList->setGeometry(MapDialogRect(7, 24, 426, 210));
   m_pList->setColumnCount(3);
-  m_pList->setHeaderLabels({QStringLiteral("Keys"), QStringLiteral("What it does"), QStringLiteral("Where")});
+  m_pList->setHeaderLabels({tr("Keys"), tr("What it does"), tr("Where")});
   m_pList->setRootIsDecorated(false);
   m_pList->setAlternatingRowColors(true);
   m_pList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -28,7 +28,7 @@ void CShortcutsDialog::CreateControls() {
   m_pList->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   m_pList->header()->setStretchLastSection(false);
   AddControl(IDC_SHORTCUT_LIST, m_pList);
-  AddButton(IDOK, "Close", 383, 240, 50, 14, true);
+  AddButton(IDOK, tr("Close"), 383, 240, 50, 14, true);
   ShowMatching({});
 }
 

@@ -7,14 +7,14 @@
 CSizeDialog::CSizeDialog(QWidget* parent) : CDialog(IDD_CANVAS_SIZE, parent) {}
 
 void CSizeDialog::CreateControls() {
-  SetTemplate("Picture Size", 180, 92);
-  AddStatic("The cells are kept from the top-left; new cells are blank.", 5, 5, 170, 20);
-  AddStatic("&Width:", 5, 30, 50, 14);
+  SetTemplate(tr("Picture Size"), 180, 92);
+  AddStatic(tr("The cells are kept from the top-left; new cells are blank."), 5, 5, 170, 20);
+  AddStatic(tr("&Width:"), 5, 30, 50, 14);
   AddEdit(IDC_CANVAS_WIDTH, 60, 28, 50, 14);
-  AddStatic("&Height:", 5, 48, 50, 14);
+  AddStatic(tr("&Height:"), 5, 48, 50, 14);
   AddEdit(IDC_CANVAS_HEIGHT, 60, 46, 50, 14);
-  AddButton(IDOK, "OK", 70, 72, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 125, 72, 50, 14);
+  AddButton(IDOK, tr("OK"), 70, 72, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 125, 72, 50, 14);
 }
 
 void CSizeDialog::DoDataExchange(CDataExchange* pDX) {

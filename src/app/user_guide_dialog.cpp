@@ -25,11 +25,11 @@ bool CUserGuideDialog::Read(const std::vector<std::string>& paths, QString& text
 }
 
 void CUserGuideDialog::CreateControls() {
-  SetTemplate("Quorvel User Guide", 400, 300);
+  SetTemplate(tr("Quorvel User Guide"), 400, 300);
   m_pBrowser = new QTextBrowser(this);
   m_pBrowser->setGeometry(MapDialogRect(7, 7, 386, 266));
   m_pBrowser->setOpenExternalLinks(false);
   m_pBrowser->setMarkdown(m_strMarkdown);
   AddControl(IDC_GUIDE_TEXT, m_pBrowser);
-  AddButton(IDOK, "Close", 343, 280, 50, 14, true);
+  AddButton(IDOK, tr("Close"), 343, 280, 50, 14, true);
 }

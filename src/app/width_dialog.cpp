@@ -11,19 +11,18 @@
 CWidthDialog::CWidthDialog(QWidget* parent) : CDialog(IDD_WIDTH_DIALOG, parent) {}
 
 void CWidthDialog::CreateControls() {
-  SetTemplate("Enter the width of the Binary file", 248, 95);
-  AddStatic(
-      "The binary file you requested to open does not contain information about how wide "
-      "the picture is.  Please enter the width (in characters) of the picture:",
-      5, 5, 235, 27);
-  AddStatic("Width of Binary Picture", 5, 35, 73, 14);
+  SetTemplate(tr("Enter the width of the Binary file"), 248, 95);
+  AddStatic(tr("The binary file you requested to open does not contain information about how wide "
+               "the picture is.  Please enter the width (in characters) of the picture:"),
+            5, 5, 235, 27);
+  AddStatic(tr("Width of Binary Picture"), 5, 35, 73, 14);
   AddEdit(IDC_WIDTH, 85, 35, 40, 14);
   m_pSpin = AddSpin(IDC_WIDTH_SPIN, IDC_WIDTH, 125, 35, 11, 14);
   // The arrows step within the widths that OK accepts.
   m_pSpin->SetRange32(1, 65535);
-  AddCheckBox(IDC_DO_NOT_ASK, "Do not ask me again, use above as default", 15, 60, 151, 10);
-  AddButton(IDOK, "OK", 135, 75, 50, 14, true);
-  AddButton(IDCANCEL, "Cancel", 190, 75, 50, 14);
+  AddCheckBox(IDC_DO_NOT_ASK, tr("Do not ask me again, use above as default"), 15, 60, 151, 10);
+  AddButton(IDOK, tr("OK"), 135, 75, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 190, 75, 50, 14);
 }
 
 void CWidthDialog::DoDataExchange(CDataExchange* pDX) {

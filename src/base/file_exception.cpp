@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "base/translation.h"
+
 CFileException::CFileException(int cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {}
 
@@ -46,62 +48,50 @@ namespace {
 const char* MessageTemplate(int cause) {
   switch (cause) {
     case CFileException::none:
-      return "No error occurred.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "No error occurred.");
     case CFileException::fileNotFound:
-      return "%1 was not found.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 was not found.");
     case CFileException::badPath:
-      return "%1 contains an invalid path.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 contains an invalid path.");
     case CFileException::tooManyOpenFiles:
-      return "%1 could not be opened because there are too many open files.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 could not be opened because there are too many open files.");
     case CFileException::accessDenied:
-      return "Access to %1 was denied.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "Access to %1 was denied.");
     case CFileException::invalidFile:
-      return "An invalid file handle was associated with %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "An invalid file handle was associated with %1.");
     case CFileException::removeCurrentDir:
-      return "%1 could not be removed because it is the current directory.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 could not be removed because it is the current directory.");
     case CFileException::directoryFull:
-      return "%1 could not be created because the directory is full.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 could not be created because the directory is full.");
     case CFileException::badSeek:
-      return "Seek failed on %1";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "Seek failed on %1");
     case CFileException::hardIO:
-      return "A hardware I/O error was reported while accessing %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "A hardware I/O error was reported while accessing %1.");
     case CFileException::sharingViolation:
-      return "A sharing violation occurred while accessing %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "A sharing violation occurred while accessing %1.");
     case CFileException::lockViolation:
-      return "A locking violation occurred while accessing %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "A locking violation occurred while accessing %1.");
     case CFileException::diskFull:
-      return "Disk full while accessing %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "Disk full while accessing %1.");
     case CFileException::endOfFile:
-      return "An attempt was made to access %1 past its end.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "An attempt was made to access %1 past its end.");
     case CFileException::notRegularFile:
-      return "%1 is not a regular file, so it cannot hold a picture.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 is not a regular file, so it cannot hold a picture.");
     case CFileException::readOnlyFileSystem:
-      return "%1 is on a read-only file system.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 is on a read-only file system.");
     case CFileException::isFolder:
-      return "%1 is a folder, not a picture file.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "%1 is a folder, not a picture file.");
     case CFileException::cancelled:
-      return "The work on %1 was cancelled.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "The work on %1 was cancelled.");
     case CFileException::genericException:
     default:
-      return "An unknown error occurred while accessing %1.";
+      return QUORVEL_TRANSLATE_NOOP("CFileException", "An unknown error occurred while accessing %1.");
   }
 }
 
 }  // namespace
 
 std::string FileErrorMessage(int cause, const std::string& path) {
-  std::string text = MessageTemplate(cause);
-  const std::string name = path.empty() ? std::string("an unnamed file") : path;
-  // Replace in one pass so that a path containing "%1" is not expanded again.
-  std::string result;
-  result.reserve(text.size() + name.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '1') {
-      result += name;
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
+  const std::string name = path.empty() ? TranslateText("CFileException", "an unnamed file") : path;
+  return FillIn(TranslateText("CFileException", MessageTemplate(cause)), {name});
 }

@@ -1,5 +1,7 @@
 #include "base/file_result.h"
 
+#include "base/translation.h"
+
 CFileResult CFileResult::Failed(const CFileException& error, const std::string& path) {
   return Failed(error.m_cause, path.empty() ? error.m_strFileName : path);
 }
@@ -13,7 +15,7 @@ CFileResult CFileResult::Failed(int cause, const std::string& path) {
 
 CFileResult CFileResult::Refused(const std::string& message) {
   CFileResult result;
-  result.m_text = message.empty() ? std::string("The file could not be read as a picture.") : message;
+  result.m_text = message.empty() ? TranslateText("CFileResult", "The file could not be read as a picture.") : message;
   return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/interrupted_save.h"
 #include "base/regular_file.h"
+#include "base/translation.h"
 
 namespace {
 
@@ -246,4 +247,8 @@ bool CFileSaver::Abandon() {
   m_strBackup.clear();
   ReleaseLock();
   return true;
+}
+
+std::string CFileSaver::KeptNote(const std::string& path) const {
+  return FillIn(TranslateText("CFileSaver", "The previous contents of %1 are kept in %2."), {path, m_strBackup});
 }

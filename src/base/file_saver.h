@@ -44,6 +44,9 @@ class CFileSaver {
   bool Abandon();
 
   const std::string& GetBackupPath() const { return m_strBackup; }
+  // The sentence that tells the user where the previous contents of path (as the user
+  // named it) are when Abandon could not put them back.
+  std::string KeptNote(const std::string& path) const;
 
   // The points of a save at which a test may stop the process, to see what a save
   // killed there leaves behind: the temporary file made (rename), the backup copied but

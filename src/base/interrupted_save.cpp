@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/file_exception.h"
+#include "base/translation.h"
 
 namespace {
 
@@ -305,16 +306,24 @@ std::string CInterruptedSave::Recover(const std::string& path) {
       ::unlink(backup.c_str());
       ::close(fd);
       if (header.whole != 0) return {};
-      return "The last save of " + path + " was interrupted, but the file has been written since; it is read as it is.";
+      return FillIn(TranslateText("CInterruptedSave",
+                                  "The last save of %1 was interrupted, but the file has been written since; it is read "
+                                  "as it is."),
+                    {path});
     }
     int osError = 0;
     const bool restored = PutBack(fd, target.string(), osError);
     if (restored) ::unlink(backup.c_str());
     ::close(fd);
     if (restored)
-      return "The last save of " + path + " was interrupted; the picture as it was before that save has been put back.";
-    return "The last save of " + path + " was interrupted, and the picture as it was before could not be put back (" +
-           FileErrorMessage(CFileException::CauseFromErrno(osError), path) + "); it is kept in " + backup + ".";
+      return FillIn(TranslateText("CInterruptedSave",
+                                  "The last save of %1 was interrupted; the picture as it was before that save has "
+                                  "been put back."),
+                    {path});
+    return FillIn(TranslateText("CInterruptedSave",
+                                "The last save of %1 was interrupted, and the picture as it was before could not be "
+                                "put back (%2); it is kept in %3."),
+                  {path, FileErrorMessage(CFileException::CauseFromErrno(osError), path), backup});
   }
   return {};
 }

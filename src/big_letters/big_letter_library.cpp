@@ -7,6 +7,7 @@
 
 #include "base/file.h"
 #include "base/regular_file.h"
+#include "base/translation.h"
 #include "big_letters/tdf_reader.h"
 #include "model/code_page_437.h"
 
@@ -21,7 +22,8 @@ bool HasFontExtension(const std::string& name) {
 
 // What stopped a file from being read, as a line that names it.
 std::string Unreadable(const std::string& name, const CFileException& e) {
-  if (e.m_cause == CFileException::notRegularFile) return name + ": it is not a regular file, so it was not read.";
+  if (e.m_cause == CFileException::notRegularFile)
+    return FillIn(TranslateText("CBigLetterLibrary", "%1: it is not a regular file, so it was not read."), {name});
   return FileErrorMessage(e.m_cause, name);
 }
 
@@ -41,12 +43,13 @@ bool CBigLetterLibrary::Load(const std::string& folder) {
   std::vector<std::string> names;
   std::filesystem::directory_iterator it(folder, ec), end;
   if (ec) {
-    m_problems.push_back("The folder " + folder + " cannot be read: " + ec.message() + ".");
+    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "The folder %1 cannot be read: %2."), {folder, ec.message()}));
     return false;
   }
   for (; it != end; it.increment(ec)) {
     if (ec) {
-      m_problems.push_back("The folder " + folder + " could not be read to the end: " + ec.message() + ".");
+      m_problems.push_back(
+          FillIn(TranslateText("CBigLetterLibrary", "The folder %1 could not be read to the end: %2."), {folder, ec.message()}));
       break;
     }
     const std::string name = it->path().filename().string();
@@ -54,8 +57,8 @@ bool CBigLetterLibrary::Load(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   if (names.size() > kMaxFiles) {
-    m_problems.push_back("The folder holds more than " + std::to_string(kMaxFiles) +
-                         " font files; only the first were read.");
+    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "The folder holds more than %1 font files; only the first were read."),
+                                {std::to_string(kMaxFiles)}));
     names.resize(kMaxFiles);
   }
   for (const std::string& name : names) LoadFile((std::filesystem::path(folder) / name).string(), name);
@@ -77,8 +80,8 @@ void CBigLetterLibrary::LoadFile(const std::string& path, const std::string& nam
     }
     const std::uint64_t length = file.GetLength();
     if (length > CTdfReader::kMaxFileBytes) {
-      m_problems.push_back(name + ": it is larger than " + std::to_string(CTdfReader::kMaxFileBytes >> 20) +
-                           " MiB, which no font file is.");
+      m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "%1: it is larger than %2 MiB, which no font file is."),
+                                  {name, std::to_string(CTdfReader::kMaxFileBytes >> 20)}));
       return;
     }
     // One byte more than its length says: a file that grows meanwhile is read to the bound only.
@@ -96,9 +99,10 @@ void CBigLetterLibrary::LoadFile(const std::string& path, const std::string& nam
   }
   CTdfReader reader;
   if (!reader.Read(bytes.data(), bytes.size())) {
-    m_problems.push_back(name + ": " + reader.error + ".");
+    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "%1: %2."), {name, reader.error}));
     return;
   }
-  for (const std::string& problem : reader.problems) m_problems.push_back(name + ": " + problem + ".");
+  for (const std::string& problem : reader.problems)
+    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "%1: %2."), {name, problem}));
   for (CTdfFont& font : reader.fonts) m_fonts.push_back(Entry{name, std::move(font)});
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/translation.h"
+
 CTdfFont::CTdfFont(std::string name, Kind kind, int spacing, std::vector<std::uint8_t> data, const Offsets& offsets)
     : m_strName(std::move(name)), m_kind(kind), m_nSpacing(spacing), m_data(std::move(data)), m_offsets(offsets) {}
 
@@ -29,10 +31,10 @@ int CTdfFont::LetterCount() const {
 const char* CTdfFont::KindName(Kind kind) {
   switch (kind) {
     case Kind::kOutline:
-      return "outline";
+      return QUORVEL_TRANSLATE_NOOP("CTdfFont", "outline");
     case Kind::kColour:
-      return "colour";
+      return QUORVEL_TRANSLATE_NOOP("CTdfFont", "colour");
     default:
-      return "block";
+      return QUORVEL_TRANSLATE_NOOP("CTdfFont", "block");
   }
 }

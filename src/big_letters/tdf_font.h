@@ -45,7 +45,8 @@ class CTdfFont {
   CTdfGlyph Glyph(int code) const;
   // How many of the 94 letters the font has.
   int LetterCount() const;
-  // The kind as the dialog names it: "outline", "block" or "colour".
+  // The kind as the dialog names it: "outline", "block" or "colour", in English (the dialog
+  // translates it under the context CTdfFont).
   static const char* KindName(Kind kind);
 
  private:

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
+
 bool CTdfGlyph::Parse(const std::uint8_t* data, std::size_t size, std::size_t offset, bool colour,
                       CTdfGlyph& glyph, std::string& error) {
   glyph = CTdfGlyph();
   if (offset >= size || size - offset < 2) {
-    error = "its place lies outside the font's data";
+    error = TranslateText("CTdfGlyph", "its place lies outside the font's data");
     return false;
   }
   glyph.declaredWidth = data[offset];
@@ -16,14 +18,14 @@ bool CTdfGlyph::Parse(const std::uint8_t* data, std::size_t size, std::size_t of
   std::size_t at = offset + 2;
   for (;;) {
     if (at >= size) {
-      error = "its data runs past the end of the font's data";
+      error = TranslateText("CTdfGlyph", "its data runs past the end of the font's data");
       return false;
     }
     const std::uint8_t code = data[at++];
     if (code == kEnd) break;
     if (code == kNewRow) {
       if (rows.size() == kMaxHeight) {
-        error = "it is more than " + std::to_string(kMaxHeight) + " rows high";
+        error = FillIn(TranslateText("CTdfGlyph", "it is more than %1 rows high"), {std::to_string(kMaxHeight)});
         return false;
       }
       rows.emplace_back();
@@ -34,13 +36,13 @@ bool CTdfGlyph::Parse(const std::uint8_t* data, std::size_t size, std::size_t of
     c.code = code;
     if (colour) {
       if (at >= size) {
-        error = "its data runs past the end of the font's data";
+        error = TranslateText("CTdfGlyph", "its data runs past the end of the font's data");
         return false;
       }
       c.attribute = data[at++];
     }
     if (rows.back().size() == kMaxWidth) {
-      error = "it is more than " + std::to_string(kMaxWidth) + " cells wide";
+      error = FillIn(TranslateText("CTdfGlyph", "it is more than %1 cells wide"), {std::to_string(kMaxWidth)});
       return false;
     }
     rows.back().push_back(c);
@@ -53,8 +55,9 @@ bool CTdfGlyph::Parse(const std::uint8_t* data, std::size_t size, std::size_t of
   glyph.width = std::max(glyph.declaredWidth, static_cast<int>(longest));
   glyph.height = std::max(glyph.declaredHeight, usedRows);
   if (glyph.width > kMaxWidth || glyph.height > kMaxHeight) {
-    error = "its size of " + std::to_string(glyph.width) + " x " + std::to_string(glyph.height) +
-            " cells is more than " + std::to_string(kMaxWidth) + " x " + std::to_string(kMaxHeight);
+    error = FillIn(TranslateText("CTdfGlyph", "its size of %1 x %2 cells is more than %3 x %4"),
+                   {std::to_string(glyph.width), std::to_string(glyph.height), std::to_string(kMaxWidth),
+                    std::to_string(kMaxHeight)});
     return false;
   }
   glyph.cells.assign(static_cast<std::size_t>(glyph.width) * glyph.height, CTdfCell());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/translation.h"
 #include "model/code_page_437.h"
 
 namespace {
@@ -17,35 +18,39 @@ bool CTdfReader::Read(const std::uint8_t* data, std::size_t size) {
   problems.clear();
   error.clear();
   if (size > kMaxFileBytes) {
-    error = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, which no font file is";
+    error = FillIn(TranslateText("CTdfReader", "it is larger than %1 MiB, which no font file is"),
+                   {std::to_string(kMaxFileBytes >> 20)});
     return false;
   }
   if (size < kMarkLength || data[0] != 0x13 || std::memcmp(data + 1, kMarkText, 18) != 0 || data[19] != 0x1A) {
-    error = "it is not a TheDraw font file: it does not begin with the mark such a file begins with";
+    error = TranslateText("CTdfReader",
+                          "it is not a TheDraw font file: it does not begin with the mark such a file begins with");
     return false;
   }
   std::size_t at = kMarkLength;
   std::size_t number = 1;
   while (at < size && data[at] != 0x00) {
     if (number > kMaxFonts) {
-      problems.push_back("it holds more than " + std::to_string(kMaxFonts) + " fonts; the rest were left out");
+      problems.push_back(FillIn(TranslateText("CTdfReader", "it holds more than %1 fonts; the rest were left out"),
+                                {std::to_string(kMaxFonts)}));
       break;
     }
     if (size - at < sizeof kFontSignature || std::memcmp(data + at, kFontSignature, sizeof kFontSignature) != 0) {
-      problems.push_back("the bytes from byte " + std::to_string(at) + " on begin no font; they were left out");
+      problems.push_back(FillIn(TranslateText("CTdfReader", "the bytes from byte %1 on begin no font; they were left out"),
+                                {std::to_string(at)}));
       break;
     }
     at = ReadFont(data, size, at, number++);
     if (at == 0) break;
   }
-  if (fonts.empty() && problems.empty()) problems.push_back("it holds no fonts");
+  if (fonts.empty() && problems.empty()) problems.push_back(TranslateText("CTdfReader", "it holds no fonts"));
   return true;
 }
 
 std::size_t CTdfReader::ReadFont(const std::uint8_t* data, std::size_t size, std::size_t at, std::size_t number) {
-  const std::string which = "font " + std::to_string(number);
+  const std::string which = FillIn(TranslateText("CTdfReader", "font %1"), {std::to_string(number)});
   if (size - at < kFontHeaderLength) {
-    problems.push_back(which + " was left out: the file ends inside its header");
+    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: the file ends inside its header"), {which}));
     return 0;
   }
   const std::uint8_t* h = data + at + sizeof kFontSignature;
@@ -61,13 +66,14 @@ std::size_t CTdfReader::ReadFont(const std::uint8_t* data, std::size_t size, std
   const std::size_t start = at + kFontHeaderLength;
   const std::string named = which + " (" + Quoted(name) + ")";
   if (size - start < dataLength) {
-    problems.push_back(named + " was left out: its letters need " + std::to_string(dataLength) +
-                       " bytes and the file ends after " + std::to_string(size - start));
+    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: its letters need %2 bytes and the file ends after %3"),
+                              {named, std::to_string(dataLength), std::to_string(size - start)}));
     return 0;
   }
   const std::size_t next = start + dataLength;
   if (kind > static_cast<std::uint8_t>(CTdfFont::Kind::kColour)) {
-    problems.push_back(named + " was left out: it is of a kind this program does not know (" + std::to_string(kind) + ")");
+    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: it is of a kind this program does not know (%2)"),
+                              {named, std::to_string(kind)}));
     return next;
   }
   std::vector<std::uint8_t> letters(data + start, data + next);
@@ -76,14 +82,14 @@ std::size_t CTdfReader::ReadFont(const std::uint8_t* data, std::size_t size, std
     CTdfGlyph glyph;
     std::string why;
     if (!CTdfGlyph::Parse(letters.data(), letters.size(), offsets[i], kind == 2, glyph, why)) {
-      problems.push_back(named + ": the letter " + std::string(1, static_cast<char>(CTdfFont::kFirst + i)) +
-                         " was left out: " + why);
+      problems.push_back(FillIn(TranslateText("CTdfReader", "%1: the letter %2 was left out: %3"),
+                                {named, std::string(1, static_cast<char>(CTdfFont::kFirst + i)), why}));
       offsets[i] = CTdfFont::kAbsent;
     }
   }
   CTdfFont font(std::move(name), static_cast<CTdfFont::Kind>(kind), spacing, std::move(letters), offsets);
   if (font.LetterCount() == 0) {
-    problems.push_back(named + " was left out: it has no letters");
+    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: it has no letters"), {named}));
     return next;
   }
   fonts.push_back(std::move(font));

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "base/translation.h"
 #include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
@@ -272,7 +273,7 @@ bool CDocumentCore::ResizeKeeping(int width, int height, const std::string& name
     m_pLink->RequestSize(width, height);
     return true;
   }
-  m_history.BeginGroup(name);
+  m_history.BeginGroup(name.empty() ? TranslateText("CDocumentCore", "Picture Size") : name);
   try {
     std::unique_ptr<CCellGrid> kept = grid.CreateGrid(width, height);
     kept->CopyBlock(0, 0, grid, 0, 0, std::min(width, grid.width), std::min(height, grid.height));
@@ -328,14 +329,15 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
       m_pLink->RequestSize(source->width, source->height);
     else if (origin == Origin::kLoaded && otherSize && m_pLink != nullptr) {
       if (m_pHost != nullptr)
-        m_pHost->ShowNote(SharedSizeNote("The file", source->width, source->height, grid.width, grid.height));
+        m_pHost->ShowNote(SharedSizeNote(TranslateText("CDocumentCore", "The file"), source->width, source->height, grid.width,
+                                         grid.height));
       fitted = source->CreateGrid(grid.width, grid.height);
       fitted->CopyBlock(0, 0, *source, 0, 0, std::min(source->width, grid.width),
                         std::min(source->height, grid.height));
       source = fitted.get();
     }
     if (recorded) {
-      m_history.BeginGroup("Load");
+      m_history.BeginGroup(TranslateText("CDocumentCore", "Load"));
       m_history.BeginPicture(grid);
     }
     const std::uint16_t typed = grid.currentAttribute;
@@ -405,7 +407,8 @@ void CDocumentCore::StepTo(std::size_t done) {
 void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
   if (m_pLink == nullptr || (grid.width == width && grid.height == height)) return;
   if (m_pHost != nullptr)
-    m_pHost->ShowNote(SharedSizeNote("The picture brought back", grid.width, grid.height, width, height));
+    m_pHost->ShowNote(
+        SharedSizeNote(TranslateText("CDocumentCore", "The picture brought back"), grid.width, grid.height, width, height));
   std::unique_ptr<CCellGrid> brought = grid.CreateGrid(grid.width, grid.height);
   brought->CopyFrom(grid);
   grid.Resize(width, height);
@@ -414,17 +417,20 @@ void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
 
 std::string CDocumentCore::SharedSizeNote(const std::string& what, int fileWidth, int fileHeight, int width,
                                           int height) {
-  const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-  std::string text = what + " is " + size(fileWidth, fileHeight) + " cells; the shared picture keeps its " +
-                     size(width, height);
-  std::string cut;
-  if (fileWidth > width) cut = "columns " + std::to_string(width) + " to " + std::to_string(fileWidth - 1);
-  if (fileHeight > height) {
-    if (!cut.empty()) cut += " and ";
-    cut += "rows " + std::to_string(height) + " to " + std::to_string(fileHeight - 1);
-  }
-  if (!cut.empty()) text += ": " + cut + " were left out";
-  if (fileWidth < width || fileHeight < height) text += (cut.empty() ? ": " : "; ") + std::string("the rest is blank");
+  std::string text = FillIn(TranslateText("CDocumentCore", "%1 is %2 x %3 cells; the shared picture keeps its %4 x %5"),
+                            {what, std::to_string(fileWidth), std::to_string(fileHeight), std::to_string(width),
+                             std::to_string(height)});
+  const std::string columns = fileWidth <= width ? std::string()
+                                                 : FillIn(TranslateText("CDocumentCore", "columns %1 to %2"),
+                                                          {std::to_string(width), std::to_string(fileWidth - 1)});
+  const std::string rows = fileHeight <= height ? std::string()
+                                                : FillIn(TranslateText("CDocumentCore", "rows %1 to %2"),
+                                                         {std::to_string(height), std::to_string(fileHeight - 1)});
+  const std::string cut = columns.empty() || rows.empty() ? columns + rows
+                                                          : FillIn(TranslateText("CDocumentCore", "%1 and %2"), {columns, rows});
+  if (!cut.empty()) text += FillIn(TranslateText("CDocumentCore", ": %1 were left out"), {cut});
+  if (fileWidth < width || fileHeight < height)
+    text += cut.empty() ? TranslateText("CDocumentCore", ": the rest is blank") : TranslateText("CDocumentCore", "; the rest is blank");
   return text + ".";
 }
 

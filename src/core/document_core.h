@@ -132,7 +132,8 @@ class CDocumentCore {
   // be (the link's CanRequestSize), and every copy takes the size it answers with.
   // false when nothing was done: no picture, a size no picture may have, no memory, or a
   // server that cannot be asked.
-  bool ResizeKeeping(int width, int height, const std::string& name = "Picture Size");
+  // name: the step's in the undo history (empty: "Picture Size").
+  bool ResizeKeeping(int width, int height, const std::string& name = {});
   // The columns and rows up to the last cell that shows something (at least 1 x 1).
   struct Extent {
     int width = 1, height = 1;

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "base/file.h"
+#include "base/translation.h"
 #include "formats/ansi_text_format.h"
 #include "formats/binary_format.h"
 #include "formats/sauce_record.h"
@@ -27,14 +28,14 @@ struct Impostor {
   const char* what;
 };
 constexpr Impostor kImpostors[] = {
-    {"\x89PNG\r\n\x1a\n", "a PNG image"},
-    {"\xff\xd8\xff", "a JPEG image"},
-    {"GIF87a", "a GIF image"},
-    {"GIF89a", "a GIF image"},
-    {"PK\x03\x04", "a ZIP archive"},
-    {"PK\x05\x06", "a ZIP archive"},
-    {"%PDF-", "a PDF document"},
-    {"\x7f" "ELF", "an ELF program"},
+    {"\x89PNG\r\n\x1a\n", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a PNG image")},
+    {"\xff\xd8\xff", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a JPEG image")},
+    {"GIF87a", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a GIF image")},
+    {"GIF89a", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a GIF image")},
+    {"PK\x03\x04", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a ZIP archive")},
+    {"PK\x05\x06", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a ZIP archive")},
+    {"%PDF-", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "a PDF document")},
+    {"\x7f" "ELF", QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "an ELF program")},
 };
 
 // The first bytes of file, as many as the longest magic asks for; file is left at 0.
@@ -75,7 +76,7 @@ std::string TypeFilters(bool writing) {
   for (const CFormatRegistry::Entry& e : CFormatRegistry::Entries()) {
     if (!(writing ? e.writes : e.reads)) continue;
     const std::string patterns = Patterns(e.extensions);
-    text += std::string(e.name) + " (" + patterns + ")|" + patterns + "|";
+    text += TranslateText("CFormatRegistry", e.name) + " (" + patterns + ")|" + patterns + "|";
   }
   return text;
 }
@@ -85,16 +86,16 @@ std::string TypeFilters(bool writing) {
 const std::vector<CFormatRegistry::Entry>& CFormatRegistry::Entries() {
   static const std::vector<Entry> entries = {
       // The width is read back from SAUCE's 16-bit TInfo1.
-      {.name = "Ansi Files", .mimeType = "text/x-ansi", .description = "ANSI text picture",
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Ansi Files"), .mimeType = "text/x-ansi", .description = "ANSI text picture",
        .extensions = {"ans", "asc", "nfo", "diz"}, .ownExtensions = 1, .described = CAnsiTextFormat::DescribedBy,
        .make = Make<CAnsiTextFormat>, .largestWidth = kLargest16Bit},
       // The header's width and height are 16-bit.
-      {.name = "XBin Files", .mimeType = "image/x-xbin", .description = "XBin picture", .extensions = {"xb"},
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "XBin Files"), .mimeType = "image/x-xbin", .description = "XBin picture", .extensions = {"xb"},
        .ownExtensions = 1, .magic = CXBinFormat::kId, .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>,
        .largestWidth = kLargest16Bit, .largestHeight = kLargest16Bit},
-      {.name = "Binary Files", .mimeType = "image/x-binary-cells", .description = "Binary text-mode picture",
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Binary Files"), .mimeType = "image/x-binary-cells", .description = "Binary text-mode picture",
        .extensions = {"bin"}, .make = Make<CBinaryFormat>},
-      {.name = "OBRX Files", .mimeType = "image/x-obrx", .description = "OBRX text-mode picture",
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "OBRX Files"), .mimeType = "image/x-obrx", .description = "OBRX text-mode picture",
        .extensions = {"obx"}, .make = Make<CBinaryFormat>},
   };
   return entries;
@@ -146,7 +147,7 @@ const CFormatRegistry::Entry& CFormatRegistry::ForWriting(const std::string& pat
 std::string CFormatRegistry::LooksLike(CFile& file) {
   const std::string head = ReadHead(file);
   for (const Impostor& i : kImpostors)
-    if (head.starts_with(i.magic)) return i.what;
+    if (head.starts_with(i.magic)) return TranslateText("CFormatRegistry", i.what);
   return {};
 }
 
@@ -154,10 +155,12 @@ std::string CFormatRegistry::OpenFilter() {
   std::string known;
   for (const Entry& e : Entries())
     if (e.reads) known += (known.empty() ? "" : ";") + Patterns(e.extensions);
-  return "All Known Types|" + known + "|" + TypeFilters(false) + "All Files (*.*)|*.*||";
+  return TranslateText("CFormatRegistry", "All Known Types") + "|" + known + "|" + TypeFilters(false) + AllFiles();
 }
 
-std::string CFormatRegistry::SaveFilter() { return TypeFilters(true) + "All Files (*.*)|*.*||"; }
+std::string CFormatRegistry::SaveFilter() { return TypeFilters(true) + AllFiles(); }
+
+std::string CFormatRegistry::AllFiles() { return TranslateText("CFormatRegistry", "All Files (*.*)") + "|*.*||"; }
 
 std::string CFormatRegistry::DefaultExtension() { return Entries().front().extensions.front(); }
 

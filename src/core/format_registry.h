@@ -72,6 +72,8 @@ class CFormatRegistry {
   // The filter list of the dialogs that write one: each type, ANSI first (and so
   // preselected), then every file.
   static std::string SaveFilter();
+  // The pair that ends every filter list: every file ("All Files (*.*)|*.*||").
+  static std::string AllFiles();
   // The extension a new file gets when its name has none: ANSI's.
   static std::string DefaultExtension();
   // A line for each format, for --help: its name, extensions and what it does.

@@ -12,6 +12,7 @@
 #include "base/file_saver.h"
 #include "base/interrupted_save.h"
 #include "base/regular_file.h"
+#include "base/translation.h"
 #include "core/format_registry.h"
 #include "formats/file_format.h"
 #include "model/picture.h"
@@ -50,8 +51,9 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
     const std::string looksLike = CFormatRegistry::LooksLike(file);
     if (!looksLike.empty()) {
       CloseQuietly(file);
-      return CFileResult::Refused((path.empty() ? std::string("The file") : path) + " looks like " + looksLike +
-                                  ", not a text-mode picture; it was not loaded.");
+      return CFileResult::Refused(
+          FillIn(TranslateText("PictureFile", "%1 looks like %2, not a text-mode picture; it was not loaded."),
+                 {path.empty() ? TranslateText("PictureFile", "The file") : path, looksLike}));
     }
     format = CFormatRegistry::ForReading(path, file).make(prompt);
     loaded = format->Load(file, loading, screenMode);
@@ -69,8 +71,9 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
   std::unique_ptr<CPicture> picture(loading.empty() ? nullptr : loading.front());
   for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
   if (!loaded || !picture || !picture->grid)
-    return CFileResult::Refused(format->error.empty() ? path + ": the file could not be read as a picture."
-                                                      : format->error);
+    return CFileResult::Refused(format->error.empty()
+                                    ? FillIn(TranslateText("PictureFile", "%1: the file could not be read as a picture."), {path})
+                                    : format->error);
   // The letter spacing and the aspect live only in the description, whatever the format.
   picture->ninePixelColumns = format->sauce.present && format->sauce.NinePixel();
   picture->legacyAspect = format->sauce.present && format->sauce.LegacyAspect();
@@ -109,14 +112,15 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
       // A full buffer the file refused leaves its error with the format.
       result = format->fileError.m_cause != CFileException::none
                    ? CFileResult::Failed(format->fileError, path)
-                   : CFileResult::Refused(format->error.empty() ? path + ": the picture could not be written."
-                                                                : format->error);
+                   : CFileResult::Refused(format->error.empty()
+                                              ? FillIn(TranslateText("PictureFile", "%1: the picture could not be written."), {path})
+                                              : format->error);
     }
   } catch (const CFileException& e) {
     result = CFileResult::Failed(e, path);
   }
   if (!result.Ok()) {
-    if (!saver.Abandon()) result.Add("The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".");
+    if (!saver.Abandon()) result.Add(saver.KeptNote(path));
     return result;
   }
   if (!saver.Commit(&fileError)) return CFileResult::Failed(fileError, path);

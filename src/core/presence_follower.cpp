@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/translation.h"
 #include "core/presence.h"
 #include "records/extension_record.h"
 
@@ -76,7 +77,7 @@ CPresenceFollower::Change CPresenceFollower::Joined(const CExtensionRecord& reco
   std::string note;
   if (lost != m_lost.end()) {
     m_lost.erase(lost);
-    note = who + " is back";
+    note = FillIn(TranslateText("CPresenceFollower", "%1 is back"), {who});
   } else if (!listed && !knownBefore && m_bWelcome) {
     const bool first = m_welcomeNames.empty() && m_nWelcomeGuests == 0;
     if (p.guest) ++m_nWelcomeGuests;
@@ -85,15 +86,15 @@ CPresenceFollower::Change CPresenceFollower::Joined(const CExtensionRecord& reco
     else m_presence.AmendLastChat(WelcomeNote());
     return {true, true};
   } else if (!listed && !knownBefore) {
-    note = who + " joined";
+    note = FillIn(TranslateText("CPresenceFollower", "%1 joined"), {who});
   }
   if (!note.empty()) m_presence.AddChat(CPresence::Notice(note));
   return {true, !note.empty()};
 }
 
 std::string CPresenceFollower::Who(const CPresence::Participant& p) {
-  if (p.guest) return "a guest";
-  return p.alias.empty() ? "participant " + std::to_string(p.id) : p.alias;
+  if (p.guest) return TranslateText("CPresenceFollower", "a guest");
+  return p.alias.empty() ? FillIn(TranslateText("CPresenceFollower", "participant %1"), {std::to_string(p.id)}) : p.alias;
 }
 
 std::string CPresenceFollower::WelcomeNote() const {
@@ -102,14 +103,16 @@ std::string CPresenceFollower::WelcomeNote() const {
   std::vector<std::string> parts;
   for (std::size_t i = 0; i < m_welcomeNames.size() && i < kNamed; ++i) parts.push_back(m_welcomeNames[i]);
   const std::size_t unnamed = m_welcomeNames.size() > kNamed ? m_welcomeNames.size() - kNamed : 0;
-  if (unnamed > 0) parts.push_back(std::to_string(unnamed) + (unnamed == 1 ? " other" : " others"));
-  if (m_nWelcomeGuests == 1) parts.push_back("a guest");
-  if (m_nWelcomeGuests > 1) parts.push_back(std::to_string(m_nWelcomeGuests) + " guests");
+  if (unnamed > 0)
+    parts.push_back(FillIn(unnamed == 1 ? TranslateText("CPresenceFollower", "%1 other") : TranslateText("CPresenceFollower", "%1 others"),
+                           {std::to_string(unnamed)}));
+  if (m_nWelcomeGuests == 1) parts.push_back(TranslateText("CPresenceFollower", "a guest"));
+  if (m_nWelcomeGuests > 1) parts.push_back(FillIn(TranslateText("CPresenceFollower", "%1 guests"), {std::to_string(m_nWelcomeGuests)}));
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    text += (i == 0 ? "" : i + 1 == parts.size() ? TranslateText("CPresenceFollower", " and ") : ", ") + parts[i];
   const bool one = parts.size() == 1 && unnamed == 0 && m_nWelcomeGuests <= 1;
-  return text + (one ? " is here" : " are here");
+  return FillIn(one ? TranslateText("CPresenceFollower", "%1 is here") : TranslateText("CPresenceFollower", "%1 are here"), {text});
 }
 
 CPresenceFollower::Change CPresenceFollower::Left(int id, bool lost) {
@@ -121,6 +124,7 @@ CPresenceFollower::Change CPresenceFollower::Left(int id, bool lost) {
   if (lost && m_lost.size() >= CPresence::kMaxChatLines) m_lost.erase(m_lost.begin());
   if (lost) m_lost.push_back(id);
   std::erase(m_knownBefore, id);
-  m_presence.AddChat(CPresence::Notice(who + (lost ? " lost the connection" : " left")));
+  m_presence.AddChat(CPresence::Notice(
+      FillIn(lost ? TranslateText("CPresenceFollower", "%1 lost the connection") : TranslateText("CPresenceFollower", "%1 left"), {who})));
   return {true, true};
 }

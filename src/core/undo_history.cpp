@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/translation.h"
 #include "model/cell_grid.h"
 
 namespace {
@@ -65,7 +66,9 @@ void CUndoHistory::Push(Step step) {
   if (m_groupDepth > 0)
     step.name = m_groupName;
   else
-    step.name = step.kind == Step::Kind::kInsertRow ? "Insert Row" : step.typing ? "Typing" : "Edit";
+    step.name = step.kind == Step::Kind::kInsertRow ? TranslateText("CUndoHistory", "Insert Row")
+                : step.typing                          ? TranslateText("CUndoHistory", "Typing")
+                                                       : TranslateText("CUndoHistory", "Edit");
   ++m_revision;
   m_bytes += step.Bytes();
   m_undo.push_back(std::move(step));

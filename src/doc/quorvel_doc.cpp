@@ -82,7 +82,8 @@ CFileResult CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Ori
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
   // A large file shows how far it is read, and Cancel leaves every picture as it was.
-  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Reading " + path + "...", OwnWindow());
+  const std::unique_ptr<CProgress> progress =
+      CModalService::Get().BeginProgress(tr("Reading %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
   file.SetProgress(progress.get());
   return LoadPicture(file, origin);
 }
@@ -102,9 +103,10 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
-  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Saving " + path + "...", OwnWindow());
+  const std::unique_ptr<CProgress> progress =
+      CModalService::Get().BeginProgress(tr("Saving %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
   const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), progress.get())
-                                    : CFileResult::Refused("Failed to save document.");
+                                    : CFileResult::Refused(tr("Failed to save document.").toStdString());
   if (!saved.Ok()) {
     // Cancelled, the previous file is kept and the picture stays modified; nothing to say.
     if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
@@ -207,7 +209,7 @@ void CQuorvelDoc::ChatChanged() {
 }
 
 void CQuorvelDoc::DescriptionChanged() {
-  ShowNote("The picture's description was changed by a participant: File > Properties shows it.");
+  ShowNote(tr("The picture's description was changed by a participant: File > Properties shows it.").toStdString());
 }
 
 CClientSocket* CQuorvelDoc::CreateClientSocket() {
@@ -218,7 +220,9 @@ CClientSocket* CQuorvelDoc::CreateClientSocket() {
   // The status bar counts down while the connection is lost.
   socket->SetStateHandler([this] {
     if (m_pClientSocket != nullptr && m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost)
-      ShowNote(ConnectionState() + " (Canvas > Reconnect Now, or Break Connection to stop).");
+      ShowNote(tr("%1 (Canvas > Reconnect Now, or Break Connection to stop).")
+                   .arg(QString::fromStdString(ConnectionState()))
+                   .toStdString());
     if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
   });
   return socket;

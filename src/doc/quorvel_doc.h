@@ -5,6 +5,7 @@
 // connection and the views' repaint, owns the registered file formats and the two
 // connection objects, and implements New, Open, Load, Save, Save As and Close.
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class QWidget;
 struct PictureFile;
 
 class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocumentConnection::Observer {
+  Q_DECLARE_TR_FUNCTIONS(CQuorvelDoc)
+
  public:
   CQuorvelDoc();
   ~CQuorvelDoc() override;

@@ -54,23 +54,25 @@ std::size_t Copies(CListeningSocket& server, const CWebServer* web) {
 }
 
 // What Start Server says first when the server cannot start at step.
-const char* StartFailure(CSessionServer::Step step) {
+QString StartFailure(CSessionServer::Step step) {
   switch (step) {
     case CSessionServer::Step::journal:
-      return "Cannot keep the session's journal!";
+      return CQuorvelDoc::tr("Cannot keep the session's journal!");
     case CSessionServer::Step::create:
-      return "Unable to create listening socket!";
+      return CQuorvelDoc::tr("Unable to create listening socket!");
     case CSessionServer::Step::record:
-      return "Cannot record the session!";
+      return CQuorvelDoc::tr("Cannot record the session!");
     case CSessionServer::Step::listen:
-      return "Cannot start listening socket!";
+      return CQuorvelDoc::tr("Cannot start listening socket!");
     case CSessionServer::Step::webPage:
-      return "Unable to serve the web page!";
+      return CQuorvelDoc::tr("Unable to serve the web page!");
     case CSessionServer::Step::none:
       break;
   }
-  return "";
+  return {};
 }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -117,15 +119,13 @@ void CQuorvelDoc::OnStartServer() {
   settings.webAddress = s_strServerBindAddress;
   std::string failure;
   if (!m_pSessionServer->Start(settings)) {
-    failure = std::string(StartFailure(m_pSessionServer->FailedStep())) + "\n" + m_pSessionServer->Failure();
+    failure = StartFailure(m_pSessionServer->FailedStep()).toStdString() + "\n" + m_pSessionServer->Failure();
   } else {
     m_pListeningSocket = &m_pSessionServer->Listening();
     m_pWebServer = m_pSessionServer->WebServer();
-    if (std::string restored = m_pSessionServer->RestoredNote(); !restored.empty()) {
-      restored[0] = 'R';
-      ShowNote(restored + ".");
-    }
-    if (m_pWebServer != nullptr) ShowNote("Spectators watch at " + m_pWebServer->PageAddress().toStdString());
+    if (const QString restored = Q(m_pSessionServer->RestoredNote()); !restored.isEmpty())
+      ShowNote((restored.front().toUpper() + restored.mid(1) + ".").toStdString());
+    if (m_pWebServer != nullptr) ShowNote(tr("Spectators watch at %1").arg(m_pWebServer->PageAddress()).toStdString());
     // The server accepts this loopback connection once the event loop runs again; its
     // greeting then comes back to this picture like any participant's.
     m_pClientSocket = CreateClientSocket();
@@ -177,14 +177,15 @@ void CQuorvelDoc::OnBreakConnectionCommand() {
   if (m_pClientSocket == nullptr) return;
   std::string note;
   if (m_pListeningSocket != nullptr) {
-    note = "Stopped serving on port " + std::to_string(m_pListeningSocket->GetPort()) +
-           "; the session has ended for every copy.";
+    note = tr("Stopped serving on port %1; the session has ended for every copy.")
+               .arg(m_pListeningSocket->GetPort())
+               .toStdString();
   } else if (m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost) {
-    note = "Stopped reconnecting to " + m_pClientSocket->ServerName() + ".";
+    note = tr("Stopped reconnecting to %1.").arg(Q(m_pClientSocket->ServerName())).toStdString();
   } else if (m_pClientSocket->IsConnecting()) {
-    note = "Stopped connecting to " + m_pClientSocket->ServerName() + ".";
+    note = tr("Stopped connecting to %1.").arg(Q(m_pClientSocket->ServerName())).toStdString();
   } else {
-    note = "Left the session at " + m_pClientSocket->ServerName() + ".";
+    note = tr("Left the session at %1.").arg(Q(m_pClientSocket->ServerName())).toStdString();
   }
   OnBreakConnection();
   ShowNote(note);
@@ -205,14 +206,21 @@ void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
   std::string account;
   if (m_pClientSocket != nullptr) {
     const CSharingSession& session = m_pClientSocket->Connection().Session();
-    account = "The session at " + m_pClientSocket->ServerName() + " has ended";
-    if (session.Speaking() && session.PendingRecords() == 0)
-      account += "; everything drawn here had reached the server.";
-    else if (session.Speaking())
-      account += "; the server had not confirmed the last " + std::to_string(session.PendingRecords()) +
-                 (session.PendingRecords() == 1 ? " change" : " changes") + " drawn here.";
-    else
-      account += ".";
+    const QString server = Q(m_pClientSocket->ServerName());
+    const std::size_t pending = session.PendingRecords();
+    const QString text = !session.Speaking() ? tr("The session at %1 has ended.").arg(server)
+                         : pending == 0
+                             ? tr("The session at %1 has ended; everything drawn here had reached the server.").arg(server)
+                         : pending == 1
+                             ? tr("The session at %1 has ended; the server had not confirmed the last %2 change drawn "
+                                  "here.")
+                                   .arg(server)
+                                   .arg(pending)
+                             : tr("The session at %1 has ended; the server had not confirmed the last %2 changes "
+                                  "drawn here.")
+                                   .arg(server)
+                                   .arg(pending);
+    account = text.toStdString();
   }
   // The serving copy's own server goes with its connection.
   OnBreakConnection();
@@ -240,9 +248,13 @@ BOOL CQuorvelDoc::SaveModified() {
     const std::size_t copies = Copies(*m_pListeningSocket, m_pWebServer);
     if (copies > 1) {
       const std::size_t others = copies - 1;
-      const std::string text = "This window serves the shared picture. Closing it ends the session for the " +
-                               (others == 1 ? std::string("other copy") : std::to_string(others) + " other copies") +
-                               ".\nClose it anyway?";
+      const std::string text =
+          (others == 1 ? tr("This window serves the shared picture. Closing it ends the session for the other "
+                            "copy.\nClose it anyway?")
+                       : tr("This window serves the shared picture. Closing it ends the session for the %1 other "
+                            "copies.\nClose it anyway?")
+                             .arg(others))
+              .toStdString();
       if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION, OwnWindow()) != IDOK) return 0;
     }
   }
@@ -253,14 +265,19 @@ std::string CQuorvelDoc::ConnectionState() const {
   if (m_pClientSocket == nullptr) return {};
   if (m_pListeningSocket != nullptr) {
     const std::size_t copies = Copies(*m_pListeningSocket, m_pWebServer);
-    return "Serving on port " + std::to_string(m_pListeningSocket->GetPort()) + ", " + std::to_string(copies) +
-           (copies == 1 ? " copy" : " copies");
+    return (copies == 1 ? tr("Serving on port %1, %2 copy") : tr("Serving on port %1, %2 copies"))
+        .arg(m_pListeningSocket->GetPort())
+        .arg(copies)
+        .toStdString();
   }
+  const QString server = Q(m_pClientSocket->ServerName());
   if (m_pClientSocket->GetPhase() == CClientSocket::Phase::kLost)
-    return "The connection to " + m_pClientSocket->ServerName() + " was lost; reconnecting in " +
-           std::to_string(m_pClientSocket->SecondsToRetry()) + " s";
-  if (m_pClientSocket->IsConnecting()) return "Connecting to " + m_pClientSocket->ServerName() + "...";
-  return "Connected to " + m_pClientSocket->ServerName();
+    return tr("The connection to %1 was lost; reconnecting in %2 s")
+        .arg(server)
+        .arg(m_pClientSocket->SecondsToRetry())
+        .toStdString();
+  if (m_pClientSocket->IsConnecting()) return tr("Connecting to %1...").arg(server).toStdString();
+  return tr("Connected to %1").arg(server).toStdString();
 }
 
 void CQuorvelDoc::ServerOlder(std::shared_ptr<const CCellGrid> mine) {
@@ -274,12 +291,13 @@ void CQuorvelDoc::ServerOlder(std::shared_ptr<const CCellGrid> mine) {
 
 void CQuorvelDoc::OfferOwnPicture(const CCellGrid& mine) {
   if (m_pClientSocket == nullptr || GetPicture() == nullptr) return;
-  const int answer = AfxMessageBox(
-      "The server's picture is older than this window's: the server at " + m_pClientSocket->ServerName() +
-          " was started again and lacks changes it had confirmed here.\n"
-          "Yes: send this window's picture.\nNo: take the server's.\n"
-          "Cancel: keep both (opens the server's in a new window).",
-      MB_YESNOCANCEL | MB_ICONQUESTION, OwnWindow());
+  const int answer = AfxMessageBox(tr("The server's picture is older than this window's: the server at %1 was started "
+                                      "again and lacks changes it had confirmed here.\n"
+                                      "Yes: send this window's picture.\nNo: take the server's.\n"
+                                      "Cancel: keep both (opens the server's in a new window).")
+                                       .arg(Q(m_pClientSocket->ServerName()))
+                                       .toStdString(),
+                                   MB_YESNOCANCEL | MB_ICONQUESTION, OwnWindow());
   if (answer == IDNO) return;
   if (answer == IDCANCEL) {
     // The server's picture as it stands, in a window of its own that is not shared.
@@ -295,17 +313,19 @@ void CQuorvelDoc::OfferOwnPicture(const CCellGrid& mine) {
   std::vector<cell> cells(static_cast<std::size_t>(mine.width) * static_cast<std::size_t>(mine.height));
   for (int y = 0; y < mine.height; ++y)
     mine.GetRow(0, y, cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mine.width), mine.width);
-  m_core.BeginGroup("This Window's Picture");
+  m_core.BeginGroup(tr("This Window's Picture").toStdString());
   m_core.PutCells(CellRect{0, 0, mine.width, mine.height}, cells.data(), CDocumentCore::Origin::kTyped);
   m_core.EndGroup();
-  ShowNote("This window's picture was sent to " + m_pClientSocket->ServerName() + ".");
+  ShowNote(tr("This window's picture was sent to %1.").arg(Q(m_pClientSocket->ServerName())).toStdString());
 }
 
 void CQuorvelDoc::Rejoined(bool exact) {
   if (m_pClientSocket == nullptr) return;
-  ShowNote("Connected to " + m_pClientSocket->ServerName() + " again" +
-           (exact ? "; nothing drawn here was lost."
-                  : "; the last moment before the connection was lost may be missing."));
+  const QString server = Q(m_pClientSocket->ServerName());
+  ShowNote((exact ? tr("Connected to %1 again; nothing drawn here was lost.")
+                  : tr("Connected to %1 again; the last moment before the connection was lost may be missing."))
+               .arg(server)
+               .toStdString());
 }
 
 void CQuorvelDoc::ShowNote(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "core/document_core.h"
 #include "editor/flood_fill.h"
 #include "editor/function_key_sets.h"
@@ -67,8 +68,9 @@ void CEditor::SwapColours() {
 
 std::string CEditor::BrushText() const {
   const int attribute = Attribute();
-  return "Brush: " + CCharacterNames::Describe(m_nCharacter) + " in " + std::to_string(attribute & 0x0F) + " on " +
-         std::to_string((attribute >> 4) & 0x0F);
+  return FillIn(TranslateText("CEditor", "Brush: %1 in %2 on %3"),
+                {CCharacterNames::Describe(m_nCharacter), std::to_string(attribute & 0x0F),
+                 std::to_string((attribute >> 4) & 0x0F)});
 }
 
 void CEditor::StepColour(bool background, int step) {
@@ -108,17 +110,20 @@ std::vector<int> CEditor::FunctionKeyCharacters() const {
 std::string CEditor::StatusText() const {
   const CToolDef& tool = Tool();
   std::vector<std::string> options;
-  if ((tool.uses & CToolDef::kFilled) != 0) options.push_back(filled ? "filled" : "outline");
-  if ((tool.uses & CToolDef::kPixels) != 0 && pixels) options.push_back("pixels");
-  if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly) options.push_back("colours only");
+  if ((tool.uses & CToolDef::kFilled) != 0)
+    options.push_back(filled ? TranslateText("CEditor", "filled") : TranslateText("CEditor", "outline"));
+  if ((tool.uses & CToolDef::kPixels) != 0 && pixels) options.push_back(TranslateText("CEditor", "pixels"));
+  if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly) options.push_back(TranslateText("CEditor", "colours only"));
   if ((tool.uses & CToolDef::kBoxLines) != 0 && boxLines != CBoxJoiner::kNone && !pixels)
-    options.push_back(boxLines == CBoxJoiner::kDouble ? "double box" : "single box");
-  std::string text = tool.name;
+    options.push_back(boxLines == CBoxJoiner::kDouble ? TranslateText("CEditor", "double box")
+                                                      : TranslateText("CEditor", "single box"));
+  std::string text = CToolList::Name(tool);
   for (std::size_t i = 0; i < options.size(); ++i) text += (i == 0 ? ": " : ", ") + options[i];
   if (mirrorHorizontal || mirrorVertical)
-    text += std::string("; mirror ") +
-            (mirrorHorizontal && mirrorVertical ? "both" : mirrorHorizontal ? "left-right" : "top-bottom");
-  return text + "  F-keys: " + CFunctionKeySets::Name(m_nKeySet);
+    text += mirrorHorizontal && mirrorVertical ? TranslateText("CEditor", "; mirror both")
+            : mirrorHorizontal                 ? TranslateText("CEditor", "; mirror left-right")
+                                               : TranslateText("CEditor", "; mirror top-bottom");
+  return text + FillIn(TranslateText("CEditor", "  F-keys: %1"), {CFunctionKeySets::Name(m_nKeySet)});
 }
 
 std::vector<std::string> CEditor::StatusTexts() {
@@ -230,14 +235,15 @@ void CEditor::Fill(int col, int row) {
   const CCellGrid* grid = Grid();
   if (grid == nullptr) return;
   // Each mirror image fills what the fills before it left.
-  m_pCore->BeginGroup(Tool().name);
+  m_pCore->BeginGroup(CToolList::Name(Tool()));
   const int height = pixels ? 2 * grid->height : grid->height;
   for (const Mirrored& p : MirrorPoints(col, row, grid->width, height)) {
     if (pixels)
-      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours), Tool().name);
+      ApplyRuns(CFloodFill::Pixels(*grid, p.col, p.row, Attribute() & 0x0F, picture->iceColours),
+                CToolList::Name(Tool()));
     else
       ApplyRuns(CFloodFill::Cells(*grid, p.col, p.row, coloursOnly, MakeCell(Attribute(), m_nCharacter)),
-                Tool().name);
+                CToolList::Name(Tool()));
   }
   m_pCore->EndGroup();
 }
@@ -250,7 +256,7 @@ void CEditor::ApplyPending(const std::string& name) {
   if (m_pending.IsEmpty()) return;
   std::vector<CCellRun> runs = m_pending.Runs();
   m_pending.Clear();
-  ApplyRuns(std::move(runs), name.empty() ? Tool().name : name);
+  ApplyRuns(std::move(runs), name.empty() ? CToolList::Name(Tool()) : name);
 }
 
 std::vector<CCellRun> CEditor::ReadRect(const CellRect& rect) const {
@@ -280,7 +286,8 @@ void CEditor::FlipSelection(bool horizontal) {
     const std::size_t n = rows.size();
     for (std::size_t i = 0; i < n / 2; ++i) std::swap(rows[i].cells, rows[n - 1 - i].cells);
   }
-  ApplyRuns(std::move(rows), horizontal ? "Flip Horizontally" : "Flip Vertically");
+  ApplyRuns(std::move(rows),
+            horizontal ? TranslateText("CEditor", "Flip Horizontally") : TranslateText("CEditor", "Flip Vertically"));
 }
 
 void CEditor::PreviewMove(const CellRect& block, int dx, int dy) {
@@ -306,7 +313,7 @@ void CEditor::MoveSelection(int dx, int dy) {
   dy = std::clamp(dy, -r.top, grid->height - r.bottom);
   if (dx == 0 && dy == 0) return;
   PreviewMove(r, dx, dy);
-  ApplyPending("Move Block");
+  ApplyPending(TranslateText("CEditor", "Move Block"));
   selection.anchorCol += dx;
   selection.endCol += dx;
   selection.anchorRow += dy;
@@ -317,14 +324,14 @@ void CEditor::FillSelection() {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), MakeCell(Attribute(), m_nCharacter));
-  ApplyRuns(std::move(rows), "Fill Block");
+  ApplyRuns(std::move(rows), TranslateText("CEditor", "Fill Block"));
 }
 
 void CEditor::EraseSelection(const std::string& name) {
   if (!selection.active) return;
   std::vector<CCellRun> rows = ReadRect(selection.Rect());
   for (CCellRun& run : rows) std::fill(run.cells.begin(), run.cells.end(), kBlankCell);
-  ApplyRuns(std::move(rows), name);
+  ApplyRuns(std::move(rows), name.empty() ? TranslateText("CEditor", "Delete") : name);
 }
 
 void CEditor::Paste(int col, int row, int width, int height, const std::vector<cell>& cells,
@@ -339,5 +346,5 @@ void CEditor::Paste(int col, int row, int width, int height, const std::vector<c
       if (transparent && IsBlank(cells[i])) continue;
       change.Set(col + x, row + y, cells[i]);
     }
-  ApplyRuns(change.Runs(), transparent ? "Paste Transparent" : "Paste");
+  ApplyRuns(change.Runs(), transparent ? TranslateText("CEditor", "Paste Transparent") : TranslateText("CEditor", "Paste"));
 }

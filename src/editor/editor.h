@@ -125,8 +125,8 @@ class CEditor {
   // The block's cells as a move by (dx, dy) would leave the picture, as the preview.
   void PreviewMove(const CellRect& block, int dx, int dy);
   void FillSelection();
-  // name: the command's, for the undo history ("Cut", "Delete").
-  void EraseSelection(const std::string& name = "Delete");
+  // name: the command's, for the undo history ("Cut"; empty: "Delete").
+  void EraseSelection(const std::string& name = {});
   // A block of width x height cells (present: empty, or 0 where the block has nothing)
   // at (col, row), cut at the picture's edges. Transparent: its blank cells leave the
   // picture's cells as they are.

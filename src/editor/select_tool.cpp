@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "model/cell_grid.h"
 #include "editor/editor.h"
 
@@ -66,5 +67,5 @@ void CSelectTool::Move(CEditor& editor, const CToolPoint& at, int) {
 void CSelectTool::Release(CEditor& editor, const CToolPoint&, int) {
   if (!m_bMoving) return;
   m_bMoving = false;
-  editor.ApplyPending("Move Block");
+  editor.ApplyPending(TranslateText("CEditor", "Move Block"));
 }

@@ -7,7 +7,7 @@
 
 void CStrokeTool::Press(CEditor& editor, const CToolPoint& at, int modifiers) {
   const int x = at.col, y = InPixels() ? at.PixelRow() : at.row;
-  editor.Core()->BeginGroup(editor.Tool().name);
+  editor.Core()->BeginGroup(CToolList::Name(editor.Tool()));
   m_bActive = true;
   BeginStroke();
   if ((modifiers & kToolShift) != 0 && m_bHasLast) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file.h"
+#include "base/translation.h"
 #include "formats/byte_reader.h"
 #include "formats/byte_stream.h"
 #include "model/cell_grid.h"
@@ -21,7 +22,9 @@ constexpr int kMaxRun = 64;
 
 enum RunType { kPlain = 0, kSameCharacter = 1, kSameAttribute = 2, kSameCell = 3 };
 
-std::string Named(const CFile& file) { return file.GetFilePath().empty() ? "The file" : file.GetFilePath(); }
+std::string Named(const CFile& file) {
+  return file.GetFilePath().empty() ? TranslateText("CXBinFormat", "The file") : file.GetFilePath();
+}
 
 int RunOf(const cell* cells, int from, int count, cell mask) {
   int n = 1;
@@ -79,12 +82,12 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
   std::uint8_t h[kHeaderSize];
   for (int i = 0; i < kHeaderSize; ++i) {
     if (!in.Next(h[i])) {
-      error = Named(file) + " is not an XBin file: its header is cut short.";
+      error = FillIn(TranslateText("CXBinFormat", "%1 is not an XBin file: its header is cut short."), {Named(file)});
       return 0;
     }
   }
   if (std::memcmp(h, kId.data(), kId.size()) != 0) {
-    error = Named(file) + " is not an XBin file: it does not begin with XBIN.";
+    error = FillIn(TranslateText("CXBinFormat", "%1 is not an XBin file: it does not begin with XBIN."), {Named(file)});
     return 0;
   }
   const int width = h[5] | (h[6] << 8);
@@ -92,8 +95,8 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
   const int fontHeight = h[9];
   const std::uint8_t flags = h[10];
   if (width == 0 || height == 0) {
-    error = Named(file) + " holds an XBin picture of " + std::to_string(width) + " x " +
-            std::to_string(height) + " cells, which has nothing to show.";
+    error = FillIn(TranslateText("CXBinFormat", "%1 holds an XBin picture of %2 x %3 cells, which has nothing to show."),
+                   {Named(file), std::to_string(width), std::to_string(height)});
     return 0;
   }
   if (std::int64_t{width} * height > kMaxCells) return RefuseSize(file, width, height, error);
@@ -159,8 +162,10 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
           for (int x = 0; x < 8; ++x) pixels[x] = (bits >> (7 - x)) & 1;
         }
     } else {
-      note = "The picture's own font (8 x " + std::to_string(fontHeight) + ", " + std::to_string(glyphs) +
-             " characters) cannot be shown; it is drawn in the built-in font.";
+      note = FillIn(TranslateText("CXBinFormat",
+                                  "The picture's own font (8 x %1, %2 characters) cannot be shown; it is drawn in the "
+                                  "built-in font."),
+                    {std::to_string(fontHeight), std::to_string(glyphs)});
     }
   }
 
@@ -179,7 +184,7 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
 BOOL CXBinFormat::SaveData(CByteStream& stream, const CPicture& picture) {
   const CCellGrid& grid = *picture.grid;
   if (grid.width < 1 || grid.height < 1 || grid.width > 0xFFFF || grid.height > 0xFFFF) {
-    error = "An XBin file holds at most 65535 x 65535 cells.";
+    error = TranslateText("CXBinFormat", "An XBin file holds at most 65535 x 65535 cells.");
     return 0;
   }
   std::vector<std::uint8_t> out(kId.begin(), kId.end());

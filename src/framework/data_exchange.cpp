@@ -1,6 +1,7 @@
 #include "framework/data_exchange.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <cctype>
 #include <climits>
@@ -36,12 +37,6 @@ bool ParseWhole(const std::string& text, bool allowMinus, long long limitLow, lo
   if (value < limitLow || value > limitHigh) return false;
   out = value;
   return true;
-}
-
-std::string Replace12(std::string text, const std::string& a, const std::string& b) {
-  text.replace(text.find("%1"), 2, a);
-  text.replace(text.find("%2"), 2, b);
-  return text;
 }
 
 }  // namespace
@@ -88,7 +83,7 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value,
   if (!pDX->m_bSaveAndValidate) {
     edit->setText(QString::number(value));
   } else if (!parse(edit->text().toStdString(), value)) {
-    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QCoreApplication::translate("CDataExchange", refusal).toStdString(), MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
   }
 }
@@ -96,11 +91,12 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value,
 }  // namespace
 
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
-  ExchangeNumber(pDX, id, value, &ParseDialogInt, "Please enter an integer.");
+  ExchangeNumber(pDX, id, value, &ParseDialogInt, QT_TRANSLATE_NOOP("CDataExchange", "Please enter an integer."));
 }
 
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
-  ExchangeNumber(pDX, id, value, &ParseDialogUInt, "Please enter a positive integer.");
+  ExchangeNumber(pDX, id, value, &ParseDialogUInt,
+                 QT_TRANSLATE_NOOP("CDataExchange", "Please enter a positive integer."));
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
@@ -135,8 +131,9 @@ template <typename T>
 void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal) {
   if (pDX->m_bFailed || !pDX->m_bSaveAndValidate) return;
   if (value >= minVal && value <= maxVal) return;
-  AfxMessageBox(Replace12("Please enter an integer between %1 and %2.", std::to_string(minVal),
-                          std::to_string(maxVal)),
+  AfxMessageBox(QCoreApplication::translate("CDataExchange", "Please enter an integer between %1 and %2.")
+                    .arg(QString::number(minVal), QString::number(maxVal))
+                    .toStdString(),
                 MB_OK | MB_ICONEXCLAMATION);
   pDX->Fail();
 }
@@ -159,7 +156,7 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count) {
     return;
   }
   if (QString::fromStdString(value).size() <= count) return;
-  AfxMessageBox("Enter no more than " + std::to_string(count) + " characters.",
+  AfxMessageBox(QCoreApplication::translate("CDataExchange", "Enter no more than %1 characters.").arg(count).toStdString(),
                 MB_OK | MB_ICONEXCLAMATION);
   pDX->Fail();
 }

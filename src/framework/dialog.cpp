@@ -83,8 +83,8 @@ QRect CDialog::MapDialogRect(int x, int y, int w, int h) const {
   return QRect(qRound(x * unitX), qRound(y * unitY), qRound(w * unitX), qRound(h * unitY));
 }
 
-void CDialog::SetTemplate(const std::string& caption, int widthDu, int heightDu) {
-  setWindowTitle(QString::fromStdString(caption));
+void CDialog::SetTemplate(const QString& caption, int widthDu, int heightDu) {
+  setWindowTitle(caption);
   setFixedSize(MapDialogRect(0, 0, widthDu, heightDu).size());
 }
 
@@ -96,14 +96,14 @@ void CDialog::AddControl(int id, QWidget* control) {
   }
 }
 
-QLabel* CDialog::AddStatic(const std::string& text, int x, int y, int w, int h) {
-  auto* label = new QLabel(QString::fromStdString(text), this);
+QLabel* CDialog::AddStatic(const QString& text, int x, int y, int w, int h) {
+  auto* label = new QLabel(text, this);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(MapDialogRect(x, y, w, h));
   // Qt draws a mnemonic only for a label with a buddy; without one it shows the '&'.
-  const std::size_t amp = text.find('&');
-  if (amp != std::string::npos && amp + 1 < text.size() && text[amp + 1] != '&') m_pMnemonicLabel = label;
+  const qsizetype amp = text.indexOf('&');
+  if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') m_pMnemonicLabel = label;
   return label;
 }
 
@@ -114,16 +114,15 @@ QLineEdit* CDialog::AddEdit(int id, int x, int y, int w, int h) {
   return edit;
 }
 
-QCheckBox* CDialog::AddCheckBox(int id, const std::string& text, int x, int y, int w, int h) {
-  auto* box = new QCheckBox(QString::fromStdString(text), this);
+QCheckBox* CDialog::AddCheckBox(int id, const QString& text, int x, int y, int w, int h) {
+  auto* box = new QCheckBox(text, this);
   box->setGeometry(MapDialogRect(x, y, w, h));
   AddControl(id, box);
   return box;
 }
 
-QPushButton* CDialog::AddButton(int id, const std::string& text, int x, int y, int w, int h,
-                                bool isDefault) {
-  auto* button = new QPushButton(QString::fromStdString(text), this);
+QPushButton* CDialog::AddButton(int id, const QString& text, int x, int y, int w, int h, bool isDefault) {
+  auto* button = new QPushButton(text, this);
   button->setGeometry(MapDialogRect(x, y, w, h));
   button->setDefault(isDefault);
   button->setAutoDefault(isDefault);

@@ -57,14 +57,13 @@ class CDialog : public QDialog {
   virtual void CreateControls();
 
   // Builders for CreateControls; positions and sizes in dialog units.
-  void SetTemplate(const std::string& caption, int widthDu, int heightDu);
+  void SetTemplate(const QString& caption, int widthDu, int heightDu);
   // A label with a mnemonic ("A&lias:") gives the focus to the next control added, as
   // a dialog's static text does; it shows the letter underlined, not the '&'.
-  QLabel* AddStatic(const std::string& text, int x, int y, int w, int h);
+  QLabel* AddStatic(const QString& text, int x, int y, int w, int h);
   QLineEdit* AddEdit(int id, int x, int y, int w, int h);
-  QCheckBox* AddCheckBox(int id, const std::string& text, int x, int y, int w, int h);
-  QPushButton* AddButton(int id, const std::string& text, int x, int y, int w, int h,
-                         bool isDefault = false);
+  QCheckBox* AddCheckBox(int id, const QString& text, int x, int y, int w, int h);
+  QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool isDefault = false);
   // A spin control at the right edge of its buddy edit field buddyId.
   CSpinButtonCtrl* AddSpin(int id, int buddyId, int x, int y, int w, int h);
   void AddControl(int id, QWidget* control);

@@ -1,5 +1,6 @@
 #include "framework/doc_template.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -64,7 +65,7 @@ CDocument* CMultiDocTemplate::FindDocument(const std::string& path) const {
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument* doc) {
   std::string name = GetDocString(docName);
-  if (name.empty()) name = "Untitled";
+  if (name.empty()) name = QCoreApplication::translate("CMultiDocTemplate", "Untitled").toStdString();
   doc->SetTitle(name + std::to_string(m_nUntitledCount + 1));
 }
 
@@ -107,7 +108,8 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool mak
   AddDocument(doc);
   CMDIChildWnd* frame = CreateNewFrame(doc);
   if (frame == nullptr) {
-    AfxMessageBox("Failed to create empty document.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QCoreApplication::translate("CMultiDocTemplate", "Failed to create empty document.").toStdString(),
+                  MB_OK | MB_ICONEXCLAMATION);
     delete doc;  // leaves the template from its destructor
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "framework/document.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -116,7 +117,8 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
   CFile file;
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) {
-    ReportSaveLoadException(path, &error, false, "Failed to open document.");
+    ReportSaveLoadException(path, &error, false,
+                            QCoreApplication::translate("CDocument", "Failed to open document.").toStdString());
     return 0;
   }
   DeleteContents();
@@ -162,7 +164,8 @@ std::string CDocument::GetSaveName() const {
 
 BOOL CDocument::SaveModified() {
   if (!IsModified()) return 1;
-  std::string prompt = "Save changes to " + GetSaveName() + "?";
+  const std::string prompt =
+      QCoreApplication::translate("CDocument", "Save changes to %1?").arg(QString::fromStdString(GetSaveName())).toStdString();
   switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
       return DoFileSave();
@@ -178,7 +181,10 @@ BOOL CDocument::DoFileSave() {
   if (m_strPathName.empty() || !info.exists()) return DoSave({}, true);
   if (CFileDialog::IsReadOnly(m_strPathName)) {
     // Otherwise the dialog would seem to come up for no reason.
-    AfxMessageBox(m_strPathName + " is read-only, so it is saved under another name.", MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(QCoreApplication::translate("CDocument", "%1 is read-only, so it is saved under another name.")
+                      .arg(QString::fromStdString(m_strPathName))
+                      .toStdString(),
+                  MB_OK | MB_ICONINFORMATION);
     return DoSave({}, true);
   }
   return DoSave(m_strPathName, false);
@@ -198,7 +204,7 @@ BOOL CDocument::DoSave(const std::string& path, bool replace) {
       proposed += "." + extension;
     CFileDialog dlg(false, extension, proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
                     GetSaveFilter());
-    dlg.m_strTitle = "Save As";
+    dlg.m_strTitle = QCoreApplication::translate("CDocument", "Save As").toStdString();
     dlg.m_strInitialDir = GetFolder();
     if (dlg.DoModal() != IDOK) return 0;
     name = dlg.GetPathName();
@@ -214,7 +220,9 @@ BOOL CDocument::DoSave(const std::string& path, bool replace) {
   return 1;
 }
 
-std::string CDocument::GetSaveFilter() const { return "All Files (*.*)|*.*||"; }
+std::string CDocument::GetSaveFilter() const {
+  return QCoreApplication::translate("CDocument", "All Files (*.*)").toStdString() + "|*.*||";
+}
 
 std::string CDocument::GetDefaultExtension() const { return {}; }
 
@@ -256,6 +264,6 @@ void CDocument::OnFileSendMail() {
   SetModifiedFlag(wasModified);  // a copy for mail does not save the document
   if (!saved) return;
   if (!g_mailLauncher("xdg-email", {"--attach", copy})) {
-    AfxMessageBox("Failed to send mail.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QCoreApplication::translate("CDocument", "Failed to send mail.").toStdString(), MB_OK | MB_ICONEXCLAMATION);
   }
 }

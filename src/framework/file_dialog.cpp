@@ -1,5 +1,6 @@
 #include "framework/file_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,17 +47,24 @@ std::string CFileDialog::GetRefusal(const std::string& path) const {
   if (m_bOpenFileDialog || path.empty()) return {};
   const QFileInfo info(QString::fromStdString(path));
   if (info.isDir()) return {};  // the chooser opens it
-  if (info.fileName().trimmed().isEmpty()) return "A file name cannot be only spaces.\nChoose another name.";
+  if (info.fileName().trimmed().isEmpty())
+    return QCoreApplication::translate("CFileDialog", "A file name cannot be only spaces.\nChoose another name.").toStdString();
   const std::string folder = FolderOf(path);
   if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
-    return "The folder " + folder + " does not exist.\nChoose another folder.";
+    return QCoreApplication::translate("CFileDialog", "The folder %1 does not exist.\nChoose another folder.")
+        .arg(QString::fromStdString(folder))
+        .toStdString();
   }
   if (!(m_nFlags & OFN_NOREADONLYRETURN)) return {};
   if (info.exists() && IsReadOnly(path)) {
-    return path + " is read-only.\nChoose another name.";
+    return QCoreApplication::translate("CFileDialog", "%1 is read-only.\nChoose another name.")
+        .arg(QString::fromStdString(path))
+        .toStdString();
   }
   if (IsReadOnly(folder)) {
-    return "The folder " + folder + " is write-protected.\nChoose another folder.";
+    return QCoreApplication::translate("CFileDialog", "The folder %1 is write-protected.\nChoose another folder.")
+        .arg(QString::fromStdString(folder))
+        .toStdString();
   }
   return {};
 }

@@ -304,7 +304,7 @@ void CMDIFrameWnd::UpdateRecentFileItems(QMenu* menu) {
   if (first == nullptr) return;
   CRecentFileList* list = AfxGetApp() ? AfxGetApp()->GetRecentFileList() : nullptr;
   if (list == nullptr || list->GetCount() == 0) {
-    first->setText(QStringLiteral("Recent File"));
+    first->setText(tr("Recent File"));
     return;
   }
   first->setText(QString::fromStdString(list->GetDisplayName(0)));
@@ -350,7 +350,7 @@ void CMDIFrameWnd::UpdateWindowListItems(QMenu* menu) {
     a->setData(id);
     a->setProperty("windowList", true);
     a->setCheckable(true);
-    a->setStatusTip(QStringLiteral("Activate this window"));
+    a->setStatusTip(tr("Activate this window"));
     connect(a, &QAction::triggered, this, [this, id] { DoCommand(id); });
   }
 }

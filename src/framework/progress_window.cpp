@@ -1,6 +1,7 @@
 #include "framework/progress_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
 
@@ -18,7 +19,7 @@ bool CProgressWindow::Continue(std::uint64_t done, std::uint64_t total) {
   if (!m_pDialog) {
     if (m_started.elapsed() < kShowAfterMs) return true;
     QWidget* owner = m_pOwner ? m_pOwner->window() : QApplication::activeWindow();
-    m_pDialog = std::make_unique<QProgressDialog>(m_strText, QObject::tr("Cancel"), 0, 1000, owner);
+    m_pDialog = std::make_unique<QProgressDialog>(m_strText, QCoreApplication::translate("CProgressWindow", "Cancel"), 0, 1000, owner);
     m_pDialog->setWindowModality(Qt::WindowModal);
     m_pDialog->setMinimumDuration(0);
     m_pDialog->setAutoReset(false);

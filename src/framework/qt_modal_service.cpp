@@ -1,6 +1,7 @@
 #include "framework/qt_modal_service.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -114,8 +115,9 @@ int CQtModalService::MessageBox(const std::string& text, const std::string& capt
 
 int CQtModalService::RunFileDialog(CFileDialog& dlg) {
   CheckingFileDialog fd(dlg, Owner());
-  fd.setWindowTitle(QString::fromStdString(
-      !dlg.m_strTitle.empty() ? dlg.m_strTitle : (dlg.m_bOpenFileDialog ? "Open" : "Save As")));
+  fd.setWindowTitle(!dlg.m_strTitle.empty()     ? QString::fromStdString(dlg.m_strTitle)
+                    : dlg.m_bOpenFileDialog ? QCoreApplication::translate("CQtModalService", "Open")
+                                            : QCoreApplication::translate("CQtModalService", "Save As"));
   fd.setAcceptMode(dlg.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   // The open dialog does not insist that the file exists; the document reports it.
   fd.setFileMode(dlg.m_bOpenFileDialog && (dlg.m_nFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -173,11 +175,11 @@ int CQtModalService::RunPrintSetup(QPrinter& printer) {
   // The printer dialog, so that the printer itself can be chosen (the page set-up
   // dialog offers only paper and margins); printing itself asks for the pages.
   QPrintDialog dialog(&printer, Owner());
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(QCoreApplication::translate("CQtModalService", "Print Setup"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   // It sets the printer up; nothing is printed when it closes.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QCoreApplication::translate("CQtModalService", "OK"));
   }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -17,7 +17,7 @@ int CToolBar::CreateEx(CFrameWnd* parent, unsigned id) {
   m_pFrame = parent;
   m_nID = id;
   setObjectName(QStringLiteral("toolbar%1").arg(id));
-  setWindowTitle(QStringLiteral("Standard"));
+  setWindowTitle(tr("Standard"));
   parent->addToolBar(Qt::TopToolBarArea, this);
   show();
   return 1;

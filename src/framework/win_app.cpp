@@ -1,6 +1,7 @@
 #include "framework/win_app.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPrinter>
 #include <QSettings>
@@ -154,7 +155,8 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::OnFileOpen() {
-  CFileDialog dlg(true, {}, {}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "All Files (*.*)|*.*||");
+  CFileDialog dlg(true, {}, {}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                  QCoreApplication::translate("CWinApp", "All Files (*.*)").toStdString() + "|*.*||");
   if (dlg.DoModal() == IDOK) OpenDocumentFile(dlg.GetPathName());
 }
 

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QObject>
 #include <QTcpSocket>
@@ -22,12 +23,18 @@
 
 namespace {
 
-constexpr const char* kUnableText = "Unable to connect to server!";
-constexpr const char* kTerminatedText = "Connection Terminated";
+constexpr const char* kUnableText = QT_TRANSLATE_NOOP("CClientSocket", "Unable to connect to server!");
+constexpr const char* kTerminatedText = QT_TRANSLATE_NOOP("CClientSocket", "Connection Terminated");
 constexpr const char* kNotReadingText =
-    "The server is not reading; the connection has been closed.";
-constexpr const char* kBadSizeText =
-    "The server sent a picture size that cannot be used. The connection has been closed.";
+    QT_TRANSLATE_NOOP("CClientSocket", "The server is not reading; the connection has been closed.");
+constexpr const char* kBadSizeText = QT_TRANSLATE_NOOP(
+    "CClientSocket", "The server sent a picture size that cannot be used. The connection has been closed.");
+
+// A text of this file in the user's language.
+QString Tr(const char* text) { return QCoreApplication::translate("CClientSocket", text); }
+
+// "Unable to connect to server!" and why, on the next line.
+std::string Unable(const QString& why) { return (Tr(kUnableText) + "\n" + why).toStdString(); }
 
 std::int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -103,13 +110,13 @@ bool CClientSocket::Join(const std::string& address, unsigned port, std::string&
   m_nPort = port;
   m_strServerName = address + ":" + std::to_string(port);
   if (address.empty()) {
-    failure = std::string(kUnableText) +
-              "\nNo server address was given: enter the IP address or host name of the computer that "
-              "serves the picture.";
+    failure = Unable(QCoreApplication::translate("CClientSocket", "No server address was given: enter the IP address or "
+                                                           "host name of the computer that serves the picture."));
     return false;
   }
   if (!Create() || !Connect(address, port)) {
-    failure = JoinFailureText(ConnectResult::kFailed, address, port, "the port must be 0 to 65535");
+    failure = JoinFailureText(ConnectResult::kFailed, address, port,
+                              QCoreApplication::translate("CClientSocket", "the port must be 0 to 65535").toStdString());
     return false;
   }
   Init();
@@ -118,24 +125,29 @@ bool CClientSocket::Join(const std::string& address, unsigned port, std::string&
 
 std::string CClientSocket::JoinFailureText(ConnectResult result, const std::string& address, unsigned port,
                                            const std::string& systemText) {
-  const std::string server = address + ":" + std::to_string(port);
-  std::string why;
+  const QString server = QString::fromStdString(address + ":" + std::to_string(port));
+  QString why;
   switch (result) {
     case ConnectResult::kRefused:
-      why = server + " refused the connection: nothing is serving on port " + std::to_string(port) + " there.";
+      why = QCoreApplication::translate("CClientSocket", "%1 refused the connection: nothing is serving on port %2 there.")
+                .arg(server)
+                .arg(port);
       break;
     case ConnectResult::kHostNotFound:
-      why = "No computer named \"" + address + "\" was found.";
+      why = QCoreApplication::translate("CClientSocket", "No computer named \"%1\" was found.").arg(QString::fromStdString(address));
       break;
     case ConnectResult::kTimedOut:
-      why = server + " did not answer within " + std::to_string(kConnectTimeoutMs / 1000) + " seconds.";
+      why = QCoreApplication::translate("CClientSocket", "%1 did not answer within %2 seconds.").arg(server).arg(kConnectTimeoutMs / 1000);
       break;
     case ConnectResult::kConnected:
     case ConnectResult::kFailed:
-      why = server + ": " + (systemText.empty() ? std::string("the connection failed") : systemText) + ".";
+      why = server + ": " +
+            (systemText.empty() ? QCoreApplication::translate("CClientSocket", "the connection failed")
+                                : QString::fromStdString(systemText)) +
+            ".";
       break;
   }
-  return std::string(kUnableText) + "\n" + why;
+  return Unable(why);
 }
 
 void CClientSocket::OnConnect(ConnectResult result) {
@@ -149,9 +161,10 @@ void CClientSocket::OnConnect(ConnectResult result) {
         Lost();
         return;
       }
-      EndConversation(std::string(kUnableText) + "\n" + m_strServerName +
-                      " accepted the connection but sent no picture within " +
-                      std::to_string(kGreetingTimeoutMs / 1000) + " seconds.");
+      EndConversation(
+          Unable(QCoreApplication::translate("CClientSocket", "%1 accepted the connection but sent no picture within %2 seconds.")
+                     .arg(QString::fromStdString(m_strServerName))
+                     .arg(kGreetingTimeoutMs / 1000)));
     });
   }
   if (m_phase == Phase::kReconnecting) {
@@ -199,7 +212,7 @@ void CClientSocket::SendRecords(const std::vector<std::uint8_t>& bytes) {
         [this] {
           // What waits unsent would never be read: drop it rather than linger with it.
           if (QTcpSocket* socket = GetQtSocket()) socket->abort();
-          EndConversation(kNotReadingText);
+          EndConversation(Tr(kNotReadingText).toStdString());
         },
         Qt::QueuedConnection);
     return;
@@ -276,11 +289,11 @@ bool CClientSocket::DrainArrived() {
     taken += result.consumed;
     // What follows a terminate in the same burst goes with the connection.
     if (result.status == CRecordDecoder::Status::kTerminated) {
-      EndConversation(kTerminatedText);
+      EndConversation(Tr(kTerminatedText).toStdString());
       return false;
     }
     if (result.status == CRecordDecoder::Status::kProtocolError || !applier.IsSound()) {
-      EndConversation(kBadSizeText);
+      EndConversation(Tr(kBadSizeText).toStdString());
       return false;
     }
   }
@@ -291,7 +304,7 @@ bool CClientSocket::DrainArrived() {
       Lost();
       return true;
     }
-    EndConversation(kTerminatedText);
+    EndConversation(Tr(kTerminatedText).toStdString());
     return false;
   }
   AwaitAnswer();

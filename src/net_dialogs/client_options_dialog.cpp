@@ -8,20 +8,19 @@
 CClientOptionsDialog::CClientOptionsDialog(QWidget* parent) : CDialog(IDD_CLIENT_OPTIONS, parent) {}
 
 void CClientOptionsDialog::CreateControls() {
-  SetTemplate("Client Options", 232, 116);
-  AddStatic(
-      "To connect to a server, you must specify the IP address where the server is running, "
-      "and the PORT it is running on.  Your Alias will allow people to identify you.",
-      7, 7, 218, 27);
-  AddStatic("A&lias:", 7, 42, 44, 8);
+  SetTemplate(tr("Client Options"), 232, 116);
+  AddStatic(tr("To connect to a server, you must specify the IP address where the server is running, "
+               "and the PORT it is running on.  Your Alias will allow people to identify you."),
+            7, 7, 218, 27);
+  AddStatic(tr("A&lias:"), 7, 42, 44, 8);
   AddEdit(IDC_ALIAS, 55, 40, 170, 14);
-  AddStatic("IP Address:", 7, 60, 44, 8);
+  AddStatic(tr("IP Address:"), 7, 60, 44, 8);
   AddEdit(IDC_ADDRESS, 55, 58, 170, 14);
-  AddStatic("&Port:", 7, 78, 44, 8);
+  AddStatic(tr("&Port:"), 7, 78, 44, 8);
   AddEdit(IDC_PORT, 55, 76, 60, 14);
   AddSpin(IDC_PORT_SPIN, IDC_PORT, 115, 76, 11, 14);
-  AddButton(IDOK, "OK", 119, 95, 50, 14, true);
-  AddButton(IDCANCEL, "C&ancel", 175, 95, 50, 14);
+  AddButton(IDOK, tr("OK"), 119, 95, 50, 14, true);
+  AddButton(IDCANCEL, tr("C&ancel"), 175, 95, 50, 14);
 }
 
 void CClientOptionsDialog::DoDataExchange(CDataExchange* pDX) {

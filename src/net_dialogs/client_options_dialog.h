@@ -10,6 +10,8 @@
 class CSpinButtonCtrl;
 
 class CClientOptionsDialog : public CDialog {
+  Q_OBJECT
+
  public:
   static constexpr int kMaxAliasChars = 50;
   static constexpr unsigned kMinPort = 0;

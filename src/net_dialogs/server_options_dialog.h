@@ -12,6 +12,8 @@
 class CSpinButtonCtrl;
 
 class CServerOptionsDialog : public CDialog {
+  Q_OBJECT
+
  public:
   static constexpr int kMaxAliasChars = 30;
   static constexpr unsigned kMinPort = 0;

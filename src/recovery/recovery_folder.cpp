@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/translation.h"
 #include "recovery/recovery_copy.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string CRecoveryFolder::DefaultRoot() {
 bool CRecoveryFolder::Open(const std::string& root, std::string& error) {
   Leave();
   if (root.empty()) {
-    error = "no folder for them is known (neither XDG_STATE_HOME nor HOME is set)";
+    error = TranslateText("CRecoveryFolder", "no folder for them is known (neither XDG_STATE_HOME nor HOME is set)");
     return false;
   }
   std::error_code ec;
@@ -75,7 +76,7 @@ bool CRecoveryFolder::Open(const std::string& root, std::string& error) {
     ::close(lock);
     fs::remove_all(made, ec);
   }
-  error = root + ": no folder of its own could be made there";
+  error = FillIn(TranslateText("CRecoveryFolder", "%1: no folder of its own could be made there"), {root});
   return false;
 }
 

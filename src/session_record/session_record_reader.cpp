@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/translation.h"
+
 namespace {
 
 std::uint64_t LittleEndian(const std::uint8_t* p, int bytes) {
@@ -35,21 +37,26 @@ bool CSessionRecordReader::Parse(std::vector<std::uint8_t> bytes, const std::str
   m_strError.clear();
   m_strNote.clear();
   if (m_bytes.size() < kHeaderBytes || std::memcmp(m_bytes.data(), kMagic, sizeof kMagic) != 0)
-    return Refuse(name + " is not a session record");
+    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is not a session record"), {name}));
   const auto version = static_cast<std::uint32_t>(LittleEndian(m_bytes.data() + 8, 4));
   if (version < kOldestVersion || version > kVersion)
-    return Refuse(name + " is a session record of version " + std::to_string(version) +
-                  "; this version of Quorvel plays versions " + std::to_string(kOldestVersion) + " to " +
-                  std::to_string(kVersion) + " only");
+    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is a session record of version %2; this version of Quorvel plays "
+                                            "versions %3 to %4 only"),
+                         {name, std::to_string(version), std::to_string(kOldestVersion), std::to_string(kVersion)}));
   const bool whole = ReadEntries(version);
   // A record is played from its first picture on: without one there is nothing to show.
-  if (m_entries.empty() && !whole) return Refuse(name + " is damaged at its first entry");
+  if (m_entries.empty() && !whole) return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is damaged at its first entry"), {name}));
   if (m_entries.empty() || m_entries.front().kind != Kind::picture)
-    return Refuse(name + (m_entries.empty() ? " holds no picture" : " does not begin with a picture"));
+    return Refuse(FillIn(m_entries.empty() ? TranslateText("CSessionRecordReader", "%1 holds no picture")
+                                           : TranslateText("CSessionRecordReader", "%1 does not begin with a picture"),
+                         {name}));
   if (!whole)
-    m_strNote = name + " is damaged after " + std::to_string(m_entries.size()) + " entries; the rest is left out";
+    m_strNote = FillIn(TranslateText("CSessionRecordReader", "%1 is damaged after %2 entries; the rest is left out"),
+                       {name, std::to_string(m_entries.size())});
   else if (m_nRead < m_bytes.size())
-    m_strNote = name + " ends inside an entry (cut off while it was written); it plays up to the entry before";
+    m_strNote = FillIn(
+        TranslateText("CSessionRecordReader", "%1 ends inside an entry (cut off while it was written); it plays up to the entry before"),
+        {name});
   return true;
 }
 
@@ -96,11 +103,12 @@ bool CSessionRecordReader::ReadEntries(std::uint32_t version) {
 
 bool CSessionRecordReader::ReadFile(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return Refuse(path + " could not be read: " + std::strerror(errno));
+  if (!file) return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  if (std::ferror(file.get())) return Refuse(path + " could not be read: " + std::strerror(errno));
+  if (std::ferror(file.get()))
+    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
   return Parse(std::move(bytes), path);
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/translation.h"
+
 namespace {
 
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
@@ -57,7 +59,7 @@ std::vector<std::uint8_t> CSessionRecordWriter::Header() const {
 
 bool CSessionRecordWriter::Open(const std::string& path, std::string& error, const SessionDisplay& display) {
   m_strPath = path;
-  m_strWhat = "the session could not be recorded to ";
+  m_strWhat = TranslateText("CSessionRecordWriter", "the session could not be recorded to %1: %2");
   m_display = display;
   // Not blocking: opening a FIFO nobody reads fails instead of waiting for a reader.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
@@ -66,19 +68,19 @@ bool CSessionRecordWriter::Open(const std::string& path, std::string& error, con
     fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
     struct stat link {};
     if (fd < 0 && errno == EEXIST && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      error = Because("it is a symbolic link to a file that is not there");
+      error = Because(TranslateText("CSessionRecordWriter", "it is a symbolic link to a file that is not there"));
       return false;
     }
   }
   if (fd < 0) {
-    error = Because(errno == ENXIO ? "it is not a regular file" : std::strerror(errno));
+    error = Because(errno == ENXIO ? TranslateText("CSessionRecordWriter", "it is not a regular file") : std::strerror(errno));
     return false;
   }
   struct stat st {};
   std::string why;
   if (::fstat(fd, &st) != 0) why = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode)) why = "it is not a regular file";
-  else if (st.st_size != 0) why = "the file already holds something";
+  else if (!S_ISREG(st.st_mode)) why = TranslateText("CSessionRecordWriter", "it is not a regular file");
+  else if (st.st_size != 0) why = TranslateText("CSessionRecordWriter", "the file already holds something");
   else if (::fcntl(fd, F_SETFL, O_APPEND) != 0 || !WriteAll(fd, Header())) why = std::strerror(errno);
   if (!why.empty()) {
     ::close(fd);
@@ -93,24 +95,26 @@ bool CSessionRecordWriter::Open(const std::string& path, std::string& error, con
 CSessionRecordWriter::Taken CSessionRecordWriter::OpenJournal(const std::string& path, std::string& error,
                                                               const SessionDisplay& display) {
   m_strPath = path;
-  m_strWhat = "the session's journal could not be written to ";
+  m_strWhat = TranslateText("CSessionRecordWriter", "the session's journal could not be written to %1: %2");
   m_display = display;
   // None there yet: the first entry makes it.
   const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0 && errno != ENOENT) {
-    error = Because(errno == ELOOP || errno == ENXIO ? "it is not a regular file" : std::strerror(errno));
+    error = Because(errno == ELOOP || errno == ENXIO ? TranslateText("CSessionRecordWriter", "it is not a regular file")
+                                                     : std::strerror(errno));
     return Taken::failed;
   }
   if (fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      error = Because("it is not a regular file");
+      error = Because(TranslateText("CSessionRecordWriter", "it is not a regular file"));
       return Taken::failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const bool inUse = errno == EWOULDBLOCK;
-      error = inUse ? "the journal " + path + " is in use by another server" : Because(std::strerror(errno));
+      error = inUse ? FillIn(TranslateText("CSessionRecordWriter", "the journal %1 is in use by another server"), {path})
+                    : Because(std::strerror(errno));
       ::close(fd);
       return inUse ? Taken::inUse : Taken::failed;
     }
@@ -250,7 +254,7 @@ std::string CSessionRecordWriter::Write(Entry& entry, std::vector<std::uint8_t>&
   // every entry after it.
   if (bytes.size() != SessionRecord::kEntryHeaderBytes + entry.size) {
     m_bSpoilt = true;
-    return Because("an entry came out longer or shorter than it was counted");
+    return Because(TranslateText("CSessionRecordWriter", "an entry came out longer or shorter than it was counted"));
   }
   if (!WriteAll(fd, bytes)) {
     m_bSpoilt = true;
@@ -269,7 +273,8 @@ std::string CSessionRecordWriter::BeginFile() {
   // Locked before it takes the path, so that the path is never without its lock; emptied
   // only once locked, so that a server starting at the same moment spoils nothing.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const std::string failure = Because(errno == EWOULDBLOCK ? "it is in use by another server" : std::strerror(errno));
+    const std::string failure =
+        Because(errno == EWOULDBLOCK ? TranslateText("CSessionRecordWriter", "it is in use by another server") : std::strerror(errno));
     ::close(fd);
     return failure;
   }

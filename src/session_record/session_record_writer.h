@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/translation.h"
 #include "session_record/session_record_format.h"
 
 class CSessionRecordWriter {
@@ -89,12 +90,12 @@ class CSessionRecordWriter {
   std::string BeginFile();
   std::string TakeNewFile();
   std::vector<std::uint8_t> Header() const;
-  std::string Because(const std::string& why) const { return m_strWhat + m_strPath + ": " + why; }
+  std::string Because(const std::string& why) const { return FillIn(m_strWhat, {m_strPath, why}); }
   static bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes);
 
   const std::size_t m_nBound;
   std::string m_strPath;
-  std::string m_strWhat;  // how a message begins, before the path
+  std::string m_strWhat;  // how a message goes: %1 the path, %2 why
   SessionDisplay m_display;
   Failed m_failed;
   std::chrono::steady_clock::time_point m_start;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/translation.h"
 #include "model/cell_grid.h"
 #include "model/row_cell_grid.h"
 #include "records/record_encoder.h"
@@ -52,7 +53,9 @@ bool MakeFolders(const fs::path& folder) {
 
 }  // namespace
 
-std::string CSessionJournal::Changes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+std::string CSessionJournal::Changes(std::uint64_t n) {
+  return FillIn(n == 1 ? TranslateText("CSessionJournal", "%1 change") : TranslateText("CSessionJournal", "%1 changes"), {std::to_string(n)});
+}
 
 std::string CSessionJournal::BesideFile(const std::string& file) {
   const fs::path path(file);
@@ -77,7 +80,8 @@ std::string CSessionJournal::InStateFolder(const std::string& file) {
 CSessionRecordWriter::Taken CSessionJournal::Open(const SessionDisplay& display, CSessionRecordWriter::Failed failed,
                                                   std::string& error) {
   if (!MakeFolders(fs::path(m_strPath).parent_path())) {
-    error = "the session's journal could not be written to " + m_strPath + ": " + std::strerror(errno);
+    error = FillIn(TranslateText("CSessionJournal", "the session's journal could not be written to %1: %2"),
+                   {m_strPath, std::strerror(errno)});
     return CSessionRecordWriter::Taken::failed;
   }
   m_recorder.SetFailed(std::move(failed));
@@ -92,7 +96,7 @@ std::unique_ptr<CCellGrid> CSessionJournal::Restore(const std::string& file, con
   if (!fs::exists(m_strPath, ec)) return nullptr;
   CSessionRecordReader reader;
   if (!reader.ReadFile(m_strPath)) {
-    note = reader.Error() + "; it was not applied";
+    note = FillIn(TranslateText("CSessionJournal", "%1; it was not applied"), {reader.Error()});
     return nullptr;
   }
   CSessionPlayer player(reader);
@@ -105,13 +109,14 @@ std::unique_ptr<CCellGrid> CSessionJournal::Restore(const std::string& file, con
   // A journal that did not begin from the file holds at least the change between them.
   const std::uint64_t counted = std::max<std::uint64_t>(reader.Entries().back().place - first.place, 1);
   if (file.empty()) {
-    note = "the journal " + m_strPath + " holds " + Changes(counted) +
-           " that were not applied: the picture served is not its file as it was saved";
+    note = FillIn(TranslateText("CSessionJournal", "the journal %1 holds %2 that were not applied: the picture served is not its "
+                                    "file as it was saved"),
+                  {m_strPath, Changes(counted)});
     return nullptr;
   }
   if (!fromFile && fs::exists(file, ec) && fs::last_write_time(m_strPath, ec) <= fs::last_write_time(file, ec)) {
-    note = "the journal " + m_strPath + " holds " + Changes(counted) + " made before " + file +
-           " was last changed; they were not applied";
+    note = FillIn(TranslateText("CSessionJournal", "the journal %1 holds %2 made before %3 was last changed; they were not applied"),
+                  {m_strPath, Changes(counted), file});
     return nullptr;
   }
   auto grid = std::make_unique<CRowCellGrid>(0, 0);

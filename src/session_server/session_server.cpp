@@ -3,6 +3,7 @@
 #include <QString>
 #include <utility>
 
+#include "base/translation.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
 #include "server/greeting.h"
@@ -105,7 +106,8 @@ void CSessionServer::Stop() {
 
 std::string CSessionServer::RestoredNote() const {
   if (m_nRestored == 0) return {};
-  return "restored " + CSessionJournal::Changes(m_nRestored) + " made after the last save";
+  return FillIn(TranslateText("CSessionServer", "restored %1 made after the last save"),
+                {CSessionJournal::Changes(m_nRestored)});
 }
 
 std::string CSessionServer::RecordError() const { return m_pRecorder ? m_pRecorder->Error() : std::string(); }

@@ -70,7 +70,7 @@ void CCanvasView::CloseRowGap(int row, int from, int to, const std::string& name
 void CCanvasView::OnBackspace() {
   if (!FollowPicture() || m_nCursorCol <= 0) return;
   const int row = m_nCursorRow;
-  CloseRowGap(row, m_nCursorCol, m_nCursorCol - 1, "Backspace");
+  CloseRowGap(row, m_nCursorCol, m_nCursorCol - 1, tr("Backspace").toStdString());
   --m_nCursorCol;
   RepaintCells(m_nCursorCol, row, GetGrid()->width - 1, row, true);
 }
@@ -83,7 +83,7 @@ void CCanvasView::OnDeleteChar() {
     GetCore()->MarkModified(CDocumentCore::Origin::kTyped);
     return;
   }
-  CloseRowGap(row, col + 1, col, "Delete");
+  CloseRowGap(row, col + 1, col, tr("Delete").toStdString());
   RepaintCells(col, row, GetGrid()->width - 1, row, true);
 }
 
@@ -103,7 +103,7 @@ void CCanvasView::OnNewLine() {
     InvalidateRect(QRect(0, top, client.width(), client.height() - top), true);
     if (inserted.lostCells) {
       if (CFrameWnd* frame = GetParentFrame())
-        frame->SetMessageText("The last row went off the bottom of the picture: Undo brings it back.");
+        frame->SetMessageText(tr("The last row went off the bottom of the picture: Undo brings it back.").toStdString());
     }
   }
   EnsureCursorVisible();
@@ -125,12 +125,13 @@ void CCanvasView::OnLoadPicture() {
   CQuorvelDoc* doc = GetDocument();
   if (!doc) return;
   CFileDialog dlg(true, {}, {}, OFN_ENABLESIZING, CFormatRegistry::OpenFilter());
-  dlg.m_strTitle = "Load";
+  dlg.m_strTitle = tr("Load").toStdString();
   if (dlg.DoModal() != IDOK) return;
   // Marked, sent whole while connected and repainted by the document.
   const CFileResult loaded = doc->LoadPicture(dlg.GetPathName(), CDocumentCore::Origin::kLoaded);
   if (!loaded.Ok()) {
-    if (loaded.Cause() != CFileException::cancelled) AfxMessageBox("Cannot load file!\n" + loaded.Message(), MB_OK);
+    if (loaded.Cause() != CFileException::cancelled)
+      AfxMessageBox(tr("Cannot load file!").toStdString() + "\n" + loaded.Message(), MB_OK);
     return;
   }
   // The file may have brought another size.

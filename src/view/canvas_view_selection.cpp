@@ -62,7 +62,7 @@ void CCanvasView::RegisterEditCommands() {
   OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI* ui) { ui->Enable(GetGrid() != nullptr); });
   OnUpdateCommand(ID_INDICATOR_INSERT, [this](CCmdUI* ui) {
     ui->Enable();
-    ui->SetText(m_bInsertMode ? "INS" : "OVR");
+    ui->SetText((m_bInsertMode ? tr("INS") : tr("OVR")).toStdString());
   });
 }
 
@@ -168,12 +168,12 @@ void CCanvasView::BlankSelection(const std::string& name) { Editor().EraseSelect
 void CCanvasView::OnEditCut() {
   if (!HasSelection() || !FollowPicture()) return;
   OnEditCopy();
-  BlankSelection("Cut");
+  BlankSelection(tr("Cut").toStdString());
 }
 
 void CCanvasView::OnEditClear() {
   if (!HasSelection() || !FollowPicture()) return;
-  BlankSelection("Delete");
+  BlankSelection(tr("Delete").toStdString());
 }
 
 void CCanvasView::OnEditPaste() { Paste(false); }

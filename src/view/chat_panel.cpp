@@ -33,7 +33,7 @@ QString CChatPanel::Format(const CPresence::ChatLine& line) {
   const QString time = QDateTime::fromSecsSinceEpoch(line.time).toString("HH:mm");
   const QString text = QString::fromStdString(line.text);
   if (line.notice) return QString("[%1] * %2").arg(time, text);
-  const QString alias = line.alias.empty() ? QString("guest") : QString::fromStdString(line.alias);
+  const QString alias = line.alias.empty() ? tr("guest") : QString::fromStdString(line.alias);
   return QString("[%1] %2: %3").arg(time, alias, text);
 }
 

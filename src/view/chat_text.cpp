@@ -1,5 +1,7 @@
 #include "view/chat_text.h"
 
+#include <QCoreApplication>
+
 #include "records/extension_record.h"
 #include "records/record_table.h"
 
@@ -10,10 +12,13 @@ std::size_t CChatText::CountCharacters(const std::string& utf8) {
 
 std::string CChatText::Refusal(const std::string& utf8) {
   const std::size_t count = CountCharacters(utf8);
-  if (count == std::string::npos) return "The line is not valid UTF-8 text.";
-  if (count == 0) return "The line is empty.";
+  if (count == std::string::npos)
+    return QCoreApplication::translate("CChatText", "The line is not valid UTF-8 text.").toStdString();
+  if (count == 0) return QCoreApplication::translate("CChatText", "The line is empty.").toStdString();
   if (count > kMaxChatChars)
-    return "The line has " + std::to_string(count) + " characters; a line holds at most " +
-           std::to_string(kMaxChatChars) + ".";
+    return QCoreApplication::translate("CChatText", "The line has %1 characters; a line holds at most %2.")
+        .arg(count)
+        .arg(kMaxChatChars)
+        .toStdString();
   return {};
 }

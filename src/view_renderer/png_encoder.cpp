@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/translation.h"
 #include "view_renderer/png_deflate_stream.h"
 #include "view_renderer/png_row_filter.h"
 
 namespace {
 
-const char kWriteFailed[] = "The image could not be written.";
-const char kCompressFailed[] = "The image could not be compressed.";
+const char kWriteFailed[] = QUORVEL_TRANSLATE_NOOP("CPngEncoder", "The image could not be written.");
+const char kCompressFailed[] = QUORVEL_TRANSLATE_NOOP("CPngEncoder", "The image could not be compressed.");
 
 constexpr std::uint8_t kRgb = 2;
 constexpr std::uint8_t kIndexed = 3;
@@ -48,7 +49,7 @@ CPngEncoder::CPngEncoder(const PngSink& sink, int width, int height, const CPngP
 CPngEncoder::~CPngEncoder() = default;
 
 bool CPngEncoder::Failed(const char* why) {
-  if (m_strError.empty()) m_strError = why;
+  if (m_strError.empty()) m_strError = TranslateText("CPngEncoder", why);
   m_pStream.reset();
   return false;
 }

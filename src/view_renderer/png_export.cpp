@@ -4,6 +4,7 @@
 
 #include "base/file.h"
 #include "base/file_saver.h"
+#include "base/translation.h"
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char kColoursFailed[] = "The image could not be made of the picture's colours.";
+const char kColoursFailed[] = QUORVEL_TRANSLATE_NOOP("CPngExport", "The image could not be made of the picture's colours.");
 
 }  // namespace
 
@@ -36,7 +37,7 @@ bool CPngExport::WriteAnimated(std::size_t frames, const FrameSource& frame, con
   const int cellWidth = style.CellWidth(font);
   const int cellHeight = style.CellHeight(font);
   if (area.IsEmpty()) {
-    error = "The picture has no pixels to export.";
+    error = TranslateText("CPngExport", "The picture has no pixels to export.");
     return false;
   }
   const bool animated = frames > 1;
@@ -62,13 +63,13 @@ bool CPngExport::WriteAnimated(std::size_t frames, const FrameSource& frame, con
   for (std::size_t i = 0; i < frames; ++i) {
     const CCellGrid* grid = i == 0 ? first : frame(i, delayMs);
     if (grid == nullptr || grid->width != first->width || grid->height != first->height)
-      return failed("The frames of an animation must all be the same size.");
+      return failed(TranslateText("CPngExport", "The frames of an animation must all be the same size."));
     const PixelRect changed = i == 0 ? PixelRect{0, 0, grid->width, grid->height} : cells.Compare(*grid, *before);
     const PixelRect pixels{changed.left * cellWidth, changed.top * cellHeight, changed.right * cellWidth,
                            changed.bottom * cellHeight};
     if (!encoder.BeginFrame(pixels, delayMs, i > 0) || !cells.Put(encoder, *grid, changed, i > 0) ||
         !encoder.EndFrame())
-      return failed(kColoursFailed);
+      return failed(TranslateText("CPngExport", kColoursFailed));
     if (before) before->CopyFrom(*grid);
   }
   return encoder.End() || failed("");
@@ -98,7 +99,7 @@ bool CPngExport::WriteFile(const CPicture& picture, const std::string& path, std
                            CProgress* progress) {
   error.clear();
   if (!picture.grid || !picture.font || !picture.palette) {
-    error = "The picture has no pixels to export.";
+    error = TranslateText("CPngExport", "The picture has no pixels to export.");
     return false;
   }
   return ToFile(
@@ -161,7 +162,7 @@ bool CPngExport::ToFile(const std::string& path, const std::function<bool(const 
   }
   if (!ok) {
     error = cause != 0 ? FileErrorMessage(cause, path) : writeError + " (" + path + ")";
-    if (!saver.Abandon()) error += " The previous contents of " + path + " are kept in " + saver.GetBackupPath() + ".";
+    if (!saver.Abandon()) error += " " + saver.KeptNote(path);
     return false;
   }
   if (!saver.Commit(&openError)) {

@@ -28,12 +28,55 @@
   const asked = new URLSearchParams(location.search).get('scale');
   let scale = !bare && ['1', '2', '3', 'fit'].includes(asked) ? asked : '1';
 
+  // The page's few words, in the first of the browser's languages this table has (English,
+  // the page's own, ends the search). A pair is a count's words, for one and for more;
+  // {n} stands for the number.
+  const WORDS = {
+    en: {
+      connecting: 'Connecting\u2026',
+      unreadable: 'The server sent a record this page cannot read.',
+      watching: 'Watching live.',
+      reconnected: 'Reconnected: watching live.',
+      gone: 'The server is gone; trying again in {n}\u2026',
+      seconds: ['{n} second', '{n} seconds'],
+      participants: ['{n} participant', '{n} participants'],
+      spectators: ['{n} spectator', '{n} spectators'],
+      scale: 'Scale',
+      fit: 'Fit',
+    },
+    de: {
+      connecting: 'Verbinden\u2026',
+      unreadable: 'Der Server hat einen Datensatz gesendet, den diese Seite nicht lesen kann.',
+      watching: 'Live dabei.',
+      reconnected: 'Wieder verbunden: live dabei.',
+      gone: 'Der Server ist weg; neuer Versuch in {n}\u2026',
+      seconds: ['{n} Sekunde', '{n} Sekunden'],
+      participants: ['{n} Teilnehmer', '{n} Teilnehmer'],
+      spectators: ['{n} Zuschauer', '{n} Zuschauer'],
+      scale: 'Maßstab',
+      fit: 'Einpassen',
+    },
+  };
+  const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+  const language = (function () {
+    for (const name of languages) {
+      const primary = String(name || '').toLowerCase().split('-')[0];
+      if (WORDS[primary]) return primary;
+    }
+    return 'en';
+  })();
+  const words = WORDS[language];
+  document.documentElement.lang = language;
+  status.textContent = words.connecting;
+  document.getElementById('scales').setAttribute('aria-label', words.scale);
+  document.querySelector('#scales [data-scale="fit"]').textContent = words.fit;
+
   function say(text, isBad) {
     status.textContent = text;
     status.classList.toggle('lost', !!isBad);
   }
 
-  function plural(n, word) { return n + ' ' + word + (n === 1 ? '' : 's'); }
+  function count(n, key) { return words[key][n === 1 ? 0 : 1].replace('{n}', n); }
 
   // --- the picture -----------------------------------------------------------------------
 
@@ -140,7 +183,7 @@
     joined.set(pending); joined.set(bytes, pending.length);
     pending = joined;
     if (!applyRecords()) {
-      say('The server sent a record this page cannot read.', true);
+      say(words.unreadable, true);
       socket.close();
     }
   }
@@ -171,7 +214,7 @@
     pending = new Uint8Array(0);
     socket.onopen = () => {
       retryMs = FIRST_RETRY_MS;
-      say(lost ? 'Reconnected: watching live.' : 'Watching live.');
+      say(lost ? words.reconnected : words.watching);
       lost = false;
     };
     socket.onmessage = (event) => {
@@ -189,7 +232,7 @@
     lost = true;
     let left = Math.round(retryMs / 1000);
     const tick = () => {
-      say('The server is gone; trying again in ' + plural(left, 'second') + '\u2026', true);
+      say(words.gone.replace('{n}', count(left, 'seconds')), true);
       if (left-- > 0) setTimeout(tick, 1000);
     };
     tick();
@@ -200,7 +243,7 @@
   function showCounts(text) {
     let n;
     try { n = JSON.parse(text); } catch (e) { return; }
-    counts.textContent = plural(n.participants, 'participant') + ' \u00b7 ' + plural(n.spectators, 'spectator');
+    counts.textContent = count(n.participants, 'participants') + ' \u00b7 ' + count(n.spectators, 'spectators');
   }
 
   // --- the scale -------------------------------------------------------------------------
