@@ -36,7 +36,7 @@ std::string CBigLettersCommand::Run(CCanvasView& view, QWidget* parent) {
   }
   const CBigLetterBlock& block = dlg.Block();
   view.Editor().Paste(view.m_nCursorCol, view.m_nCursorRow, block.width, block.height, block.cells, block.present,
-                      false);
+                      false, "Big Letters");
   return "Big letters: \"" + dlg.word + "\" in " + Cp437ToUtf8(dlg.fontName) + ", " + std::to_string(block.width) +
          " x " + std::to_string(block.height) + " cells.";
 }
