@@ -15,6 +15,14 @@ std::string FolderOf(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
 
+// text with value in place of its %1: one text, which a translation can move the value in.
+std::string Filled(const char* text, const std::string& value) {
+  std::string out(text);
+  const std::size_t at = out.find("%1");
+  if (at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const std::string& defExt,
@@ -49,14 +57,14 @@ std::string CFileDialog::GetRefusal(const std::string& path) const {
   if (info.fileName().trimmed().isEmpty()) return "A file name cannot be only spaces.\nChoose another name.";
   const std::string folder = FolderOf(path);
   if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
-    return "The folder " + folder + " does not exist.\nChoose another folder.";
+    return Filled("The folder %1 does not exist.\nChoose another folder.", folder);
   }
   if (!(m_nFlags & OFN_NOREADONLYRETURN)) return {};
   if (info.exists() && IsReadOnly(path)) {
-    return path + " is read-only.\nChoose another name.";
+    return Filled("%1 is read-only.\nChoose another name.", path);
   }
   if (IsReadOnly(folder)) {
-    return "The folder " + folder + " is write-protected.\nChoose another folder.";
+    return Filled("The folder %1 is write-protected.\nChoose another folder.", folder);
   }
   return {};
 }
