@@ -336,8 +336,7 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
     grid.CopyFrom(*source);
     grid.currentAttribute = typed;
     // The views fetch both afresh on every paint, so they can be exchanged whole.
-    if (loaded->font) picture->font = std::move(loaded->font);
-    if (loaded->palette) picture->palette = std::move(loaded->palette);
+    picture->TakeLook(*loaded);
     picture->iceColours = loaded->iceColours;
     picture->ninePixelColumns = loaded->ninePixelColumns;
     picture->legacyAspect = loaded->legacyAspect;
