@@ -90,7 +90,8 @@ CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScre
 }
 
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode) {
+                             CScreenMode& screenMode, std::string* note) {
+  if (note != nullptr) note->clear();
   CFileSaver saver(path);
   CFileException fileError;
   if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
@@ -118,6 +119,7 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
     return result;
   }
   if (!saver.Commit(&fileError)) return CFileResult::Failed(fileError, path);
+  if (note != nullptr) *note = format->note;
   return {};
 }
 

@@ -35,9 +35,10 @@ CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScre
 // Writes picture to path in the format of its extension (binary for one no format
 // writes), with sauce where the format carries it, through CFileSaver: a failure leaves
 // an old file at path as it was, and a replaced file keeps its owner, group, mode and
-// links.
+// links. note, when given, takes what the user should know about a save that worked (what
+// of the picture's look the format could not keep); empty when nothing.
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode);
+                             CScreenMode& screenMode, std::string* note = nullptr);
 
 // Whether a save to path could be made: a file there is a regular file this process may
 // write, or the folder a new one would go into may be written. Nothing is written.

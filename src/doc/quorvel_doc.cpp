@@ -97,12 +97,14 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
-  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode())
+  std::string note;
+  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), &note)
                                     : CFileResult::Refused("Failed to save document.");
   if (!saved.Ok()) {
     AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
+  if (!note.empty()) ShowNote("Saved " + path + ". " + note);
   SetModifiedFlag(false);
   m_core.MarkSaved();
   return 1;
@@ -189,6 +191,10 @@ void CQuorvelDoc::PresenceChanged() {
     ShowNote(text + ".");
   }
   UpdateAllViews(nullptr, kHintPresence, nullptr);
+}
+
+void CQuorvelDoc::LookChanged() {
+  ShowNote("The picture's font or colours are now the session's: File > Properties shows them.");
 }
 
 void CQuorvelDoc::DescriptionChanged() {

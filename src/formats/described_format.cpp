@@ -19,8 +19,7 @@ std::string ChooseNamedFont(CPicture& picture, const CSauceRecord& sauce) {
   const CFontChoice* choice = CFontTable::Find(picture.fontName);
   CFontTable::Load(choice != nullptr ? *choice : CFontTable::Standard(), *picture.font);
   if (choice != nullptr) return {};
-  return "The picture asks for the font \"" + picture.fontName + "\", which is not one here: it is drawn in " +
-         CFontTable::Standard().name + " (8 x 16).";
+  return CFontTable::UnknownNote(picture.fontName);
 }
 
 }  // namespace

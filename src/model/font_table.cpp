@@ -47,3 +47,8 @@ bool CFontTable::Load(const CFontChoice& choice, CGlyphFont& font) {
   font.Allocate(8, choice.height, 256);
   return font.LoadFromFirstOf(CGlyphFont::FileCandidates(CGlyphFont::ProgramDirectory(), choice.file)) >= 0;
 }
+
+std::string CFontTable::UnknownNote(const std::string& name) {
+  return "The picture asks for the font \"" + name + "\", which is not one here: it is drawn in " +
+         Standard().name + " (8 x " + std::to_string(Standard().height) + ").";
+}

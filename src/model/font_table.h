@@ -27,4 +27,6 @@ class CFontTable {
   // The choice's glyphs into font (made 8 x height x 256 first, all background) from the
   // first place its file yields data; false when none does.
   static bool Load(const CFontChoice& choice, CGlyphFont& font);
+  // What the user is told of a picture whose font name is of no font here.
+  static std::string UnknownNote(const std::string& name);
 };

@@ -2,7 +2,8 @@
 """The spectators' page in a real browser: headless Chromium opens /?bare from a running
 `quorvel --serve 0 FILE --web 0`, and its pixels must be those of `quorvel --export-png
 FILE`, pixel for pixel. Then a raw participant sends a record; once the page has drawn
-it, its pixels must be those of the picture the server saved when stopped.
+it, its pixels must be those of the picture the server saved when stopped. Last, an XBin
+picture in the 8 x 8 font with colours of its own is drawn as its export is.
 
 The browser is driven over its remote debugging pipe; every wait is bounded, and nothing
 but 127.0.0.1 is spoken to. Skips (exit 77) when Chromium's headless shell is absent.
@@ -177,6 +178,50 @@ def read_port(stream, prefix, deadline):
     return int(text.split()[-1])
 
 
+def sauce(data_type, font_name):
+    """The SAUCE record that ends a file (end-of-file byte first): a data type and a font."""
+    record = b"SAUCE00" + b" " * (35 + 20 + 20) + b"20240101" + struct.pack("<I", 0)
+    record += bytes([data_type, 0]) + struct.pack("<4H", 0, 0, 0, 0) + bytes([0, 1])
+    return b"\x1a" + record + font_name.encode().ljust(22, b"\0")
+
+
+def check_look(quorvel, browser_path, work, env, failures):
+    """An XBin picture in IBM VGA50 (8 x 8) with colours of its own: the page draws it as
+    the exported picture, in the look the server sends first thing."""
+    picture = os.path.join(work, "vga50.xb")
+    palette = bytes((i * 5 + c * 11) % 64 for i in range(16) for c in range(3))
+    cells = bytes(b for i in range(COLUMNS * ROWS) for b in ((i * 3) % 256, (i * 11 + i // 256) % 256))
+    with open(picture, "wb") as f:
+        f.write(b"XBIN\x1a" + struct.pack("<HH", COLUMNS, ROWS) + bytes([8, 0x01 | 0x08]) + palette + cells)
+        f.write(sauce(6, "IBM VGA50"))
+    server = subprocess.Popen([quorvel, "--serve", "0", picture, "--web", "0", "--web-bind", "127.0.0.1",
+                               "--bind", "127.0.0.1"], stdout=subprocess.PIPE, env=env)
+    browser = None
+    try:
+        deadline = time.monotonic() + WAIT_S
+        read_port(server.stdout, "listening on port", deadline)
+        web_port = read_port(server.stdout, "web page on port", deadline)
+        expected = os.path.join(work, "vga50.png")
+        subprocess.run([quorvel, "--export-png", picture, expected], check=True, env=env, timeout=WAIT_S)
+        with open(expected, "rb") as f:
+            wanted = decode_png(f.read())
+        width, height = wanted[0], wanted[1]
+        if (width, height) != (COLUMNS * 8, ROWS * 8):
+            failures.append(f"the exported 8 x 8 picture is {width} x {height} pixels")
+        browser = Browser(browser_path, width, height, os.path.join(work, "profile-vga50"))
+        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
+        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the 8 x 8 greeting")
+        shot = browser.screenshot(width, height)
+        problem = differences(shot, wanted)
+        if problem:
+            failures.append(f"the 8 x 8 page is not the exported picture: {problem}")
+    finally:
+        if browser:
+            browser.close()
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=WAIT_S)
+
+
 def main():
     quorvel = sys.argv[1]
     browser_path = find_browser()
@@ -243,6 +288,7 @@ def main():
         problem = differences(changed, after)
         if problem:
             failures.append(f"the changed page is not the server's picture: {problem}")
+        check_look(quorvel, browser_path, work, env, failures)
     finally:
         if browser:
             browser.close()
@@ -254,7 +300,8 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print("browser: the page matches the exported picture before and after a participant's change")
+    print("browser: the page matches the exported picture before and after a participant's change, "
+          "and in a picture's own font and colours")
     return 0
 
 
