@@ -20,11 +20,13 @@
 #include "formats/file_format.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/extension_log.h"
 #include "support/test_participant.h"
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
 #include "support/temp_dir.h"
@@ -295,6 +297,33 @@ TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
   const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_TRUE(Holds(saved, "SAUCE00Harbour at dusk"));
   EXPECT_TRUE(Holds(saved, "first line"));
+}
+
+// The font and colours a participant gave are the served file's when it is saved: the
+// record names the font, and an XBin file holds the colours.
+TEST(HeadlessServer, SavesTheLookAParticipantGave) {
+  CTempDir dir;
+  const std::string path = dir.Path("pic.xb");
+  CHeadlessProcess server;
+  const unsigned port = server.Start({QString::fromStdString(path)});
+  ASSERT_NE(port, 0u);
+  CTestParticipant p(port);
+  ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 80 * 200));
+  CPictureLook look = CPictureLook::Standard();
+  look.fontName = "IBM VGA50";
+  look.palette[0] = 255;  // black made red
+  p.Send(Join({Ext(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}), Ext(LookRecord(look)),
+               CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'h')})}));
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<std::uint8_t> kinds = Log(p.Received()).Kinds();
+    return std::find(kinds.begin(), kinds.end(), EXT_CONFIRM) != kinds.end();
+  }));
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  PictureFile saved;
+  ASSERT_TRUE(ReadPictureFile(path, nullptr, TheScreenMode(), saved).Ok());
+  EXPECT_EQ(saved.sauce.fontName, "IBM VGA50");
+  EXPECT_EQ(CPictureLook::Of(*saved.picture), look);
+  EXPECT_EQ(saved.picture->font->glyphHeight, 8);
 }
 
 // A save that fails while serving is said at once to every participant that speaks the
