@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/cell_grid.h"
+#include "model/font_table.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
@@ -28,11 +29,14 @@ void Scribble(CCellGrid& grid) {
     }
 }
 
-// A picture just large enough for a width x height pixel area at the top left.
+// A picture just large enough for a width x height pixel area at the top left, in the
+// font of the era whose glyphs are fontHeight pixels high.
 struct Scene {
-  Scene(int width, int height)
-      : picture(TheScreenMode(), (width + 7) / 8, (height + 15) / 16), clip{0, 0, width, height} {
+  Scene(int width, int height, int fontHeight = 16)
+      : picture(TheScreenMode(), (width + 7) / 8, (height + fontHeight - 1) / fontHeight), clip{0, 0, width, height} {
     Scribble(*picture.grid);
+    for (const CFontChoice& choice : CFontTable::Fonts())
+      if (choice.height == fontHeight) CFontTable::Load(choice, *picture.font);
   }
   CPicture picture;
   PixelRect clip;
@@ -91,6 +95,32 @@ void BM_Render32(benchmark::State& state) {
   SetPixels(state, s.clip);
 }
 
+// The fonts of the era (third argument: the glyphs' height) on the same screen area: the
+// 8 x 8 and 8 x 14 ones have more cells to it, and take the fast path as 8 x 16 does.
+void BM_RenderFont(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  CRenderBuffer buffer(s.clip);
+  for (auto _ : state) {
+    CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, buffer);
+    benchmark::DoNotOptimize(buffer.Bits());
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, s.clip);
+}
+
+void BM_Render32Font(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
+  std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
+  for (auto _ : state) {
+    CCanvasRenderer::Fill32(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, s.clip,
+                            bits.data(), bytesPerLine);
+    benchmark::DoNotOptimize(bits.data());
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, s.clip);
+}
+
 // The printing path's whole step: allocation, fill and release of the buffer.
 void BM_RenderAllocating(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -137,6 +167,10 @@ void Areas(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Render)->Apply(Areas);
 BENCHMARK(BM_RenderMemset)->Apply(Areas);
 BENCHMARK(BM_Render32)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->Args({1920, 1080, 3})->Args({1920, 1080, 4})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFont)->Args({1920, 1080, 16})->Args({1920, 1080, 8})->Args({1920, 1080, 14})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render32Font)->Args({1920, 1080, 16})->Args({1920, 1080, 8})->Args({1920, 1080, 14})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderAllocating)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderNaive)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
