@@ -67,8 +67,8 @@ void NaiveFill(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette
   }
 }
 
-void BM_Render(benchmark::State& state) {
-  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// The 24-bit fill of the scene's area, and the 32-bit one in style, as often as timed.
+void Fill24(benchmark::State& state, Scene& s) {
   CRenderBuffer buffer(s.clip);
   for (auto _ : state) {
     CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, buffer);
@@ -78,12 +78,7 @@ void BM_Render(benchmark::State& state) {
   SetPixels(state, s.clip);
 }
 
-// The 32-bit form the view paints on screen, at the zoom of the third argument: the
-// same screen area in larger cells.
-void BM_Render32(benchmark::State& state) {
-  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  RenderStyle style;
-  style.zoom = static_cast<int>(state.range(2));
+void Fill32(benchmark::State& state, Scene& s, const RenderStyle& style) {
   const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
   std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
   for (auto _ : state) {
@@ -95,30 +90,30 @@ void BM_Render32(benchmark::State& state) {
   SetPixels(state, s.clip);
 }
 
+void BM_Render(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Fill24(state, s);
+}
+
+// The 32-bit form the view paints on screen, at the zoom of the third argument: the
+// same screen area in larger cells.
+void BM_Render32(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  RenderStyle style;
+  style.zoom = static_cast<int>(state.range(2));
+  Fill32(state, s, style);
+}
+
 // The fonts of the era (third argument: the glyphs' height) on the same screen area: the
 // 8 x 8 and 8 x 14 ones have more cells to it, and take the fast path as 8 x 16 does.
 void BM_RenderFont(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-  CRenderBuffer buffer(s.clip);
-  for (auto _ : state) {
-    CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, buffer);
-    benchmark::DoNotOptimize(buffer.Bits());
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state, s.clip);
+  Fill24(state, s);
 }
 
 void BM_Render32Font(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-  const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
-  std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
-  for (auto _ : state) {
-    CCanvasRenderer::Fill32(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, s.clip,
-                            bits.data(), bytesPerLine);
-    benchmark::DoNotOptimize(bits.data());
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state, s.clip);
+  Fill32(state, s, RenderStyle{});
 }
 
 // The printing path's whole step: allocation, fill and release of the buffer.

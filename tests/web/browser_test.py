@@ -185,6 +185,23 @@ def sauce(data_type, font_name):
     return b"\x1a" + record + font_name.encode().ljust(22, b"\0")
 
 
+def exported(quorvel, picture, path, env, extra=()):
+    """The picture as `--export-png` writes it, decoded."""
+    subprocess.run([quorvel, "--export-png", picture, path, *extra], check=True, env=env, timeout=WAIT_S)
+    with open(path, "rb") as f:
+        return decode_png(f.read())
+
+
+def page_drawn(browser_path, work, profile, web_port, image, what):
+    """A browser of the image's size on the bare page, once the greeting is drawn, and the
+    problem with its pixels against the image (empty when there is none)."""
+    width, height = image[0], image[1]
+    browser = Browser(browser_path, width, height, os.path.join(work, profile))
+    browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
+    browser.wait_for("Number(document.body.dataset.records || 0) >= 2", what)
+    return browser, differences(browser.screenshot(width, height), image)
+
+
 def check_look(quorvel, browser_path, work, env, failures):
     """An XBin picture in IBM VGA50 (8 x 8) with colours of its own: the page draws it as
     the exported picture, in the look the server sends first thing."""
@@ -201,18 +218,10 @@ def check_look(quorvel, browser_path, work, env, failures):
         deadline = time.monotonic() + WAIT_S
         read_port(server.stdout, "listening on port", deadline)
         web_port = read_port(server.stdout, "web page on port", deadline)
-        expected = os.path.join(work, "vga50.png")
-        subprocess.run([quorvel, "--export-png", picture, expected], check=True, env=env, timeout=WAIT_S)
-        with open(expected, "rb") as f:
-            wanted = decode_png(f.read())
-        width, height = wanted[0], wanted[1]
-        if (width, height) != (COLUMNS * 8, ROWS * 8):
-            failures.append(f"the exported 8 x 8 picture is {width} x {height} pixels")
-        browser = Browser(browser_path, width, height, os.path.join(work, "profile-vga50"))
-        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
-        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the 8 x 8 greeting")
-        shot = browser.screenshot(width, height)
-        problem = differences(shot, wanted)
+        wanted = exported(quorvel, picture, os.path.join(work, "vga50.png"), env)
+        if wanted[:2] != (COLUMNS * 8, ROWS * 8):
+            failures.append(f"the exported 8 x 8 picture is {wanted[0]} x {wanted[1]} pixels")
+        browser, problem = page_drawn(browser_path, work, "profile-vga50", web_port, wanted, "drew the 8 x 8 greeting")
         if problem:
             failures.append(f"the 8 x 8 page is not the exported picture: {problem}")
     finally:
@@ -247,17 +256,9 @@ def main():
         web_port = read_port(server.stdout, "web page on port", deadline)
 
         expected = os.path.join(work, "expected.png")
-        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
-                       timeout=WAIT_S)
-        with open(expected, "rb") as f:
-            before = decode_png(f.read())
+        before = exported(quorvel, picture, expected, env, ("--width", str(COLUMNS)))
         width, height = before[0], before[1]
-
-        browser = Browser(browser_path, width, height, os.path.join(work, "profile"))
-        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
-        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting")
-        shown = browser.screenshot(width, height)
-        problem = differences(shown, before)
+        browser, problem = page_drawn(browser_path, work, "profile", web_port, before, "drew the greeting")
         if problem:
             failures.append(f"the page is not the exported picture: {problem}")
 
@@ -279,10 +280,7 @@ def main():
             server.wait(timeout=WAIT_S)
         if server.returncode != 0:
             failures.append(f"the server exited {server.returncode}")
-        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
-                       timeout=WAIT_S)
-        with open(expected, "rb") as f:
-            after = decode_png(f.read())
+        after = exported(quorvel, picture, expected, env, ("--width", str(COLUMNS)))
         if not differences(after, before):
             failures.append("the participant's record did not reach the server's picture")
         problem = differences(changed, after)
