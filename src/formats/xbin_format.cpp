@@ -161,8 +161,6 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
     if (fresh->font && fontHeight >= 1 && fontHeight <= CGlyphFont::kMaxHeight &&
         fresh->font->FromBytes(8, fontHeight, glyphs, font)) {
       fresh->ownFont = true;
-      if (glyphs == 512)
-        note = "The picture's own font has 512 characters; the first 256 are shown, and all are kept when it is saved.";
     } else {
       note = "The picture's own font (8 x " + std::to_string(fontHeight) + ", " + std::to_string(glyphs) +
              " characters) is cut short or of no height a font may have; it is drawn in the built-in font.";

@@ -37,8 +37,8 @@ class CXBinFormat : public CDescribedFormat {
   BOOL SaveData(CByteStream& stream, const CPicture& picture) override;
   // Load reads the file into the first picture (appending one when the list is empty),
   // which takes the header's size and mode. The palette is applied, and the font as the
-  // picture's own glyphs (8 x 1 to 8 x 32, 256 or 512 of them; of 512 the first 256 are
-  // shown and note says so); one cut short is left out and note says so. Cells
+  // picture's own glyphs (8 x 1 to 8 x 32, 256 or 512 of them: with 512, bit 3 of an
+  // attribute picks the second 256); one cut short is left out and note says so. Cells
   // that the data do not reach stay blank. 0, with error set and the pictures untouched,
   // when the header is missing or cut short or the size is none or beyond kMaxCells.
   BOOL LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;

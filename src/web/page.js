@@ -13,7 +13,7 @@
   const counts = document.getElementById('counts');
   if (bare) document.body.classList.add('bare');
 
-  let font = null;      // { width, height, rows: Uint8Array, rowBytes }
+  let font = null;      // { width, height, count, rows: Uint8Array, rowBytes }
   let palette = null;   // [[r, g, b] x 16]
   const fonts = new Map();  // the named fonts fetched so far, by name
   let fetching = false;     // a named font is on its way: the records wait for it
@@ -48,8 +48,10 @@
   function drawCell(x, y) {
     if (!image) return;
     const value = cells[y * width + x];
-    const fore = palette[value & 0x0F], back = palette[(value >> 4) & (backgrounds - 1)];
-    const glyph = value >> 8;
+    // With 512 glyphs bit 3 picks the second 256, and the foreground is one of 8 colours.
+    const bank = font.count === 512 ? value & 0x08 : 0;
+    const fore = palette[value & 0x0F & ~bank], back = palette[(value >> 4) & (backgrounds - 1)];
+    const glyph = value >> 8 | bank << 5;
     const data = image.data;
     for (let row = 0; row < font.height; ++row) {
       let at = ((y * font.height + row) * image.width + x * font.width) * 4;
@@ -129,7 +131,7 @@
     palette = look.palette.map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
     if (look.height > 0) {
       const glyphs = Uint8Array.from(atob(look.glyphs), (c) => c.charCodeAt(0));
-      useFont({ width: 8, height: look.height, rowBytes: 1, rows: glyphs });
+      useFont({ width: 8, height: look.height, count: look.count, rowBytes: 1, rows: glyphs });
       return;
     }
     if (fonts.has(look.font)) return useFont(fonts.get(look.font));
@@ -150,7 +152,7 @@
     const answer = await fetch('font/' + encodeURIComponent(name));
     if (!answer.ok) throw new Error('no font');
     const bytes = new Uint8Array(await answer.arrayBuffer());
-    return { width: bytes[0], height: bytes[1], rowBytes: (bytes[0] + 7) >> 3, rows: bytes.subarray(3) };
+    return { width: bytes[0], height: bytes[1], count: bytes[2] || 256, rowBytes: (bytes[0] + 7) >> 3, rows: bytes.subarray(3) };
   }
 
   // The picture is drawn anew in font (and the palette just taken).

@@ -117,7 +117,7 @@ TEST(XBinFormatTest, UsesItsOwnFontOfAnyHeightUpTo32) {
       EXPECT_EQ(p.font->glyphCount, count);
       EXPECT_EQ(p.font->GetPixelRow('x', c.height - 1)[3], 1) << c.height;
       EXPECT_EQ(p.grid->GetCell(0, 0), MakeCell(7, 'x'));
-      EXPECT_EQ(r.note.empty(), !c.font512) << r.note;
+      EXPECT_TRUE(r.note.empty()) << r.note;
     } else {
       EXPECT_EQ(p.font->glyphHeight, 16) << c.height;
       EXPECT_NE(r.note.find("8 x " + std::to_string(c.height)), std::string::npos) << r.note;
