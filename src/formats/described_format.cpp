@@ -17,7 +17,10 @@ std::string ChooseNamedFont(CPicture& picture, const CSauceRecord& sauce) {
   picture.fontName = sauce.present ? sauce.fontName : std::string();
   if (picture.ownFont || !picture.font) return {};
   const CFontChoice* choice = CFontTable::Find(picture.fontName);
-  CFontTable::Load(choice != nullptr ? *choice : CFontTable::Standard(), *picture.font);
+  const CFontChoice& drawn = choice != nullptr ? *choice : CFontTable::Standard();
+  // A new picture has the standard font already.
+  if (&drawn != &CFontTable::Standard() || picture.font->glyphHeight != drawn.height || picture.font->glyphCount != 256)
+    CFontTable::Load(drawn, *picture.font);
   if (choice != nullptr) return {};
   return CFontTable::UnknownNote(picture.fontName);
 }
