@@ -65,17 +65,15 @@ void CPaletteEditor::ShowColours() {
   m_bShowing = true;
   for (int i = 0; i < 16; ++i) {
     const auto* c = m_colours.data() + 3 * i;
-    // The chosen swatch has a frame in the colour that stands out from it.
-    const bool light = c[0] * 3 + c[1] * 6 + c[2] > 1280;
+    // The chosen swatch is framed in the highlight colour, the others thinly.
     QPushButton* swatch = m_swatches[static_cast<std::size_t>(i)];
     swatch->setChecked(i == m_nChosen);
-    swatch->setStyleSheet(QString("QPushButton { background: rgb(%1, %2, %3); border: %4px solid %5; }")
+    swatch->setStyleSheet(QString("QPushButton { background: rgb(%1, %2, %3); border: %4; }")
                               .arg(c[0])
                               .arg(c[1])
                               .arg(c[2])
-                              .arg(i == m_nChosen ? 3 : 1)
-                              .arg(light ? "black" : i == m_nChosen ? "white" : "gray"));
+                              .arg(i == m_nChosen ? "3px solid palette(highlight)" : "1px solid gray"));
   }
-  for (int i = 0; i < 3; ++i) m_components[static_cast<std::size_t>(i)]->setValue(m_colours[static_cast<std::size_t>(3 * m_nChosen + i)]);
+  for (std::size_t i = 0; i < 3; ++i) m_components[i]->setValue(m_colours[3 * static_cast<std::size_t>(m_nChosen) + i]);
   m_bShowing = false;
 }
