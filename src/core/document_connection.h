@@ -40,7 +40,8 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
     virtual void ChatChanged() {}
     // A description arrived from another copy and replaced the core's Sauce().
     virtual void DescriptionChanged() {}
-    // Another copy changed the picture's font or palette, and so did this copy.
+    // The picture's font or palette became the session's: another copy changed them, or
+    // the server's differed when this copy joined.
     virtual void LookChanged() {}
     // Back after a lost connection: exactly, or as a newcomer (see CSharingSession).
     virtual void Rejoined(bool /*exact*/) {}

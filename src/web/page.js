@@ -17,6 +17,7 @@
   let palette = null;   // [[r, g, b] x 16]
   const fonts = new Map();  // the named fonts fetched so far, by name
   let fetching = false;     // a named font is on its way: the records wait for it
+  let looks = 0;            // the looks taken so far; the last one is drawn
   let backgrounds = 16; // 8 when bit 7 blinks the character instead of brightening the background
   let width = 0, height = 0;
   let cells = null;     // Uint16Array: attribute in the low byte, character in the high
@@ -128,7 +129,9 @@
   // palette, and the picture's own glyphs or the name of the font to fetch. The records
   // after it wait until its font is there.
   function takeLook(look) {
+    const serial = ++looks;
     palette = look.palette.map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
+    fetching = false;
     if (look.height > 0) {
       const glyphs = Uint8Array.from(atob(look.glyphs), (c) => c.charCodeAt(0));
       useFont({ width: 8, height: look.height, count: look.count, rowBytes: 1, rows: glyphs });
@@ -138,6 +141,8 @@
     fetching = true;
     fetchFont(look.font).then((named) => {
       fonts.set(look.font, named);
+      // A later look has taken its place meanwhile.
+      if (serial !== looks) return;
       fetching = false;
       useFont(named);
       receive(new Uint8Array(0));
@@ -192,8 +197,8 @@
 
   // --- the connection --------------------------------------------------------------------
 
-  // The font and palette come first thing in the session's records (EXT_LOOK); what bit 7
-  // means is asked here.
+  // The font and palette come first thing over the session's WebSocket (as text, in
+  // their place among the records); what bit 7 means is asked here.
   async function fetchDisplay() {
     const displayAnswer = await fetch('display');
     if (!displayAnswer.ok) throw new Error('the display is missing');
@@ -244,7 +249,12 @@
   function takeText(text) {
     let n;
     try { n = JSON.parse(text); } catch (e) { return; }
-    if (n.look) return takeLook(n.look);
+    if (n.look) {
+      takeLook(n.look);
+      // Records held back for an earlier look's font go on now, unless this one's is on its way.
+      if (!fetching) receive(new Uint8Array(0));
+      return;
+    }
     counts.textContent = plural(n.participants, 'participant') + ' \u00b7 ' + plural(n.spectators, 'spectator');
   }
 
