@@ -63,10 +63,12 @@ int WritePictureOutput(CPicture& picture, const CSauceRecord& sauce, const std::
     }
     return 0;
   }
-  const CFileResult written = WritePictureFile(output, picture, sauce, TheScreenMode());
+  std::string note;
+  const CFileResult written = WritePictureFile(output, picture, sauce, TheScreenMode(), &note);
   if (!written.Ok()) {
     std::fprintf(err, "quorvel: %s\n", written.Message().c_str());
     return 1;
   }
+  if (!note.empty()) std::fprintf(err, "quorvel: note: %s\n", note.c_str());
   return 0;
 }

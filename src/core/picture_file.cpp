@@ -90,7 +90,8 @@ CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScre
 }
 
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode, CProgress* progress) {
+                             CScreenMode& screenMode, std::string* note, CProgress* progress) {
+  if (note != nullptr) note->clear();
   CFileSaver saver(path);
   CFileException fileError;
   if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
@@ -120,6 +121,7 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
     return result;
   }
   if (!saver.Commit(&fileError)) return CFileResult::Failed(fileError, path);
+  if (note != nullptr) *note = format->note;
   return {};
 }
 

@@ -103,13 +103,15 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
   const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress("Saving " + path + "...", OwnWindow());
-  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), progress.get())
+  std::string note;
+  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), &note, progress.get())
                                     : CFileResult::Refused("Failed to save document.");
   if (!saved.Ok()) {
     // Cancelled, the previous file is kept and the picture stays modified; nothing to say.
     if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
+  if (!note.empty()) ShowNote("Saved " + path + ". " + note);
   SetModifiedFlag(false);
   m_core.MarkSaved();
   return 1;
@@ -204,6 +206,10 @@ void CQuorvelDoc::PresenceChanged() {
 void CQuorvelDoc::ChatChanged() {
   ++m_nChatRevision;
   if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
+}
+
+void CQuorvelDoc::LookChanged() {
+  ShowNote("The picture's font or colours are now the session's: File > Properties shows them.");
 }
 
 void CQuorvelDoc::DescriptionChanged() {

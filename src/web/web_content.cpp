@@ -1,10 +1,15 @@
 #include "web/web_content.h"
 
 #include <QFile>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "model/font_table.h"
+#include "model/code_page_437.h"
 #include "model/glyph_font.h"
+#include "model/picture_look.h"
 #include "model/text_palette.h"
 
 namespace {
@@ -26,11 +31,24 @@ constexpr PageFile kPageFiles[] = {
 CWebContent::CWebContent(const CGlyphFont& font, const CTextPalette& palette, bool iceColours)
     : m_font(FontBytes(font)),
       m_palette(PaletteJson(palette)),
-      m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {}
+      m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {
+  for (const CFontChoice& choice : CFontTable::Fonts()) {
+    CGlyphFont named(8, choice.height, 256);
+    CFontTable::Load(choice, named);
+    m_named.push_back(FontBytes(named));
+  }
+}
 
 bool CWebContent::Find(const QString& path, Item& item) const {
   if (path == "/font") {
     item = {"application/octet-stream", m_font};
+    return true;
+  }
+  if (path.startsWith("/font/")) {
+    const std::string name = QUrl::fromPercentEncoding(path.mid(6).toUtf8()).toStdString();
+    const CFontChoice* choice = CFontTable::Find(name);
+    const std::size_t index = choice == nullptr ? 0 : static_cast<std::size_t>(choice - CFontTable::Fonts().data());
+    item = {"application/octet-stream", m_named[index]};
     return true;
   }
   if (path == "/palette") {
@@ -73,6 +91,21 @@ QByteArray CWebContent::FontBytes(const CGlyphFont& font) {
     }
   }
   return out;
+}
+
+QByteArray CWebContent::LookJson(const CPictureLook& look) {
+  CTextPalette palette(16);
+  std::copy(look.palette.begin(), look.palette.end(), palette.entries.begin());
+  const QByteArray name = QByteArray::fromStdString(Cp437ToUtf8(look.fontName));
+  QByteArray escaped;
+  for (char c : name) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+  }
+  const QByteArray glyphs(reinterpret_cast<const char*>(look.ownGlyphs.data()), static_cast<qsizetype>(look.ownGlyphs.size()));
+  return "{\"look\":{\"font\":\"" + escaped + "\",\"palette\":" + PaletteJson(palette) +
+         ",\"height\":" + QByteArray::number(look.ownHeight) + ",\"count\":" + QByteArray::number(look.ownCount) +
+         ",\"glyphs\":\"" + glyphs.toBase64() + "\"}}";
 }
 
 QByteArray CWebContent::PaletteJson(const CTextPalette& palette) {

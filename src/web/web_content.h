@@ -4,13 +4,19 @@
 //
 // /font is the glyphs as bits: width, height and count as one byte each (the count of
 // 256 as 0), then for every glyph its rows, ceil(width / 8) bytes a row, bit 7 the
-// leftmost pixel. /palette is a JSON array of the 16 colours as "#rrggbb".
+// leftmost pixel. /palette is a JSON array of the 16 colours as "#rrggbb". Both are the
+// served picture's as the server started; the page itself draws with the look it is sent
+// over its WebSocket (LookJson), and takes the glyphs of a font named there from
+// /font/NAME (percent-encoded; a name of no font here gives the standard font).
 
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class CGlyphFont;
 class CTextPalette;
+struct CPictureLook;
 
 class CWebContent {
  public:
@@ -28,9 +34,14 @@ class CWebContent {
 
   static QByteArray FontBytes(const CGlyphFont& font);
   static QByteArray PaletteJson(const CTextPalette& palette);
+  // The look as the page is told it: {"look":{"font":NAME,"palette":[16 "#rrggbb"],
+  // "height":H,"count":N,"glyphs":BASE64}}, height 0 and no glyphs when the named font
+  // (/font/NAME) is drawn.
+  static QByteArray LookJson(const CPictureLook& look);
 
  private:
   QByteArray m_font;
+  std::vector<QByteArray> m_named;  // each font of CFontTable, in its order
   QByteArray m_palette;
   QByteArray m_display;
 };

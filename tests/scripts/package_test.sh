@@ -19,6 +19,7 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 deb=$(ls "$work"/out/quorvel_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' > "$work/list"
 for path in /usr/bin/quorvel /usr/share/quorvel/font.fnt /usr/share/quorvel/guide.md \
+  /usr/share/quorvel/font8x8.fnt /usr/share/quorvel/font8x14.fnt /usr/share/doc/quorvel/copyright \
   /usr/share/applications/quorvel.desktop /usr/share/icons/hicolor/scalable/apps/quorvel.svg \
   /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quorvel.png \
   /usr/share/mime/packages/quorvel.xml /usr/share/metainfo/io.quorvel.Quorvel.metainfo.xml \
