@@ -57,6 +57,11 @@ grep -q "font.fnt" "$work/err" && fail "the font was not found: $(cat "$work/err
 run --convert "$work/tiny.ans" "$work/tiny.xb" 2> "$work/err" || fail "--convert: $(cat "$work/err")"
 [[ "$(head -c 5 "$work/tiny.xb" | od -An -c | tr -d ' ')" == "XBIN032" ]] || fail "tiny.xb is no XBin file"
 
+# Debian's own check of the package, where it is installed (the test packages bring it).
+if command -v lintian > /dev/null; then
+  lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+fi
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures failed"
   exit 1
