@@ -212,7 +212,9 @@
     } catch (e) {
       return retry();
     }
-    const url = (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/session';
+    // Relative, as every address of the page, so that a proxy may serve it under a prefix.
+    const url = new URL('session', location.href);
+    url.protocol = location.protocol === 'https:' ? 'wss:' : 'ws:';
     socket = new WebSocket(url);
     socket.binaryType = 'arraybuffer';
     pending = new Uint8Array(0);

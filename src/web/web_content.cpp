@@ -1,10 +1,12 @@
 #include "web/web_content.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "model/font_table.h"
 #include "model/code_page_437.h"
@@ -14,24 +16,13 @@
 
 namespace {
 
-struct PageFile {
-  const char* path;
-  const char* resource;
-  const char* type;
-};
-
-constexpr PageFile kPageFiles[] = {
-    {"/", ":/web/page.html", "text/html; charset=utf-8"},
-    {"/page.css", ":/web/page.css", "text/css; charset=utf-8"},
-    {"/page.js", ":/web/page.js", "text/javascript; charset=utf-8"},
-};
-
 }  // namespace
 
 CWebContent::CWebContent(const CGlyphFont& font, const CTextPalette& palette, bool iceColours)
     : m_font(FontBytes(font)),
       m_palette(PaletteJson(palette)),
       m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {
+  LoadPage();
   for (const CFontChoice& choice : CFontTable::Fonts()) {
     CGlyphFont named(8, choice.height, 256);
     CFontTable::Load(choice, named);
@@ -59,14 +50,32 @@ bool CWebContent::Find(const QString& path, Item& item) const {
     item = {"application/json", m_display};
     return true;
   }
-  for (const PageFile& file : kPageFiles) {
+  for (const PageFile& file : m_page) {
     if (path != file.path) continue;
-    QFile resource(file.resource);
-    if (!resource.open(QIODevice::ReadOnly)) return false;
-    item = {file.type, resource.readAll()};
+    item = {file.type, file.body, file.cache};
     return true;
   }
   return false;
+}
+
+void CWebContent::LoadPage() {
+  const auto read = [](const char* resource) {
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  QByteArray page = read(":/web/page.html");
+  for (const auto& [name, ext, type] : {std::tuple{"page", "css", "text/css; charset=utf-8"},
+                                        std::tuple{"page", "js", "text/javascript; charset=utf-8"}}) {
+    const QByteArray body = read((QString(":/web/") + name + "." + ext).toUtf8().constData());
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray plain = QByteArray(name) + "." + ext;
+    const QByteArray versioned = QByteArray(name) + "." + digest + "." + ext;
+    // The page names them as attribute values: "page.css" there, nowhere else.
+    page.replace("\"" + plain + "\"", "\"" + versioned + "\"");
+    m_page.push_back({"/" + QString::fromLatin1(versioned), type, body, kForGood});
+    m_page.push_back({"/" + QString::fromLatin1(plain), type, body, kAskAgain});
+  }
+  m_page.push_back({"/", "text/html; charset=utf-8", page, kAskAgain});
 }
 
 QByteArray CWebContent::FontBytes(const CGlyphFont& font) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -119,6 +120,27 @@ TEST_F(WebServerTest, ServesThePageTheFontAndThePalette) {
   const QByteArray json = CWebContent::PaletteJson(own);
   EXPECT_TRUE(json.startsWith("[\"#000000\",\"#12ab05\",\"#000000\",")) << json.toStdString();
   EXPECT_EQ(json.count('#'), 16);
+}
+
+// Behind a proxy: every address the page uses is relative, so it works under a prefix;
+// the style and script go by names that change with their bytes and may be kept for
+// good, the page is asked for again, and what tells the session is never stored.
+TEST_F(WebServerTest, ThePageWorksUnderAPrefixAndItsStaticPartsMayBeCached) {
+  const QByteArray page = Ask("GET / HTTP/1.1\r\n\r\n");
+  const QRegularExpression versioned(R"re(src="(page\.[0-9a-f]{16}\.js)")re");
+  const QRegularExpressionMatch script = versioned.match(QString::fromUtf8(page));
+  ASSERT_TRUE(script.hasMatch()) << page.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"re(href="page\.[0-9a-f]{16}\.css")re").match(QString::fromUtf8(page)).hasMatch());
+  EXPECT_TRUE(page.contains("Cache-Control: no-cache\r\n"));
+  const QByteArray js = Ask("GET /" + script.captured(1).toUtf8() + " HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(StatusLine(js), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(js.contains("Cache-Control: public, max-age=31536000, immutable\r\n"));
+  // No address of the page or its script starts at the server's root.
+  const QRegularExpression absolute(R"re((src|href)="/|fetch\(\s*['"]/|['"]/session['"])re");
+  EXPECT_FALSE(absolute.match(QString::fromUtf8(page)).hasMatch());
+  EXPECT_FALSE(absolute.match(QString::fromUtf8(js)).hasMatch());
+  for (const char* path : {"/font", "/palette", "/display"})
+    EXPECT_TRUE(Ask(QByteArray("GET ") + path + " HTTP/1.1\r\n\r\n").contains("Cache-Control: no-store\r\n")) << path;
 }
 
 TEST_F(WebServerTest, AnswersBadRequestsWithTheirStatus) {
