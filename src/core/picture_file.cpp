@@ -81,11 +81,12 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
 }
 
 CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode,
-                            PictureFile& out) {
+                            PictureFile& out, CProgress* progress) {
   out = PictureFile();
   CFile file;
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
+  file.SetProgress(progress);
   return ReadPicture(file, prompt, screenMode, out);
 }
 

@@ -31,7 +31,7 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
 
 // Opens path (a regular file) and reads it as ReadPicture does.
 CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode,
-                            PictureFile& out);
+                            PictureFile& out, CProgress* progress = nullptr);
 
 // Writes picture to path in the format of its extension (binary for one no format
 // writes), with sauce where the format carries it, through CFileSaver: a failure leaves
