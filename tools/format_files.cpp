@@ -28,6 +28,11 @@ using Entry = CFormatRegistry::Entry;
 // the other kinds of file known by it.
 constexpr int kMagicPriority = 60;
 constexpr int kSharedGlobWeight = 40;
+// Plain binary cells have no mark of their own and ".bin" names firmware, disk images and
+// much else: the type is known by its name only as a last resort, and the program is not
+// offered as every .bin file's application (File > Open reads them all the same).
+constexpr int kGenericGlobWeight = 10;
+bool IsGeneric(const Entry& e) { return &e == &CFormatRegistry::Binary(); }
 
 // The types the program opens, in the registry's order.
 std::vector<const Entry*> Readable() {
@@ -81,13 +86,15 @@ std::string Roff(const std::string& text) {
 
 std::string MimeTypes() {
   std::string text;
-  for (const Entry* e : Readable()) text += std::string(e->mimeType) + ";";
+  for (const Entry* e : Readable())
+    if (!IsGeneric(*e)) text += std::string(e->mimeType) + ";";
   return text;
 }
 
 std::string MediaTypes() {
   std::string text;
-  for (const Entry* e : Readable()) text += "<mediatype>" + Xml(e->mimeType) + "</mediatype>\n";
+  for (const Entry* e : Readable())
+    if (!IsGeneric(*e)) text += "<mediatype>" + Xml(e->mimeType) + "</mediatype>\n";
   return text;
 }
 
@@ -104,7 +111,10 @@ std::string MimeInfo() {
     }
     for (std::size_t i = 0; i < e->extensions.size(); ++i) {
       text += "  <glob pattern=\"*." + Xml(e->extensions[i]) + "\"";
-      if (i >= e->ownExtensions) text += " weight=\"" + std::to_string(kSharedGlobWeight) + "\"";
+      if (IsGeneric(*e))
+        text += " weight=\"" + std::to_string(kGenericGlobWeight) + "\"";
+      else if (i >= e->ownExtensions)
+        text += " weight=\"" + std::to_string(kSharedGlobWeight) + "\"";
       text += "/>\n";
     }
     text += "</mime-type>\n";

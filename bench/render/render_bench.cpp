@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/cell_grid.h"
+#include "model/font_table.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
 #include "model/screen_mode.h"
@@ -28,11 +29,14 @@ void Scribble(CCellGrid& grid) {
     }
 }
 
-// A picture just large enough for a width x height pixel area at the top left.
+// A picture just large enough for a width x height pixel area at the top left, in the
+// font of the era whose glyphs are fontHeight pixels high.
 struct Scene {
-  Scene(int width, int height)
-      : picture(TheScreenMode(), (width + 7) / 8, (height + 15) / 16), clip{0, 0, width, height} {
+  Scene(int width, int height, int fontHeight = 16)
+      : picture(TheScreenMode(), (width + 7) / 8, (height + fontHeight - 1) / fontHeight), clip{0, 0, width, height} {
     Scribble(*picture.grid);
+    for (const CFontChoice& choice : CFontTable::Fonts())
+      if (choice.height == fontHeight) CFontTable::Load(choice, *picture.font);
   }
   CPicture picture;
   PixelRect clip;
@@ -63,8 +67,8 @@ void NaiveFill(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette
   }
 }
 
-void BM_Render(benchmark::State& state) {
-  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// The 24-bit fill of the scene's area, and the 32-bit one in style, as often as timed.
+void Fill24(benchmark::State& state, Scene& s) {
   CRenderBuffer buffer(s.clip);
   for (auto _ : state) {
     CCanvasRenderer::Fill(*s.picture.grid, *s.picture.font, *s.picture.palette, RenderStyle{}, buffer);
@@ -74,12 +78,7 @@ void BM_Render(benchmark::State& state) {
   SetPixels(state, s.clip);
 }
 
-// The 32-bit form the view paints on screen, at the zoom of the third argument: the
-// same screen area in larger cells.
-void BM_Render32(benchmark::State& state) {
-  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  RenderStyle style;
-  style.zoom = static_cast<int>(state.range(2));
+void Fill32(benchmark::State& state, Scene& s, const RenderStyle& style) {
   const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(s.clip.Width());
   std::vector<std::uint8_t> bits(bytesPerLine * s.clip.Height());
   for (auto _ : state) {
@@ -89,6 +88,32 @@ void BM_Render32(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetPixels(state, s.clip);
+}
+
+void BM_Render(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Fill24(state, s);
+}
+
+// The 32-bit form the view paints on screen, at the zoom of the third argument: the
+// same screen area in larger cells.
+void BM_Render32(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  RenderStyle style;
+  style.zoom = static_cast<int>(state.range(2));
+  Fill32(state, s, style);
+}
+
+// The fonts of the era (third argument: the glyphs' height) on the same screen area: the
+// 8 x 8 and 8 x 14 ones have more cells to it, and take the fast path as 8 x 16 does.
+void BM_RenderFont(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  Fill24(state, s);
+}
+
+void BM_Render32Font(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  Fill32(state, s, RenderStyle{});
 }
 
 // The printing path's whole step: allocation, fill and release of the buffer.
@@ -137,6 +162,10 @@ void Areas(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Render)->Apply(Areas);
 BENCHMARK(BM_RenderMemset)->Apply(Areas);
 BENCHMARK(BM_Render32)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->Args({1920, 1080, 3})->Args({1920, 1080, 4})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFont)->Args({1920, 1080, 16})->Args({1920, 1080, 8})->Args({1920, 1080, 14})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render32Font)->Args({1920, 1080, 16})->Args({1920, 1080, 8})->Args({1920, 1080, 14})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderAllocating)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderNaive)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/terminal_progress.h"
 #include "core/format_registry.h"
 #include "core/picture_file.h"
 #include "formats/width_prompt.h"
@@ -36,7 +37,9 @@ int RunBatchMode(const CCommandLine& line, std::FILE* err) {
   screenMode.binaryWidth = static_cast<int>(line.Number("width", -1));
   CAssumedWidth prompt;
   PictureFile read;
-  const CFileResult got = ReadPictureFile(input, &prompt, screenMode, read);
+  CTerminalProgress reading(err, "reading " + input);
+  const CFileResult got = ReadPictureFile(input, &prompt, screenMode, read, &reading);
+  reading.Finish();
   if (!got.Ok()) {
     std::fprintf(err, "quorvel: %s\n", got.Message().c_str());
     return 1;
@@ -63,10 +66,12 @@ int WritePictureOutput(CPicture& picture, const CSauceRecord& sauce, const std::
     }
     return 0;
   }
-  const CFileResult written = WritePictureFile(output, picture, sauce, TheScreenMode());
+  std::string note;
+  const CFileResult written = WritePictureFile(output, picture, sauce, TheScreenMode(), &note);
   if (!written.Ok()) {
     std::fprintf(err, "quorvel: %s\n", written.Message().c_str());
     return 1;
   }
+  if (!note.empty()) std::fprintf(err, "quorvel: note: %s\n", note.c_str());
   return 0;
 }

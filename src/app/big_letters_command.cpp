@@ -37,7 +37,7 @@ std::string CBigLettersCommand::Run(CCanvasView& view, QWidget* parent) {
   }
   const CBigLetterBlock& block = dlg.Block();
   view.Editor().Paste(view.m_nCursorCol, view.m_nCursorRow, block.width, block.height, block.cells, block.present,
-                      false);
+                      false, QCoreApplication::translate("CBigLettersCommand", "Big Letters").toStdString());
   return QCoreApplication::translate("CBigLettersCommand", "Big letters: \"%1\" in %2, %3 x %4 cells.")
       .arg(QString::fromStdString(dlg.word), QString::fromStdString(Cp437ToUtf8(dlg.fontName)),
            QString::number(block.width), QString::number(block.height))

@@ -162,7 +162,8 @@ void CChildFrame::OnFileProperties() {
   if (dlg.DoModal() != IDOK) return;
   const bool textChanged = dlg.ToSauce(sauce);
   const bool lookChanged =
-      doc->Core().SetDisplayOptions(dlg.iceColours != 0, dlg.ninePixelColumns != 0, dlg.legacyAspect != 0);
+      doc->Core().SetDisplayOptions(dlg.iceColours != 0, dlg.ninePixelColumns != 0, dlg.legacyAspect != 0) |
+      doc->Core().SetLook(dlg.look, CDocumentCore::Origin::kTyped);
   // Filled in by the user: from now on saves carry it, binary ones too; a record is the
   // only place a binary file keeps its display options.
   if (sauce.HasText() || lookChanged) sauce.present = true;

@@ -1,14 +1,17 @@
 #include "app/properties_dialog.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "app/palette_editor.h"
 #include "app_ids/resource_ids.h"
 #include "framework/command_ids.h"
 #include "framework/data_exchange.h"
 #include "framework/modal_service.h"
 #include "model/code_page_437.h"
+#include "model/font_table.h"
 #include "model/picture.h"
 
 namespace {
@@ -68,7 +71,7 @@ void CheckCp437(CDataExchange* pDX, int id, const std::string& text, const QStri
 CPropertiesDialog::CPropertiesDialog(QWidget* parent) : CDialog(IDD_PROPERTIES, parent) {}
 
 void CPropertiesDialog::CreateControls() {
-  SetTemplate(tr("Picture Properties"), 300, 260);
+  SetTemplate(tr("Picture Properties"), 300, 318);
   AddStatic(tr("Title:"), 7, 9, 50, 10);
   AddEdit(IDC_SAUCE_TITLE, 60, 7, 233, 14);
   AddStatic(tr("Author:"), 7, 27, 50, 10);
@@ -90,8 +93,23 @@ void CPropertiesDialog::CreateControls() {
   AddCheckBox(IDC_ICE_COLOURS, tr("iCE colours (bright backgrounds, no blinking)"), 60, 191, 233, 12);
   AddCheckBox(IDC_NINE_PIXEL_COLUMNS, tr("9-pixel letter spacing"), 60, 205, 233, 12);
   AddCheckBox(IDC_LEGACY_ASPECT, tr("Legacy aspect ratio (taller cells)"), 60, 219, 233, 12);
-  AddButton(IDOK, tr("OK"), 188, 239, 50, 14, true);
-  AddButton(IDCANCEL, tr("Cancel"), 243, 239, 50, 14);
+  AddStatic(tr("Font:"), 7, 237, 50, 10);
+  auto* fonts = new QComboBox(this);
+  fonts->setGeometry(MapDialogRect(60, 235, 233, 14));
+  if (OwnEntry()) fonts->addItem(tr("Its own: %1").arg(QString::fromStdString(m_original.FontTitle())));
+  for (const CFontChoice& choice : CFontTable::Fonts())
+    fonts->addItem(QString::fromStdString(std::string(choice.name) + " (8 x " + std::to_string(choice.height) + ")"));
+  AddControl(IDC_FONT_LIST, fonts);
+  AddStatic(tr("Colours:"), 7, 255, 50, 10);
+  auto* palette = new CPaletteEditor(this);
+  palette->setGeometry(MapDialogRect(60, 253, 233, 42));
+  AddControl(IDC_PALETTE, palette);
+  AddButton(IDOK, tr("OK"), 188, 299, 50, 14, true);
+  AddButton(IDCANCEL, tr("Cancel"), 243, 299, 50, 14);
+}
+
+bool CPropertiesDialog::OwnEntry() const {
+  return m_original.HasOwnFont() || CFontTable::Find(m_original.fontName) == nullptr;
 }
 
 void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
@@ -143,9 +161,37 @@ void CPropertiesDialog::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_ICE_COLOURS, iceColours);
   DDX_Check(pDX, IDC_NINE_PIXEL_COLUMNS, ninePixelColumns);
   DDX_Check(pDX, IDC_LEGACY_ASPECT, legacyAspect);
+
+  auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(IDC_FONT_LIST));
+  auto* palette = qobject_cast<CPaletteEditor*>(GetDlgItem(IDC_PALETTE));
+  if (fonts == nullptr || palette == nullptr) return;
+  const int first = OwnEntry() ? 1 : 0;
+  const std::vector<CFontChoice>& choices = CFontTable::Fonts();
+  if (!pDX->m_bSaveAndValidate) {
+    const CFontChoice* current = look.HasOwnFont() ? nullptr : CFontTable::Find(look.fontName);
+    fonts->setCurrentIndex(current == nullptr ? 0 : first + static_cast<int>(current - choices.data()));
+    palette->SetColours(look.palette);
+    return;
+  }
+  const int index = fonts->currentIndex() - first;
+  if (index < 0) {
+    // Its own, as it came.
+    look.fontName = m_original.fontName;
+    look.ownHeight = m_original.ownHeight;
+    look.ownCount = m_original.ownCount;
+    look.ownGlyphs = m_original.ownGlyphs;
+  } else if (static_cast<std::size_t>(index) < choices.size()) {
+    const CFontChoice& chosen = choices[static_cast<std::size_t>(index)];
+    // A name that chooses the same glyphs ("IBM VGA 9x16") stays as it was.
+    if (look.HasOwnFont() || CFontTable::Find(look.fontName) != &chosen) look.fontName = chosen.name;
+    look.ownHeight = look.ownCount = 0;
+    look.ownGlyphs.clear();
+  }
+  look.palette = palette->GetColours();
 }
 
 void CPropertiesDialog::FromPicture(const CPicture& picture) {
+  look = m_original = CPictureLook::Of(picture);
   iceColours = picture.iceColours ? 1 : 0;
   ninePixelColumns = picture.ninePixelColumns ? 1 : 0;
   legacyAspect = picture.legacyAspect ? 1 : 0;

@@ -47,6 +47,9 @@ constexpr int IDC_NINE_PIXEL_COLUMNS = 1024;
 constexpr int IDC_LEGACY_ASPECT = 1025;
 constexpr int IDC_CANVAS_WIDTH = 1026;
 constexpr int IDC_CANVAS_HEIGHT = 1027;
+// File > Properties: the picture's font and its 16 colours.
+constexpr int IDC_FONT_LIST = 0x8230;
+constexpr int IDC_PALETTE = 0x8231;
 
 // --- The program's commands -------------------------------------------------------
 constexpr unsigned ID_INDICATOR_POSITION = 103;  // status-bar pane 1, "%d,%d"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CPictureLook;
+
 class CChangeLink {
  public:
   virtual ~CChangeLink() = default;
@@ -17,4 +19,7 @@ class CChangeLink {
   // Asks the server for width x height (cells kept from the top-left); every copy then
   // takes the size it answers with.
   virtual void RequestSize(int width, int height) = 0;
+  // This copy changed the picture's font or palette: every other copy is to draw with
+  // look too. A link to a server that cannot carry it keeps the look to this copy.
+  virtual void SendLook(const CPictureLook& /*look*/) {}
 };

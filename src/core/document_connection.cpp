@@ -3,6 +3,7 @@
 #include "core/document_core.h"
 #include "model/picture.h"
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "records/record_encoder.h"
 
 CDocumentConnection::CDocumentConnection(CDocumentCore* core, CPresence& presence, Wire& wire, Observer* observer)
@@ -107,4 +108,12 @@ void CDocumentConnection::DescriptionArrived(const std::vector<std::string>& fie
   if (m_pCore == nullptr || fields.size() < 5) return;
   m_pCore->Sauce().TakeDescriptionTexts(fields);
   if (m_pObserver != nullptr) m_pObserver->DescriptionChanged();
+}
+
+void CDocumentConnection::SendLook(const CPictureLook& look) { SendExtension(LookRecord(look)); }
+
+void CDocumentConnection::LookArrived(const CExtensionRecord& record) {
+  const std::optional<CPictureLook> look = LookOfRecord(record);
+  if (m_pCore == nullptr || !look) return;
+  if (m_pCore->SetLook(*look, CDocumentCore::Origin::kArrived) && m_pObserver != nullptr) m_pObserver->LookChanged();
 }

@@ -40,6 +40,9 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
     virtual void ChatChanged() {}
     // A description arrived from another copy and replaced the core's Sauce().
     virtual void DescriptionChanged() {}
+    // The picture's font or palette became the session's: another copy changed them, or
+    // the server's differed when this copy joined.
+    virtual void LookChanged() {}
     // Back after a lost connection: exactly, or as a newcomer (see CSharingSession).
     virtual void Rejoined(bool /*exact*/) {}
     // Back on a restarted server whose picture lacks what it once confirmed here; mine is
@@ -75,6 +78,7 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void SendOwn(const std::vector<std::uint8_t>& bytes) override;
   bool CanRequestSize() const override { return SpeaksExtension(); }
   void RequestSize(int width, int height) override;
+  void SendLook(const CPictureLook& look) override;
 
   // The server answered the announcement. Everything below is a no-op until it has.
   bool SpeaksExtension() const { return m_session.Speaking(); }
@@ -95,6 +99,7 @@ class CDocumentConnection : public CChangeLink, private CSharingSession::Host {
   void Rebuilt() override;
   void PresenceChanged(bool participants, bool chat) override;
   void DescriptionArrived(const std::vector<std::string>& fields) override;
+  void LookArrived(const CExtensionRecord& record) override;
   void Resend(const std::vector<std::uint8_t>& records) override { m_wire.Send(records); }
   void Rejoined(bool exact) override;
   void ServerOlder(std::shared_ptr<const CCellGrid> mine) override {

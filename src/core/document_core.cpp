@@ -5,12 +5,15 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "base/translation.h"
 #include "core/change_link.h"
 #include "model/cell_grid.h"
+#include "model/font_table.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "records/record_encoder.h"
 #include "records/records.h"
@@ -62,6 +65,25 @@ bool CDocumentCore::SetDisplayOptions(bool iceColours, bool ninePixelColumns, bo
   MarkModified(Origin::kTyped);
   if (m_pHost != nullptr) m_pHost->RepaintAll();
   return true;
+}
+
+bool CDocumentCore::SetLook(const CPictureLook& look, Origin origin) {
+  CPicture* picture = GetPicture();
+  if (picture == nullptr || !look.Valid()) return false;
+  CPictureLook before = CPictureLook::Of(*picture);
+  if (before == look) return false;
+  ApplyLook(look);
+  if (Marks(origin)) m_history.RecordLook(std::move(before), look);
+  MarkModified(origin);
+  if (Sends(origin)) m_pLink->SendLook(look);
+  if (m_pHost != nullptr) m_pHost->RepaintAll();
+  return true;
+}
+
+void CDocumentCore::ApplyLook(const CPictureLook& look) {
+  CPicture* picture = GetPicture();
+  if (!look.ApplyTo(*picture) && m_pHost != nullptr)
+    m_pHost->ShowNote(CFontTable::UnknownNote(look.fontName));
 }
 
 void CDocumentCore::PutCells(const CellRect& rect, const cell* cells, Origin origin) {
@@ -315,6 +337,7 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
   MarkModified(origin);
   CPicture* picture = GetPicture();
   const bool recorded = Marks(origin) && picture != nullptr;
+  std::optional<CPictureLook> lookBefore;
   if (picture == nullptr) {
     m_pictures.insert(m_pictures.begin(), loaded.release());
     picture = m_pictures.front();
@@ -340,12 +363,12 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
       m_history.BeginGroup(TranslateText("CDocumentCore", "Load"));
       m_history.BeginPicture(grid);
     }
+    lookBefore = CPictureLook::Of(*picture);
     const std::uint16_t typed = grid.currentAttribute;
     grid.CopyFrom(*source);
     grid.currentAttribute = typed;
     // The views fetch both afresh on every paint, so they can be exchanged whole.
-    if (loaded->font) picture->font = std::move(loaded->font);
-    if (loaded->palette) picture->palette = std::move(loaded->palette);
+    picture->TakeLook(*loaded);
     picture->iceColours = loaded->iceColours;
     picture->ninePixelColumns = loaded->ninePixelColumns;
     picture->legacyAspect = loaded->legacyAspect;
@@ -361,6 +384,9 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
   }
   const CCellGrid& grid = *picture->grid;
   if (Sends(origin)) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
+  // A file loaded into a shared picture brings its look to every copy.
+  if (Sends(origin) && lookBefore && !(*lookBefore == CPictureLook::Of(*picture)))
+    m_pLink->SendLook(CPictureLook::Of(*picture));
   if (m_pHost != nullptr) m_pHost->RepaintAll();
 }
 
@@ -472,6 +498,10 @@ void CDocumentCore::Publish(const CUndoHistory::Outcome& outcome) {
       if (sends) Send(EncodeCells(CellRect{0, 0, grid.width, grid.height}));
       break;
     case Kind::kResized:
+      break;
+    case Kind::kLook:
+      ApplyLook(outcome.look);
+      if (sends) m_pLink->SendLook(outcome.look);
       break;
   }
   if (m_pHost != nullptr) m_pHost->RepaintAll();

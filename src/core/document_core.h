@@ -23,6 +23,7 @@
 
 class CCellGrid;
 class CChangeLink;
+struct CPictureLook;
 class CPicture;
 class CScreenMode;
 
@@ -116,6 +117,13 @@ class CDocumentCore {
   // records carry cells only, and each copy shows the picture as it chooses. False, with
   // nothing done, when they are the picture's already or there is no picture.
   bool SetDisplayOptions(bool iceColours, bool ninePixelColumns, bool legacyAspect);
+  // The picture's font and palette (CPictureLook). Made here (kTyped), a step of undo of
+  // its own, marked and, while shared, sent to every copy; arrived (kArrived), drawn as
+  // the others draw it, neither marked nor sent. The views repaint everything (the cells
+  // may have another height) and the next save writes it. False, with nothing done, when
+  // it is the picture's look already, is no valid look or there is no picture; a font
+  // name of no font here is drawn in the standard font, and the host is told.
+  bool SetLook(const CPictureLook& look, Origin origin);
   // A drawing or block change of this copy: each run's cells go into the picture (cut to
   // it), but only the cells that differ from what the picture holds count. Of those,
   // each stretch within a row is recorded, sent as a REC_CELLS record of one row and
@@ -182,6 +190,8 @@ class CDocumentCore {
   // The note for cells of fileWidth x fileHeight fitted into width x height.
   static std::string SharedSizeNote(const std::string& what, int fileWidth, int fileHeight, int width,
                                     int height);
+  // look into the picture, told to the host when its font name is of none here.
+  void ApplyLook(const CPictureLook& look);
   // Marks or clears the modified flag, sends and repaints what an undo or redo did.
   void Publish(const CUndoHistory::Outcome& outcome);
   // Hands whole records of this copy's own changes to the link.

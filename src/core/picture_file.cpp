@@ -84,16 +84,18 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
 }
 
 CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode,
-                            PictureFile& out) {
+                            PictureFile& out, CProgress* progress) {
   out = PictureFile();
   CFile file;
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
+  file.SetProgress(progress);
   return ReadPicture(file, prompt, screenMode, out);
 }
 
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode, CProgress* progress) {
+                             CScreenMode& screenMode, std::string* note, CProgress* progress) {
+  if (note != nullptr) note->clear();
   CFileSaver saver(path);
   CFileException fileError;
   if (!saver.Open(&fileError)) return CFileResult::Failed(fileError, path);
@@ -124,6 +126,7 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
     return result;
   }
   if (!saver.Commit(&fileError)) return CFileResult::Failed(fileError, path);
+  if (note != nullptr) *note = format->note;
   return {};
 }
 

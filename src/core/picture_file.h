@@ -31,14 +31,16 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
 
 // Opens path (a regular file) and reads it as ReadPicture does.
 CFileResult ReadPictureFile(const std::string& path, CWidthPrompt* prompt, CScreenMode& screenMode,
-                            PictureFile& out);
+                            PictureFile& out, CProgress* progress = nullptr);
 
 // Writes picture to path in the format of its extension (binary for one no format
 // writes), with sauce where the format carries it, through CFileSaver: a failure leaves
 // an old file at path as it was, and a replaced file keeps its owner, group, mode and
-// links. progress, when given, is told as the bytes go and may cancel the save.
+// links. note, when given, takes what the user should know about a save that worked (what
+// of the picture's look the format could not keep); empty when nothing. progress, when
+// given, is told as the bytes go and may cancel the save.
 CFileResult WritePictureFile(const std::string& path, CPicture& picture, const CSauceRecord& sauce,
-                             CScreenMode& screenMode, CProgress* progress = nullptr);
+                             CScreenMode& screenMode, std::string* note = nullptr, CProgress* progress = nullptr);
 
 // Whether a save to path could be made: a file there is a regular file this process may
 // write, or the folder a new one would go into may be written. Nothing is written.

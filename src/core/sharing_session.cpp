@@ -334,6 +334,9 @@ void CSharingSession::Handle(const CExtensionRecord& record) {
     case EXT_DESCRIPTION:
       m_host.DescriptionArrived(record.texts);
       break;
+    case EXT_LOOK:
+      m_host.LookArrived(record);
+      break;
     default: {
       const CPresenceFollower::Change change = m_follower.Take(record);
       if (change.participants || change.chat) m_host.PresenceChanged(change.participants, change.chat);

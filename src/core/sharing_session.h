@@ -55,6 +55,8 @@ class CSharingSession {
     virtual void PresenceChanged(bool participants, bool chat) = 0;
     // A description from another copy: title, author, group, date, comments.
     virtual void DescriptionArrived(const std::vector<std::string>& fields) = 0;
+    // The picture's look (EXT_LOOK), as the server has it.
+    virtual void LookArrived(const CExtensionRecord& /*record*/) {}
     // Own records already kept, sent (again) as they are on the new connection.
     virtual void Resend(const std::vector<std::uint8_t>& records) = 0;
     // The server took this copy back after a loss: exactly (nothing of it is missing) or

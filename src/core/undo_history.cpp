@@ -42,7 +42,8 @@ void Grow(CellRect& rect, int x, int y) {
 CUndoHistory::CUndoHistory() : m_clock(SteadyMs) {}
 
 std::size_t CUndoHistory::Step::Bytes() const {
-  return sizeof(Step) + runs.Bytes() + (lost.size() + beforeAll.size() + afterAll.size()) * sizeof(cell);
+  return sizeof(Step) + runs.Bytes() + (lost.size() + beforeAll.size() + afterAll.size()) * sizeof(cell) +
+         lookBefore.ownGlyphs.size() + lookAfter.ownGlyphs.size();
 }
 
 void CUndoHistory::SetLimitBytes(std::size_t limit) {
@@ -233,6 +234,14 @@ void CUndoHistory::CommitPicture(const CCellGrid& grid) {
   Push(std::move(step));
 }
 
+void CUndoHistory::RecordLook(CPictureLook before, CPictureLook after) {
+  Step step;
+  step.kind = Step::Kind::kLook;
+  step.lookBefore = std::move(before);
+  step.lookAfter = std::move(after);
+  Push(std::move(step));
+}
+
 void CUndoHistory::ShiftForArrivedRow(Step& step, int row, int height) {
   step.runs.ShiftForInsertedRow(row, height);
   if (step.kind == Step::Kind::kInsertRow && row <= step.row) {
@@ -333,6 +342,10 @@ CUndoHistory::Outcome CUndoHistory::Undo(CCellGrid& grid, bool resizable) {
         out.kind = Outcome::Kind::kPictureReplaced;
       }
       break;
+    case Step::Kind::kLook:
+      out.kind = Outcome::Kind::kLook;
+      out.look = step.lookBefore;
+      break;
   }
   step.sealed = true;
   m_bytes += step.Bytes();
@@ -374,6 +387,10 @@ CUndoHistory::Outcome CUndoHistory::Redo(CCellGrid& grid, bool resizable) {
         WriteAll(grid, step.afterW, step.afterH, step.afterAll);
         out.kind = Outcome::Kind::kPictureReplaced;
       }
+      break;
+    case Step::Kind::kLook:
+      out.kind = Outcome::Kind::kLook;
+      out.look = step.lookAfter;
       break;
   }
   step.sealed = true;

@@ -17,6 +17,7 @@
 
 #include "core/changed_runs.h"
 #include "model/cell.h"
+#include "model/picture_look.h"
 
 class CCellGrid;
 
@@ -38,12 +39,14 @@ class CUndoHistory {
   struct Outcome {
     // kResized: a row added or taken away with the picture's size, which only a copy
     // that is not shared does.
-    enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced, kResized };
+    // kLook: the picture's font and palette are to become look; no cell changed.
+    enum class Kind { kNothing, kCells, kRowInserted, kPictureReplaced, kResized, kLook };
     Kind kind = Kind::kNothing;
     CellRect rect;  // kCells: the cells restored (bounding); kRowInserted: the row in top
     // kCells from cell steps: each run of restored cells within a row (one-row
     // rectangles), which is all that travels; empty where rect itself is what changed.
     std::vector<CellRect> runs;
+    CPictureLook look;  // kLook
   };
 
   // Every cell change committed between BeginGroup and the matching EndGroup is one step
@@ -72,6 +75,8 @@ class CUndoHistory {
   // The whole picture about to be replaced (Load); Commit after the replacement.
   void BeginPicture(const CCellGrid& grid);
   void CommitPicture(const CCellGrid& grid);
+  // The picture's look changed from before to after (already applied): a step of its own.
+  void RecordLook(CPictureLook before, CPictureLook after);
 
   // The cursor moved by other means than typing: the next typed cell starts a new step,
   // even where it would continue the last one.
@@ -105,7 +110,7 @@ class CUndoHistory {
 
  private:
   struct Step {
-    enum class Kind { kCells, kInsertRow, kPicture };
+    enum class Kind { kCells, kInsertRow, kPicture, kLook };
     Kind kind = Kind::kCells;
     std::uint64_t id = 0;
     std::string name;
@@ -116,6 +121,7 @@ class CUndoHistory {
     bool inert = false;     // kInsertRow: an undo found the row taken and left it
     int beforeW = 0, beforeH = 0, afterW = 0, afterH = 0;  // kPicture
     std::vector<cell> beforeAll, afterAll;
+    CPictureLook lookBefore, lookAfter;  // kLook
     bool typing = false;    // joins following typed cells while open
     bool sealed = false;    // undone, redone or the cursor moved: no longer takes typing
     int nextCol = 0;        // where the next typed cell continues the step

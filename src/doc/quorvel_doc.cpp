@@ -105,13 +105,15 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
   const std::unique_ptr<CProgress> progress =
       CModalService::Get().BeginProgress(tr("Saving %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
-  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), progress.get())
+  std::string note;
+  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), &note, progress.get())
                                     : CFileResult::Refused(tr("Failed to save document.").toStdString());
   if (!saved.Ok()) {
     // Cancelled, the previous file is kept and the picture stays modified; nothing to say.
     if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
+  if (!note.empty()) ShowNote("Saved " + path + ". " + note);
   SetModifiedFlag(false);
   m_core.MarkSaved();
   return 1;
@@ -206,6 +208,10 @@ void CQuorvelDoc::PresenceChanged() {
 void CQuorvelDoc::ChatChanged() {
   ++m_nChatRevision;
   if (AfxGetApp() != nullptr) AfxGetApp()->ScheduleIdle();
+}
+
+void CQuorvelDoc::LookChanged() {
+  ShowNote(tr("The picture's font or colours are now the session's: File > Properties shows them.").toStdString());
 }
 
 void CQuorvelDoc::DescriptionChanged() {

@@ -206,6 +206,7 @@ class CQuorvelDoc : public CDocument, private CDocumentCore::Host, private CDocu
   void PresenceChanged() override;
   void ChatChanged() override;
   void DescriptionChanged() override;
+  void LookChanged() override;
   // Back on the server after a lost connection: the status bar says how.
   void Rejoined(bool exact) override;
   // Back on a restarted server that lost what it had confirmed here: asks, once the

@@ -335,7 +335,7 @@ void CEditor::EraseSelection(const std::string& name) {
 }
 
 void CEditor::Paste(int col, int row, int width, int height, const std::vector<cell>& cells,
-                    const std::vector<unsigned char>& present, bool transparent) {
+                    const std::vector<unsigned char>& present, bool transparent, const std::string& name) {
   const CCellGrid* grid = Grid();
   if (grid == nullptr || width <= 0 || height <= 0) return;
   CCellChange change;
@@ -346,5 +346,7 @@ void CEditor::Paste(int col, int row, int width, int height, const std::vector<c
       if (transparent && IsBlank(cells[i])) continue;
       change.Set(col + x, row + y, cells[i]);
     }
-  ApplyRuns(change.Runs(), transparent ? TranslateText("CEditor", "Paste Transparent") : TranslateText("CEditor", "Paste"));
+  ApplyRuns(change.Runs(), !name.empty() ? name
+                           : transparent  ? TranslateText("CEditor", "Paste Transparent")
+                                          : TranslateText("CEditor", "Paste"));
 }

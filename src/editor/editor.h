@@ -129,9 +129,10 @@ class CEditor {
   void EraseSelection(const std::string& name = {});
   // A block of width x height cells (present: empty, or 0 where the block has nothing)
   // at (col, row), cut at the picture's edges. Transparent: its blank cells leave the
-  // picture's cells as they are.
+  // picture's cells as they are. name: the step's in the undo history (the paste's own
+  // when empty).
   void Paste(int col, int row, int width, int height, const std::vector<cell>& cells,
-             const std::vector<unsigned char>& present, bool transparent);
+             const std::vector<unsigned char>& present, bool transparent, const std::string& name = {});
 
  private:
   // (col, row) and its mirror images in a field of width x height points, each once,

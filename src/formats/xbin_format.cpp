@@ -12,6 +12,7 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
 
@@ -149,22 +150,24 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
     while (k < total && in.Next(ch) && in.Next(attr)) put(ch, attr);
   }
 
-  if (palette.size() == 48 && fresh->palette && fresh->palette->entries.size() >= 48)
-    std::copy(palette.begin(), palette.end(), fresh->palette->entries.begin());
+  if (palette.size() == 48 && fresh->palette && fresh->palette->entries.size() >= 48) {
+    // A standard colour in six bits is that standard colour: a palette written with some
+    // colours changed reads back with the others as they were.
+    std::vector<std::uint8_t>& entries = fresh->palette->entries;
+    for (std::size_t i = 0; i < 48; i += 3) {
+      const bool standard = palette[i] >> 2 == entries[i] >> 2 && palette[i + 1] >> 2 == entries[i + 1] >> 2 &&
+                            palette[i + 2] >> 2 == entries[i + 2] >> 2;
+      if (!standard) std::copy_n(palette.begin() + static_cast<std::ptrdiff_t>(i), 3, entries.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
   if (flags & kHasFont) {
-    if (fontHeight == 16 && glyphs == 256 && font.size() == 256 * 16 && fresh->font) {
-      CGlyphFont& f = *fresh->font;
-      f.Allocate(8, 16, 256);
-      for (int g = 0; g < 256; ++g)
-        for (int r = 0; r < 16; ++r) {
-          std::int32_t* pixels = f.pixelRows[static_cast<std::size_t>(g * f.rowsPerGlyph + r)].get();
-          const std::uint8_t bits = font[static_cast<std::size_t>(g * 16 + r)];
-          for (int x = 0; x < 8; ++x) pixels[x] = (bits >> (7 - x)) & 1;
-        }
+    if (fresh->font && fontHeight >= 1 && fontHeight <= CGlyphFont::kMaxHeight &&
+        fresh->font->FromBytes(8, fontHeight, glyphs, font)) {
+      fresh->ownFont = true;
     } else {
       note = FillIn(TranslateText("CXBinFormat",
-                                  "The picture's own font (8 x %1, %2 characters) cannot be shown; it is drawn in the "
-                                  "built-in font."),
+                                  "The picture's own font (8 x %1, %2 characters) is cut short or of no height a "
+                                  "font may have; it is drawn in the built-in font."),
                     {std::to_string(fontHeight), std::to_string(glyphs)});
     }
   }
@@ -174,12 +177,13 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
   } else if (pictures.front()) {
     CPicture& target = *pictures.front();
     if (target.grid) target.grid->CopyFrom(grid);
-    target.palette = std::move(fresh->palette);
-    target.font = std::move(fresh->font);
+    target.TakeLook(*fresh);
     target.iceColours = fresh->iceColours;
   }
   return 1;
 }
+
+bool CXBinFormat::KeepsLook() const { return true; }
 
 BOOL CXBinFormat::SaveData(CByteStream& stream, const CPicture& picture) {
   const CCellGrid& grid = *picture.grid;
@@ -192,9 +196,20 @@ BOOL CXBinFormat::SaveData(CByteStream& stream, const CPicture& picture) {
   out.push_back(static_cast<std::uint8_t>(grid.width >> 8));
   out.push_back(static_cast<std::uint8_t>(grid.height & 0xFF));
   out.push_back(static_cast<std::uint8_t>(grid.height >> 8));
-  out.push_back(16);
+  // The palette when it is not the standard one, and the glyphs when they are the
+  // picture's own: each as the header says.
+  const CPictureLook look = CPictureLook::Of(picture);
+  const bool ownPalette = !look.StandardPalette();
+  const bool ownFont = look.HasOwnFont();
+  out.push_back(static_cast<std::uint8_t>(picture.font ? picture.font->glyphHeight : 16));
   const bool ice = picture.iceColours;
-  out.push_back(static_cast<std::uint8_t>(ice ? kCompressed | kNonBlink : kCompressed));
+  std::uint8_t flags = ice ? kCompressed | kNonBlink : kCompressed;
+  if (ownPalette) flags |= kHasPalette;
+  if (ownFont) flags |= look.ownCount == 512 ? kHasFont | kFont512 : kHasFont;
+  out.push_back(flags);
+  if (ownPalette)
+    for (std::uint8_t v : look.palette) out.push_back(static_cast<std::uint8_t>(v >> 2));
+  if (ownFont) out.insert(out.end(), look.ownGlyphs.begin(), look.ownGlyphs.end());
   std::vector<cell> row(static_cast<std::size_t>(grid.width));
   std::uint32_t written = 0;
   auto flush = [&]() {

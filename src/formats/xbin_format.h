@@ -29,15 +29,18 @@ class CXBinFormat : public CDescribedFormat {
   static void CompressRow(const cell* cells, int count, std::vector<std::uint8_t>& out);
 
  protected:
-  // Save writes the first picture as compressed cells with no font or palette, in the
-  // picture's mode (the header's non-blink flag and SAUCE's), then sauce. 0 when the
-  // picture is wider or taller than 65535 (error says so) or a full buffer could not be
-  // written.
+  // Save writes the first picture as compressed cells, in the picture's mode (the
+  // header's non-blink flag and SAUCE's), with its palette when that is not the standard
+  // one and its glyphs when they are its own (the header's font height is the picture's
+  // glyphs' in any case), then sauce. 0 when the picture is wider or taller than 65535
+  // (error says so) or a full buffer could not be written.
   BOOL SaveData(CByteStream& stream, const CPicture& picture) override;
   // Load reads the file into the first picture (appending one when the list is empty),
-  // which takes the header's size and mode. The palette is applied; the font too when it
-  // is 8 x 16 with 256 characters, otherwise note says the built-in one is shown. Cells
+  // which takes the header's size and mode. The palette is applied, and the font as the
+  // picture's own glyphs (8 x 1 to 8 x 32, 256 or 512 of them: with 512, bit 3 of an
+  // attribute picks the second 256); one cut short is left out and note says so. Cells
   // that the data do not reach stay blank. 0, with error set and the pictures untouched,
   // when the header is missing or cut short or the size is none or beyond kMaxCells.
   BOOL LoadData(CFile& file, CByteStream& data, std::vector<CPicture*>& pictures, CScreenMode& screenMode) override;
+  bool KeepsLook() const override;
 };

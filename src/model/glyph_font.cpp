@@ -68,7 +68,40 @@ int CGlyphFont::LoadFromFirstOf(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> CGlyphFont::FileCandidates(const std::string& programDir) {
-  return ProgramFileCandidates(programDir, std::string("font") + "." + "fnt");
+  return FileCandidates(programDir, std::string("font") + "." + "fnt");
+}
+
+std::vector<std::string> CGlyphFont::FileCandidates(const std::string& programDir, const std::string& fileName) {
+  return ProgramFileCandidates(programDir, fileName);
+}
+
+std::vector<std::uint8_t> CGlyphFont::ToBytes() const {
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(glyphCount) * static_cast<std::size_t>(rowsPerGlyph));
+  for (int glyph = 0; glyph < glyphCount; ++glyph) {
+    for (int row = 0; row < glyphHeight; ++row) {
+      const std::int32_t* pixels = GetPixelRow(glyph, row);
+      for (int b = 0; b < bytesPerRow; ++b) {
+        std::uint8_t byte = 0;
+        for (int bit = 0; bit < 8 && 8 * b + bit < glyphWidth; ++bit)
+          if (pixels[8 * b + bit] != 0) byte |= static_cast<std::uint8_t>(0x80 >> bit);
+        out.push_back(byte);
+      }
+    }
+  }
+  return out;
+}
+
+bool CGlyphFont::FromBytes(int width, int height, int count, const std::vector<std::uint8_t>& bytes) {
+  if (width != 8 || height < 1 || height > kMaxHeight || (count != 256 && count != 512) ||
+      bytes.size() != static_cast<std::size_t>(height) * static_cast<std::size_t>(count))
+    return false;
+  Allocate(width, height, count);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::int32_t* pixels = pixelRows[i].get();
+    for (int j = 0; j < 8; ++j) pixels[j] = (bytes[i] & (0x80 >> j)) ? 1 : 0;
+  }
+  return true;
 }
 
 std::string CGlyphFont::ProgramDirectory() { return ::ProgramDirectory(); }

@@ -13,6 +13,9 @@ class CFile;
 
 class CGlyphFont {
  public:
+  // The tallest glyphs a picture's own font may have (an XBin file's limit).
+  static constexpr int kMaxHeight = 32;
+
   CGlyphFont(int width, int height, int count);
   CGlyphFont(const CGlyphFont&) = delete;
   CGlyphFont& operator=(const CGlyphFont&) = delete;
@@ -34,8 +37,17 @@ class CGlyphFont {
   // Loads the first of paths that yields data: its index, or -1 when none does.
   int LoadFromFirstOf(const std::vector<std::string>& paths);
 
-  // Where font.fnt is looked for, in order (ProgramFileCandidates).
+  // Where font.fnt, or another font file of the program's, is looked for, in order
+  // (ProgramFileCandidates).
   static std::vector<std::string> FileCandidates(const std::string& programDir);
+  static std::vector<std::string> FileCandidates(const std::string& programDir, const std::string& fileName);
+
+  // The glyphs as a font file holds them: each glyph's rows from the top, bytesPerRow
+  // bytes a row, bit 7 the leftmost pixel.
+  std::vector<std::uint8_t> ToBytes() const;
+  // Made width x height x count from such bytes; false, leaving the font as it was, when
+  // there are not exactly that many or the size is none a picture's font may have.
+  bool FromBytes(int width, int height, int count, const std::vector<std::uint8_t>& bytes);
   // The absolute directory of the running executable (base's ProgramDirectory).
   static std::string ProgramDirectory();
 

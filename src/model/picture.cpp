@@ -29,3 +29,10 @@ std::string CPicture::FontFilePath() {
 }
 
 BOOL CPicture::LoadFont(CGlyphFont& font, const std::string& path) { return font.LoadFromPath(path); }
+
+void CPicture::TakeLook(CPicture& from) {
+  if (from.font) font = std::move(from.font);
+  if (from.palette) palette = std::move(from.palette);
+  fontName = from.fontName;
+  ownFont = from.ownFont;
+}

@@ -42,4 +42,12 @@ class CPicture {
   // square. Both are kept in the file's description, and neither changes a cell.
   bool ninePixelColumns = false;
   bool legacyAspect = false;
+  // The font the picture's description names (empty: none, IBM VGA), kept as the file
+  // gave it so that a save writes it back; and whether the glyphs are the picture's own
+  // (an XBin file's font) rather than that named font. See CPictureLook.
+  std::string fontName;
+  bool ownFont = false;
+
+  // from's font and palette, with its font name, become this picture's.
+  void TakeLook(CPicture& from);
 };

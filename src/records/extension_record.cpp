@@ -17,9 +17,9 @@ void CExtensionRecord::AppendTo(std::vector<std::uint8_t>& out) const {
       const auto v = static_cast<std::uint64_t>(Int(nInt++));
       const int bytes = field == EField::kInt ? 4 : 8;
       for (int b = 0; b < bytes; ++b) payload.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-    } else if (field == EField::kText) {
+    } else if (field == EField::kText || field == EField::kBytes) {
       const std::string& text = Text(nText++);
-      const std::size_t length = std::min(text.size(), layout->maxText);
+      const std::size_t length = std::min(text.size(), field == EField::kText ? layout->maxText : layout->maxBytes);
       payload.push_back(static_cast<std::uint8_t>(length));
       payload.push_back(static_cast<std::uint8_t>(length >> 8));
       payload.insert(payload.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
@@ -50,15 +50,16 @@ std::optional<CExtensionRecord> CExtensionRecord::Parse(std::uint8_t kind, const
       pos += bytes;
       record.ints.push_back(field == EField::kInt ? std::int64_t{static_cast<std::int32_t>(v)}
                                                   : static_cast<std::int64_t>(v));
-    } else if (field == EField::kText) {
+    } else if (field == EField::kText || field == EField::kBytes) {
+      const bool text = field == EField::kText;
       if (size - pos < 2) return std::nullopt;
       const std::size_t length = payload[pos] | (std::size_t{payload[pos + 1]} << 8);
       pos += 2;
-      if (length > layout->maxText || size - pos < length) return std::nullopt;
-      std::string text(reinterpret_cast<const char*>(payload + pos), length);
+      if (length > (text ? layout->maxText : layout->maxBytes) || size - pos < length) return std::nullopt;
+      std::string bytes(reinterpret_cast<const char*>(payload + pos), length);
       pos += length;
-      if (!IsValidUtf8(text)) return std::nullopt;
-      record.texts.push_back(std::move(text));
+      if (text && !IsValidUtf8(bytes)) return std::nullopt;
+      record.texts.push_back(std::move(bytes));
     }
   }
   if (pos != size) return std::nullopt;

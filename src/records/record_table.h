@@ -10,7 +10,8 @@
 // payload, three bytes to a word in the word's low bytes, the last word padded with zeros.
 // On the wire a word is its bytes from the lowest: a header "n0 n1 kind E5", a payload
 // word "b0 b1 b2 E5". The payload holds the record's fields in order: an int is 4 bytes
-// and an int64 8, little-endian; a text is a 2-byte length and that many bytes of UTF-8.
+// and an int64 8, little-endian; a text is a 2-byte length and that many bytes of UTF-8,
+// and bytes are the same without the UTF-8.
 
 #include <array>
 #include <cstddef>
@@ -59,7 +60,7 @@ constexpr std::size_t ExtensionRecordBytes(std::size_t payloadBytes) {
   return kTagBytes * (1 + (payloadBytes + kPayloadBytesPerWord - 1) / kPayloadBytesPerWord);
 }
 
-enum class EField : std::uint8_t { kNone, kInt, kInt64, kText };
+enum class EField : std::uint8_t { kNone, kInt, kInt64, kText, kBytes };
 
 // The extension's records. Who sends what: a copy announces with EXT_HELLO (id 0) before
 // anything else and sends nothing more of the extension until the server's EXT_HELLO
@@ -80,6 +81,7 @@ enum EExtKind : std::uint8_t {
   EXT_SESSION = 13,     // session, token: the server, after its answer: what a returning copy names
   EXT_RESUMED = 14,     // applied: the server, after its answer to a copy it recognised
   EXT_LOST = 15,        // id: the server: that participant's connection was lost; it may return
+  EXT_LOOK = 16,        // font name, palette, own glyphs' height and count, own glyphs
   EXT_CHANGED = 17,     // count: the server, in place of a returning copy's greeting: count REC_CELLS follow
 };
 
@@ -89,6 +91,8 @@ struct CExtensionLayout {
   std::array<EField, 8> fields;  // kNone ends the list
   // The longest text any field may hold, in bytes.
   std::size_t maxText;
+  // The longest kBytes field, in bytes.
+  std::size_t maxBytes = 0;
 };
 
 inline constexpr std::size_t kMaxAliasBytes = 200;
@@ -96,11 +100,15 @@ inline constexpr std::size_t kMaxAliasBytes = 200;
 // and the server refuses it.
 inline constexpr std::size_t kMaxChatChars = 500;
 inline constexpr std::size_t kMaxChatBytes = 4 * kMaxChatChars;  // characters of up to 4 bytes
+// A look's font name is a SAUCE record's (22 characters of code page 437, 3 bytes each in
+// UTF-8); its own glyphs are at most 512 of 32 rows.
+inline constexpr std::size_t kMaxFontNameBytes = 3 * 22;
+inline constexpr std::size_t kMaxLookGlyphBytes = 512 * 32;
 
 // The digests of the bands of rows a returning copy names (see records/row_digests.h).
 inline constexpr std::size_t kMaxDigestText = 16 * 4000;
 
-inline constexpr std::array<CExtensionLayout, 16> kExtensionLayouts{{
+inline constexpr std::array<CExtensionLayout, 17> kExtensionLayouts{{
     {EXT_HELLO, "EXT_HELLO", {EField::kInt, EField::kInt, EField::kText}, kMaxAliasBytes},
     {EXT_CONFIRM, "EXT_CONFIRM", {EField::kInt}, 0},
     {EXT_CURSOR,
@@ -126,6 +134,11 @@ inline constexpr std::array<CExtensionLayout, 16> kExtensionLayouts{{
     {EXT_SESSION, "EXT_SESSION", {EField::kInt64, EField::kInt64}, 0},
     {EXT_RESUMED, "EXT_RESUMED", {EField::kInt64}, 0},
     {EXT_LOST, "EXT_LOST", {EField::kInt}, 0},
+    {EXT_LOOK,
+     "EXT_LOOK",
+     {EField::kText, EField::kBytes, EField::kInt, EField::kInt, EField::kBytes},
+     kMaxFontNameBytes,
+     kMaxLookGlyphBytes},
     {EXT_CHANGED, "EXT_CHANGED", {EField::kInt}, 0},
 }};
 

@@ -18,6 +18,7 @@
 #include "core/picture_file.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/screen_mode.h"
 #include "session_server/session_journal.h"
 #include "session_server/session_server.h"
@@ -139,6 +140,8 @@ int RunHeadlessServer(int argc, char** argv, const HeadlessOptions& options) {
     CRelayHub& hub = session.Listening().Hub();
     if (!always && !saveFailed && hub.ChangeCount() == savedChanges) return;
     const std::uint64_t changes = session.TakePicture(grid);
+    // The font and colours the participants last gave it, too.
+    hub.Look().ApplyTo(*picture);
     if (const std::vector<std::string> described = hub.Description(); !described.empty()) {
       sauce.TakeDescriptionTexts(described);
       sauce.present = true;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "records/whole_records.h"
 #include "server/relay_hub.h"
 
@@ -101,6 +102,22 @@ bool CExtensionPeer::Describe(const std::vector<std::string>& fields, Clock::tim
   return Accepted();
 }
 
+bool CExtensionPeer::ChangeLook(const CExtensionRecord& record, Clock::time_point now) {
+  const std::optional<CPictureLook> look = LookOfRecord(record);
+  const char* why = !look ? "its palette is not 16 colours or its glyphs not 8 x 1 to 8 x 32, 256 or 512 of them"
+                    : !m_look.Take(now) ? "no more than 5 a second, please"
+                                        : nullptr;
+  if (why == nullptr) {
+    m_hub.ChangeLook(m_pPeer, *look);
+    return Accepted();
+  }
+  if (!Refuse(std::string("The font and colours were refused: ") + why + ".")) return false;
+  std::vector<std::uint8_t> bytes;
+  LookRecord(m_hub.Look()).AppendTo(bytes);
+  m_hub.Reply(m_pPeer, std::move(bytes));
+  return true;
+}
+
 bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point now) {
   // Before an announcement the words are unassigned tags, which cost nothing.
   if (!m_bAnnounced && record.kind != EXT_HELLO && record.kind != EXT_RESUME) return true;
@@ -144,6 +161,8 @@ bool CExtensionPeer::Handle(const CExtensionRecord& record, Clock::time_point no
       return Describe(record.texts, now);
     case EXT_SIZE:
       return Resize(record.Int(0), record.Int(1));
+    case EXT_LOOK:
+      return ChangeLook(record, now);
     default:
       // What only a server sends.
       return Refuse(std::string("This server does not take ") + FindExtensionLayout(record.kind)->name + ".");

@@ -1,7 +1,7 @@
 #pragma once
 // The wire extension as one serving connection speaks it: reads its participant's
 // extension records from the words its framer passed over, answers the announcement
-// through the relay hub and hands on cursor moves, chat lines, descriptions and sizes,
+// through the relay hub and hands on cursor moves, chat lines, descriptions, looks and sizes,
 // each within its rate. What breaks the rules ends the participant with a reason.
 //
 // A returning copy names its member (EXT_RESUME) once, before it announces itself; that
@@ -28,6 +28,9 @@ class CExtensionPeer {
   // Descriptions likewise: each goes to every participant and newcomer.
   static constexpr double kDescriptionBurst = 3;
   static constexpr double kDescriptionsPerSecond = 0.2;
+  // Looks likewise (an undo of several steps sends one each).
+  static constexpr double kLookBurst = 20;
+  static constexpr double kLooksPerSecond = 5;
   // Refusals in a row, of whatever kind, that make a flood, and a protocol error.
   static constexpr int kMaxRefusals = 50;
 
@@ -58,6 +61,8 @@ class CExtensionPeer {
   bool Accepted();
   bool Resize(std::int64_t width, std::int64_t height);
   bool Describe(const std::vector<std::string>& fields, Clock::time_point now);
+  // A look refused is answered with the look the server has, which the copy then draws.
+  bool ChangeLook(const CExtensionRecord& record, Clock::time_point now);
 
   CRelayHub& m_hub;
   const void* m_pPeer;
@@ -70,6 +75,7 @@ class CExtensionPeer {
   CTokenBucket m_cursor{kCursorBurst, kCursorsPerSecond};
   CTokenBucket m_chat{kChatBurst, kChatPerSecond};
   CTokenBucket m_description{kDescriptionBurst, kDescriptionsPerSecond};
+  CTokenBucket m_look{kLookBurst, kLooksPerSecond};
   int m_nRefusals = 0;
   std::string m_strError;
 };

@@ -64,7 +64,6 @@ void CListeningSocket::Stop() {
   m_loops.clear();
 }
 
-
 unsigned CListeningSocket::OfferedPort() {
   // Only a try tells: root, a capability or the system's lowest unprivileged port may
   // each allow it. The socket is bound, never listens, and is closed at once.

@@ -7,6 +7,7 @@
 
 #include "model/cell_grid.h"
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "records/row_digests.h"
 #include "records/record_encoder.h"
 #include "records/records.h"
@@ -44,7 +45,37 @@ CRelayHub::CRelayHub(const CCellGrid& source, CServerLiveness liveness)
       m_nBoundHeight(source.height),
       m_copy(source),
       m_decoder(m_copy, CRecordDecoder::Role::kServer),
-      m_recent(source.width, source.height) {}
+      m_recent(source.width, source.height) {
+  SetLook(CPictureLook::Standard());
+}
+
+void CRelayHub::SetLook(const CPictureLook& look) {
+  Bytes record;
+  LookRecord(look).AppendTo(record);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_look = look;
+  m_lookRecord = MakeBlock(std::move(record));
+}
+
+CPictureLook CRelayHub::Look() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_look;
+}
+
+void CRelayHub::ChangeLook(const void* peer, const CPictureLook& look) {
+  Bytes record;
+  LookRecord(look).AppendTo(record);
+  std::vector<CRelayTarget*> toWake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_look = look;
+    m_lookRecord = MakeBlock(std::move(record));
+    CRelayTarget::Burst burst{m_lookRecord, peer, 0, nullptr, true};
+    burst.spectators = true;
+    PostLocked(std::move(burst), toWake);
+  }
+  WakeAll(toWake);
+}
 
 void CRelayHub::Attach(CRelayTarget* group) {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -59,7 +90,7 @@ void CRelayHub::Detach(CRelayTarget* group) {
 void CRelayHub::PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake) {
   // A join or a leave among copies that speak only the original records: nobody to tell,
   // and no loop is woken for it however many are connected.
-  if (burst.extensionOnly && !burst.reply && !burst.cutSender && m_roster.Speakers() == 0) return;
+  if (burst.extensionOnly && !burst.reply && !burst.cutSender && !burst.spectators && m_roster.Speakers() == 0) return;
   burst.seq = ++m_nSeq;
   for (CRelayTarget* group : m_groups) {
     if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
@@ -125,6 +156,7 @@ bool CRelayHub::Watch(CRelayTarget* group, Ticket& ticket) {
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
   ticket.seq = m_nSeq;
+  ticket.look = m_lookRecord;
   ++group->m_nMembers;
   ++m_nTargets;
   return true;
@@ -135,6 +167,7 @@ bool CRelayHub::Regreet(Ticket& ticket, const void* peer) {
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
   ticket.seq = m_nSeq;
+  ticket.look = m_lookRecord;
   if (peer != nullptr && m_roster.IdOf(peer) != 0 && !m_roster.Speaks(peer))
     m_recent.AddCells(CRecentChanges::Clock::now(), m_nSeq, CellRect{0, 0, m_nWidth, m_nHeight}, nullptr, peer);
   return true;
@@ -294,6 +327,8 @@ std::uint64_t CRelayHub::Announce(const void* peer, const std::string& alias, co
                      {}}
         .AppendTo(reply);
     if (resumed) CExtensionRecord{EXT_RESUMED, {*resumed}, {}}.AppendTo(reply);
+    // So that it draws the cells as everybody does.
+    reply.insert(reply.end(), m_lookRecord->begin(), m_lookRecord->end());
     m_roster.AppendWelcome(reply, peer);
     m_roster.Tell(peer);
     m_roster.AppendJoin(others, peer);

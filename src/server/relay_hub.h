@@ -38,6 +38,7 @@
 
 #include <string>
 
+#include "model/picture_look.h"
 #include "records/record_decoder.h"
 #include "server/picture_bounds.h"
 #include "server/relay_observer.h"
@@ -81,6 +82,8 @@ class CRelayHub {
     // EXT_CHANGED and the REC_CELLS of the bands of rows that differ from it.
     Block changed;
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
+    // For a watcher: the EXT_LOOK of the picture at that moment, sent before the greeting.
+    Block look;
   };
   // peer, a member of group, joins: its greeting and the number of its join. False after
   // a stop. The copies that speak the extension are told of it once it is known what it
@@ -142,6 +145,14 @@ class CRelayHub {
   // The last description a participant gave (title, author, group, date, comments), for
   // the file the server saves; empty while none has.
   std::vector<std::string> Description() const;
+  // The picture's font and palette, set before serving from the picture served: every copy
+  // that speaks the extension is told it when it announces itself, and every watcher
+  // before its greeting.
+  void SetLook(const CPictureLook& look);
+  CPictureLook Look() const;
+  // A new look from peer: the server's picture takes it, and the others (not the copies of
+  // the original records) and the watchers are told.
+  void ChangeLook(const void* peer, const CPictureLook& look);
   // A line of the server's own for every copy that speaks the extension (a save that
   // failed, say), in the chat with no alias; not kept for newcomers.
   void Notice(const std::string& text);
@@ -197,6 +208,8 @@ class CRelayHub {
   CRecordDecoder m_decoder;
   CRecentChanges m_recent;
   CSessionRoster m_roster;
+  CPictureLook m_look;
+  Block m_lookRecord;  // its EXT_LOOK
   // Connections whose member went over to another one, until they have left.
   std::unordered_set<const void*> m_moved;
   std::uint64_t m_nSeq = 0;  // numbers every post, the greetings' place among them

@@ -6,6 +6,7 @@
 #include "base/translation.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "server/greeting.h"
 #include "server/session_recorder.h"
 #include "server/shared_picture.h"
@@ -30,6 +31,7 @@ bool CSessionServer::Start(const SessionServerSettings& settings) {
   m_pListening = std::make_unique<CListeningSocket>(restored ? *restored : *m_picture.grid);
   restored.reset();
   m_pListening->Hub().SetLargest(settings.largest);
+  m_pListening->Hub().SetLook(CPictureLook::Of(m_picture));
   // Bound before the record is made: a port that is taken leaves no record file behind
   // to refuse the next attempt.
   if (!m_pListening->Create(settings.port, settings.address)) return Fail(Step::create, m_pListening->ErrorText());

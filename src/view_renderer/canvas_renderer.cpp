@@ -54,9 +54,10 @@ void PerPixel(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette&
       const int x = area.left + k;
       const int c = x / cw;
       if (c >= grid.width) break;
-      const int glyph = grid.GetCharacter(c, row);
+      int attribute = grid.GetBackground(c, row) << 4 | grid.GetForeground(c, row);
+      const int glyph = RenderStyle::GlyphOf(font, grid.GetCharacter(c, row), attribute);
       int fg = 0, bg = 0;
-      style.Colours(grid.GetBackground(c, row) << 4 | grid.GetForeground(c, row), fg, bg);
+      style.Colours(attribute, fg, bg);
       const bool set = PixelSet(font, font.GetPixelRow(glyph, line), glyph, (x % cw) / style.zoom);
       PutPixel<N>(out + N * k, palette.GetPixelValue(set ? fg : bg));
     }
@@ -101,8 +102,14 @@ struct Ink {
 template <int N>
 class CFastTables {
  public:
+  // Glyphs a cell may show: 256 characters, twice over with a 512-glyph font.
+  static constexpr int kMaxGlyphs = 512;
+
   CFastTables(const CGlyphFont& font, const CTextPalette& palette, const RenderStyle& style)
-      : m_font(font), m_style(style), m_nHeight(font.glyphHeight), m_glyphs(256 * static_cast<std::size_t>(m_nHeight)) {
+      : m_font(font),
+        m_style(style),
+        m_nHeight(font.glyphHeight),
+        m_glyphs(kMaxGlyphs * static_cast<std::size_t>(m_nHeight)) {
     for (int i = 0; i < 16; ++i) m_colours[i] = palette.GetPixelValue(i);
   }
 
@@ -152,7 +159,7 @@ class CFastTables {
   Ink<N> m_inks[256];
   bool m_inkReady[256] = {};
   std::vector<std::uint8_t> m_glyphs;
-  bool m_glyphReady[256] = {};
+  bool m_glyphReady[kMaxGlyphs] = {};
 };
 
 // One cell of the row being drawn: where its glyph lines are, its colours, and whether
@@ -224,8 +231,9 @@ void Fast(const CCellGrid& grid, const CGlyphFont& font, const CTextPalette& pal
     grid.GetRow(c0, row, rowCells.data(), cells);
     for (int i = 0; i < cells; ++i) {
       const cell v = rowCells[static_cast<std::size_t>(i)];
-      const int glyph = CellCharacter(v);
-      paint[static_cast<std::size_t>(i)] = {tables.LinesOf(glyph), &tables.InkOf(CellAttribute(v)),
+      int attribute = CellAttribute(v);
+      const int glyph = RenderStyle::GlyphOf(font, CellCharacter(v), attribute);
+      paint[static_cast<std::size_t>(i)] = {tables.LinesOf(glyph), &tables.InkOf(attribute),
                                             RenderStyle::RepeatsLastColumn(glyph)};
     }
     std::uint8_t* const top = bits + bytesPerLine * static_cast<std::size_t>(y - area.top);

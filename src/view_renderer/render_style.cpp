@@ -49,6 +49,13 @@ int RenderStyle::GlyphLine(const CGlyphFont& font, int line) const {
   return lines == font.glyphHeight ? line : line * font.glyphHeight / lines;
 }
 
+int RenderStyle::GlyphOf(const CGlyphFont& font, int character, int& attribute) {
+  if (font.glyphCount != 512) return character;
+  const int bank = attribute & 0x08;
+  attribute &= ~0x08;
+  return character | bank << 5;
+}
+
 void RenderStyle::Colours(int attribute, int& foreground, int& background) const {
   foreground = attribute & 0x0F;
   background = (attribute >> 4) & 0x0F;

@@ -38,8 +38,13 @@ struct RenderStyle {
   // The glyph line shown on line (0 .. LinesPerCell - 1) of a cell: each glyph line is
   // repeated as evenly as whole lines allow when the cells are taller than the glyphs.
   int GlyphLine(const CGlyphFont& font, int line) const;
-  // Whether the 9th column repeats the 8th for glyph.
-  static bool RepeatsLastColumn(int glyph) { return glyph >= 0xC0 && glyph <= 0xDF; }
+  // Whether the 9th column repeats the 8th for glyph (of either 256 of a 512-glyph font).
+  static bool RepeatsLastColumn(int glyph) { return (glyph & 0xFF) >= 0xC0 && (glyph & 0xFF) <= 0xDF; }
+  // The glyph a cell of character and attribute shows. With a font of 512 glyphs bit 3 of
+  // the attribute picks the second 256 and is no part of the colour, so attribute loses
+  // it (the foreground is one of the 8 darker colours), as the hardware's 512-character
+  // mode had it.
+  static int GlyphOf(const CGlyphFont& font, int character, int& attribute);
   // The palette indices that attribute shows as foreground and background.
   void Colours(int attribute, int& foreground, int& background) const;
 

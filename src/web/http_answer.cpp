@@ -16,12 +16,11 @@ QByteArray CHttpAnswer::Reason(int status) {
 }
 
 QByteArray CHttpAnswer::Make(int status, const QByteArray& type, const QByteArray& body, bool head,
-                             const QByteArray& extra) {
+                             const QByteArray& extra, const QByteArray& cache) {
   QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + Reason(status) + "\r\n";
   out += "Content-Type: " + type + "\r\n";
   out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-  // The page shows the session as it is now: nothing of it is worth keeping.
-  out += "Cache-Control: no-store\r\n";
+  out += "Cache-Control: " + cache + "\r\n";
   out += "Connection: close\r\n";
   out += extra;
   out += "\r\n";

@@ -13,8 +13,11 @@
   const counts = document.getElementById('counts');
   if (bare) document.body.classList.add('bare');
 
-  let font = null;      // { width, height, rows: Uint8Array, rowBytes }
+  let font = null;      // { width, height, count, rows: Uint8Array, rowBytes }
   let palette = null;   // [[r, g, b] x 16]
+  const fonts = new Map();  // the named fonts fetched so far, by name
+  let fetching = false;     // a named font is on its way: the records wait for it
+  let looks = 0;            // the looks taken so far; the last one is drawn
   let backgrounds = 16; // 8 when bit 7 blinks the character instead of brightening the background
   let width = 0, height = 0;
   let cells = null;     // Uint16Array: attribute in the low byte, character in the high
@@ -35,6 +38,7 @@
     en: {
       connecting: 'Connecting\u2026',
       unreadable: 'The server sent a record this page cannot read.',
+      noFont: 'The picture\u2019s font could not be had.',
       watching: 'Watching live.',
       reconnected: 'Reconnected: watching live.',
       gone: 'The server is gone; trying again in {n}\u2026',
@@ -47,6 +51,7 @@
     de: {
       connecting: 'Verbinden\u2026',
       unreadable: 'Der Server hat einen Datensatz gesendet, den diese Seite nicht lesen kann.',
+      noFont: 'Die Schrift des Bildes war nicht zu bekommen.',
       watching: 'Live dabei.',
       reconnected: 'Wieder verbunden: live dabei.',
       gone: 'Der Server ist weg; neuer Versuch in {n}\u2026',
@@ -83,19 +88,16 @@
   function resize(w, h) {
     width = w; height = h;
     cells = new Uint16Array(w * h).fill(BLANK_ATTRIBUTE | BLANK_CHARACTER << 8);
-    canvas.width = w * font.width;
-    canvas.height = h * font.height;
-    image = canvas.width > 0 && canvas.height > 0 ? context.createImageData(canvas.width, canvas.height) : null;
-    for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) drawCell(x, y);
-    markDirty(0, 0, w, h);
-    applyScale();
+    redrawAll();
   }
 
   function drawCell(x, y) {
     if (!image) return;
     const value = cells[y * width + x];
-    const fore = palette[value & 0x0F], back = palette[(value >> 4) & (backgrounds - 1)];
-    const glyph = value >> 8;
+    // With 512 glyphs bit 3 picks the second 256, and the foreground is one of 8 colours.
+    const bank = font.count === 512 ? value & 0x08 : 0;
+    const fore = palette[value & 0x0F & ~bank], back = palette[(value >> 4) & (backgrounds - 1)];
+    const glyph = value >> 8 | bank << 5;
     const data = image.data;
     for (let row = 0; row < font.height; ++row) {
       let at = ((y * font.height + row) * image.width + x * font.width) * 4;
@@ -128,7 +130,7 @@
     const view = new DataView(pending.buffer, pending.byteOffset, pending.byteLength);
     let at = 0, applied = 0;
     for (;;) {
-      if (pending.length - at < 4) break;
+      if (fetching || pending.length - at < 4) break;
       const tag = view.getInt32(at, true);
       if (tag === REC_TERMINATE) { at += 4; continue; }
       if (tag === REC_SIZE) {
@@ -168,6 +170,56 @@
     return true;
   }
 
+  // The picture's look, as the server tells it in its place among the records: the
+  // palette, and the picture's own glyphs or the name of the font to fetch. The records
+  // after it wait until its font is there.
+  function takeLook(look) {
+    const serial = ++looks;
+    palette = look.palette.map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
+    fetching = false;
+    if (look.height > 0) {
+      const glyphs = Uint8Array.from(atob(look.glyphs), (c) => c.charCodeAt(0));
+      useFont({ width: 8, height: look.height, count: look.count, rowBytes: 1, rows: glyphs });
+      return;
+    }
+    if (fonts.has(look.font)) return useFont(fonts.get(look.font));
+    fetching = true;
+    fetchFont(look.font).then((named) => {
+      fonts.set(look.font, named);
+      // A later look has taken its place meanwhile.
+      if (serial !== looks) return;
+      fetching = false;
+      useFont(named);
+      receive(new Uint8Array(0));
+    }, () => {
+      say(words.noFont, true);
+      if (socket) socket.close();
+    });
+  }
+
+  // The font's glyphs as the server hands them out: width, height and count, then the rows.
+  async function fetchFont(name) {
+    const answer = await fetch('font/' + encodeURIComponent(name));
+    if (!answer.ok) throw new Error('no font');
+    const bytes = new Uint8Array(await answer.arrayBuffer());
+    return { width: bytes[0], height: bytes[1], count: bytes[2] || 256, rowBytes: (bytes[0] + 7) >> 3, rows: bytes.subarray(3) };
+  }
+
+  // The picture is drawn anew in font (and the palette just taken).
+  function useFont(next) {
+    font = next;
+    if (cells) redrawAll();
+  }
+
+  function redrawAll() {
+    canvas.width = width * font.width;
+    canvas.height = height * font.height;
+    image = canvas.width > 0 && canvas.height > 0 ? context.createImageData(canvas.width, canvas.height) : null;
+    for (let y = 0; y < height; ++y) for (let x = 0; x < width; ++x) drawCell(x, y);
+    markDirty(0, 0, width, height);
+    applyScale();
+  }
+
   function insertRow(row) {
     if (row < 0 || row >= height) return;
     cells.copyWithin((row + 1) * width, row * width, (height - 1) * width);
@@ -190,35 +242,35 @@
 
   // --- the connection --------------------------------------------------------------------
 
-  async function fetchLooks() {
-    const [fontAnswer, paletteAnswer, displayAnswer] =
-      await Promise.all([fetch('font'), fetch('palette'), fetch('display')]);
-    if (!fontAnswer.ok || !paletteAnswer.ok || !displayAnswer.ok) throw new Error('the font or palette is missing');
+  // The font and palette come first thing over the session's WebSocket (as text, in
+  // their place among the records); what bit 7 means is asked here.
+  async function fetchDisplay() {
+    const displayAnswer = await fetch('display');
+    if (!displayAnswer.ok) throw new Error('the display is missing');
     // Blinking characters are drawn as shown, as the exported picture draws them.
     backgrounds = (await displayAnswer.json()).iceColours ? 16 : 8;
-    const bytes = new Uint8Array(await fontAnswer.arrayBuffer());
-    const w = bytes[0], h = bytes[1], rowBytes = (bytes[0] + 7) >> 3;
-    font = { width: w, height: h, rowBytes, rows: bytes.subarray(3) };
-    palette = (await paletteAnswer.json()).map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
   }
 
   async function connect() {
     try {
-      await fetchLooks();
+      await fetchDisplay();
     } catch (e) {
       return retry();
     }
-    const url = (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/session';
+    // Relative, as every address of the page, so that a proxy may serve it under a prefix.
+    const url = new URL('session', location.href);
+    url.protocol = location.protocol === 'https:' ? 'wss:' : 'ws:';
     socket = new WebSocket(url);
     socket.binaryType = 'arraybuffer';
     pending = new Uint8Array(0);
+    fetching = false;
     socket.onopen = () => {
       retryMs = FIRST_RETRY_MS;
       say(lost ? words.reconnected : words.watching);
       lost = false;
     };
     socket.onmessage = (event) => {
-      if (typeof event.data === 'string') return showCounts(event.data);
+      if (typeof event.data === 'string') return takeText(event.data);
       receive(new Uint8Array(event.data));
     };
     socket.onclose = () => {
@@ -240,9 +292,16 @@
     retryMs = Math.min(retryMs * 2, LAST_RETRY_MS);
   }
 
-  function showCounts(text) {
+  // A text message: the picture's look, or the counts.
+  function takeText(text) {
     let n;
     try { n = JSON.parse(text); } catch (e) { return; }
+    if (n.look) {
+      takeLook(n.look);
+      // Records held back for an earlier look's font go on now, unless this one's is on its way.
+      if (!fetching) receive(new Uint8Array(0));
+      return;
+    }
     counts.textContent = count(n.participants, 'participants') + ' \u00b7 ' + count(n.spectators, 'spectators');
   }
 

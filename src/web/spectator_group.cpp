@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "records/extension_reader.h"
+#include "records/look_record.h"
+#include "records/records.h"
+#include "records/whole_records.h"
 #include "server/greeting.h"
 #include "server/relay_hub.h"
 #include "server/serving_socket.h"
+#include "web/web_content.h"
 
 CSpectatorGroup::CSpectatorGroup(CRelayHub& hub, std::size_t maxInboxBytes)
     : m_hub(hub), m_nMaxInboxBytes(maxInboxBytes) {
@@ -64,7 +69,7 @@ void CSpectatorGroup::Add(QWebSocket* socket) {
   connect(socket, &QWebSocket::binaryMessageReceived, this, refuse);
   connect(socket, &QWebSocket::disconnected, this, [this, socket] { Remove(socket); });
   connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { OnWritten(socket); });
-  Send(m_spectators.back(), GreetingBytes(ticket.greeting));
+  SendGreeting(m_spectators.back(), ticket);
   SendCounts(true);
 }
 
@@ -77,8 +82,9 @@ void CSpectatorGroup::CloseAll() {
 }
 
 bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
-  // Spectators read only the original records, and are never a sender to reply to.
-  if (burst.extensionOnly || !burst.block || burst.block->empty()) return false;
+  // Spectators read the original records and the picture's look, and are never a sender
+  // to reply to.
+  if ((burst.extensionOnly && !burst.spectators) || !burst.block || burst.block->empty()) return false;
   Block block = std::move(burst.block);
   const std::uint64_t seq = burst.seq;
   std::lock_guard<std::mutex> lock(m_inboxMutex);
@@ -89,7 +95,7 @@ bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
     m_bInboxOver = true;
     m_inbox.clear();
   } else {
-    m_inbox.push_back({std::move(block), seq});
+    m_inbox.push_back({std::move(block), seq, burst.spectators});
   }
   if (m_bWakePending) return false;
   m_bWakePending = true;
@@ -117,23 +123,48 @@ void CSpectatorGroup::TakeInbox() {
     return;
   }
   if (bursts.empty()) return;
-  // One message of every burst for each spectator that joined before the first of them
+  // The messages of every burst for each spectator that joined before the first of them
   // (nearly all); a newer one gets its own share.
-  QByteArray all;
-  for (const Pending& burst : bursts)
-    all.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
+  const std::vector<Message> all = MessagesAfter(bursts, 0);
   for (Spectator& spectator : m_spectators) {
     if (spectator.behind) continue;
-    if (spectator.joinSeq < bursts.front().seq) {
-      Send(spectator, all);
+    Send(spectator, spectator.joinSeq < bursts.front().seq ? all : MessagesAfter(bursts, spectator.joinSeq));
+  }
+}
+
+std::vector<CSpectatorGroup::Message> CSpectatorGroup::MessagesAfter(const std::vector<Pending>& bursts,
+                                                                     std::uint64_t seq) {
+  std::vector<Message> messages;
+  for (const Pending& burst : bursts) {
+    if (burst.seq <= seq) continue;
+    if (burst.look) {
+      messages.push_back({LookText(burst.block).toUtf8(), true});
       continue;
     }
-    QByteArray share;
-    for (const Pending& burst : bursts) {
-      if (burst.seq > spectator.joinSeq)
-        share.append(reinterpret_cast<const char*>(burst.block->data()), static_cast<qsizetype>(burst.block->size()));
-    }
-    if (!share.isEmpty()) Send(spectator, share);
+    if (messages.empty() || messages.back().text) messages.push_back({QByteArray(), false});
+    messages.back().bytes.append(reinterpret_cast<const char*>(burst.block->data()),
+                                 static_cast<qsizetype>(burst.block->size()));
+  }
+  return messages;
+}
+
+QString CSpectatorGroup::LookText(const Block& look) {
+  // One EXT_LOOK record, as the hub encoded it.
+  CExtensionReader reader;
+  for (std::size_t at = 0; look && at + kTagBytes <= look->size(); at += kTagBytes) {
+    if (reader.Take(static_cast<std::uint32_t>(RecordInt(look->data() + at))) != CExtensionReader::Status::kRecord)
+      continue;
+    if (const std::optional<CPictureLook> taken = LookOfRecord(reader.Record()))
+      return QString::fromUtf8(CWebContent::LookJson(*taken));
+  }
+  return {};
+}
+
+void CSpectatorGroup::Send(Spectator& spectator, const std::vector<Message>& messages) {
+  for (const Message& message : messages) {
+    if (spectator.behind) return;
+    if (message.text) spectator.socket->sendTextMessage(QString::fromUtf8(message.bytes));
+    else Send(spectator, message.bytes);
   }
 }
 
@@ -159,6 +190,12 @@ void CSpectatorGroup::CatchUp(Spectator& spectator) {
   spectator.behind = false;
   spectator.joinSeq = ticket.seq;
   spectator.bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
+  SendGreeting(spectator, ticket);
+}
+
+void CSpectatorGroup::SendGreeting(Spectator& spectator, const CRelayHub::Ticket& ticket) {
+  // The look first: the page draws the picture's cells with it.
+  if (ticket.look) spectator.socket->sendTextMessage(LookText(ticket.look));
   Send(spectator, GreetingBytes(ticket.greeting));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The spectators of a session: the browsers watching over WebSockets, one group of the
 // relay hub on the thread that owns the web server. Each is greeted like a participant
-// and then handed, in binary messages, every relayed burst numbered after its join, in
-// the server's order. A text message now and then tells them all how many participants
-// and spectators there are.
+// (the picture's look first, then its cells) and then handed, in binary messages, every
+// relayed burst numbered after its join, in the server's order, with the picture's look
+// in its place among them whenever it changes. The look and, now and then, how many
+// participants and spectators there are come as text messages (CWebContent's JSON).
 //
 // Spectators only watch: anything one sends is a protocol error that closes it, and the
 // relay never waits for them. A spectator that falls behind (its unsent bytes would pass
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <vector>
 
+#include "server/relay_hub.h"
 #include "server/relay_target.h"
 
 class CGreeting;
@@ -74,11 +76,23 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   struct Pending {
     Block block;
     std::uint64_t seq;
+    bool look;  // an EXT_LOOK, sent as text
   };
+  // The messages of the bursts numbered above seq, in order: binary runs of records, and
+  // the looks as text.
+  struct Message {
+    QByteArray bytes;
+    bool text;
+  };
+  static std::vector<Message> MessagesAfter(const std::vector<Pending>& bursts, std::uint64_t seq);
+  static QString LookText(const Block& look);
 
   Spectator* Find(QWebSocket* socket);
   void TakeInbox();
   void Send(Spectator& spectator, const QByteArray& bytes);
+  void Send(Spectator& spectator, const std::vector<Message>& messages);
+  // The picture's look and then its cells, as the ticket holds them.
+  void SendGreeting(Spectator& spectator, const CRelayHub::Ticket& ticket);
   void FallBehind(Spectator& spectator);
   // Greets a spectator that fell behind once its socket has drained enough.
   void CatchUp(Spectator& spectator);

@@ -1,36 +1,45 @@
 #include "web/web_content.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
+#include "model/font_table.h"
+#include "model/code_page_437.h"
 #include "model/glyph_font.h"
+#include "model/picture_look.h"
 #include "model/text_palette.h"
 
 namespace {
-
-struct PageFile {
-  const char* path;
-  const char* resource;
-  const char* type;
-};
-
-constexpr PageFile kPageFiles[] = {
-    {"/", ":/web/page.html", "text/html; charset=utf-8"},
-    {"/page.css", ":/web/page.css", "text/css; charset=utf-8"},
-    {"/page.js", ":/web/page.js", "text/javascript; charset=utf-8"},
-};
 
 }  // namespace
 
 CWebContent::CWebContent(const CGlyphFont& font, const CTextPalette& palette, bool iceColours)
     : m_font(FontBytes(font)),
       m_palette(PaletteJson(palette)),
-      m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {}
+      m_display(iceColours ? R"({"iceColours":true})" : R"({"iceColours":false})") {
+  LoadPage();
+  for (const CFontChoice& choice : CFontTable::Fonts()) {
+    CGlyphFont named(8, choice.height, 256);
+    CFontTable::Load(choice, named);
+    m_named.push_back(FontBytes(named));
+  }
+}
 
 bool CWebContent::Find(const QString& path, Item& item) const {
   if (path == "/font") {
     item = {"application/octet-stream", m_font};
+    return true;
+  }
+  if (path.startsWith("/font/")) {
+    const std::string name = QUrl::fromPercentEncoding(path.mid(6).toUtf8()).toStdString();
+    const CFontChoice* choice = CFontTable::Find(name);
+    const std::size_t index = choice == nullptr ? 0 : static_cast<std::size_t>(choice - CFontTable::Fonts().data());
+    item = {"application/octet-stream", m_named[index]};
     return true;
   }
   if (path == "/palette") {
@@ -41,14 +50,32 @@ bool CWebContent::Find(const QString& path, Item& item) const {
     item = {"application/json", m_display};
     return true;
   }
-  for (const PageFile& file : kPageFiles) {
+  for (const PageFile& file : m_page) {
     if (path != file.path) continue;
-    QFile resource(file.resource);
-    if (!resource.open(QIODevice::ReadOnly)) return false;
-    item = {file.type, resource.readAll()};
+    item = {file.type, file.body, file.cache};
     return true;
   }
   return false;
+}
+
+void CWebContent::LoadPage() {
+  const auto read = [](const char* resource) {
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  QByteArray page = read(":/web/page.html");
+  for (const auto& [name, ext, type] : {std::tuple{"page", "css", "text/css; charset=utf-8"},
+                                        std::tuple{"page", "js", "text/javascript; charset=utf-8"}}) {
+    const QByteArray body = read((QString(":/web/") + name + "." + ext).toUtf8().constData());
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray plain = QByteArray(name) + "." + ext;
+    const QByteArray versioned = QByteArray(name) + "." + digest + "." + ext;
+    // The page names them as attribute values: "page.css" there, nowhere else.
+    page.replace("\"" + plain + "\"", "\"" + versioned + "\"");
+    m_page.push_back({"/" + QString::fromLatin1(versioned), type, body, kForGood});
+    m_page.push_back({"/" + QString::fromLatin1(plain), type, body, kAskAgain});
+  }
+  m_page.push_back({"/", "text/html; charset=utf-8", page, kAskAgain});
 }
 
 QByteArray CWebContent::FontBytes(const CGlyphFont& font) {
@@ -73,6 +100,21 @@ QByteArray CWebContent::FontBytes(const CGlyphFont& font) {
     }
   }
   return out;
+}
+
+QByteArray CWebContent::LookJson(const CPictureLook& look) {
+  CTextPalette palette(16);
+  std::copy(look.palette.begin(), look.palette.end(), palette.entries.begin());
+  const QByteArray name = QByteArray::fromStdString(Cp437ToUtf8(look.fontName));
+  QByteArray escaped;
+  for (char c : name) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+  }
+  const QByteArray glyphs(reinterpret_cast<const char*>(look.ownGlyphs.data()), static_cast<qsizetype>(look.ownGlyphs.size()));
+  return "{\"look\":{\"font\":\"" + escaped + "\",\"palette\":" + PaletteJson(palette) +
+         ",\"height\":" + QByteArray::number(look.ownHeight) + ",\"count\":" + QByteArray::number(look.ownCount) +
+         ",\"glyphs\":\"" + glyphs.toBase64() + "\"}}";
 }
 
 QByteArray CWebContent::PaletteJson(const CTextPalette& palette) {

@@ -134,7 +134,7 @@ void CWebServer::OnReadable(QTcpSocket* socket) {
   if (request.method != "GET" && !headOnly) return Answer(socket, CHttpAnswer::Error(405, "Allow: GET, HEAD\r\n"));
   CWebContent::Item item;
   if (!m_content.Find(path, item)) return Answer(socket, CHttpAnswer::Error(404));
-  Answer(socket, CHttpAnswer::Make(200, item.type, item.body, headOnly));
+  Answer(socket, CHttpAnswer::Make(200, item.type, item.body, headOnly, {}, item.cache));
 }
 
 void CWebServer::Answer(QTcpSocket* socket, const QByteArray& bytes) {

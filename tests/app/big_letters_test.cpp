@@ -149,7 +149,8 @@ TEST_F(BigLettersTest, AWordGoesInAtTheCursorInTheCurrentColoursAsOneStepAndOnly
   EXPECT_EQ(sent.cells.size(), 11u);
   for (const auto& c : sent.cells) EXPECT_EQ(c.value, grid.GetCell(c.x, c.y)) << c.x << "," << c.y;
 
-  // One step of undo takes it all back; redo puts it in again.
+  // One step of undo, named for what made it, takes it all back; redo puts it in again.
+  EXPECT_EQ(Doc()->Core().History().StepNames().back(), "Big Letters");
   EXPECT_TRUE(Command(ID_EDIT_UNDO));
   EXPECT_EQ(Rows(0, 5, 9), before);
   EXPECT_FALSE(Doc()->Core().CanUndo());

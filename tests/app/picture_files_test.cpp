@@ -4,6 +4,9 @@
 // exports without a window.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,6 +17,7 @@
 
 #include "app/batch_mode.h"
 #include "app/command_line.h"
+#include "app/palette_editor.h"
 #include "app/properties_dialog.h"
 #include "app_ids/resource_ids.h"
 #include "base/file.h"
@@ -301,6 +305,66 @@ TEST_F(PictureFilesTest, PropertiesChangesTheDisplayOptionsAndTheSaveKeepsThem) 
   ASSERT_NE(app->OpenDocumentFile(bin), nullptr);
   EXPECT_TRUE(Doc()->GetPicture()->ninePixelColumns);
   EXPECT_FALSE(Doc()->GetPicture()->iceColours);
+}
+
+// The look in File > Properties: the fonts of the era listed, the chosen one and a colour
+// edited drawn at once as one step of undo, and kept by the next save: the font's name in
+// the record, the colours only where the format holds them, which the save says. A font
+// the picture names that is none here is its own entry, which OK keeps.
+TEST_F(PictureFilesTest, PropertiesChoosesTheFontAndTheColours) {
+  const std::string ans = Path("hand.ans");
+  WriteAll(ans, HandMadeAnsi());
+  ASSERT_NE(app->OpenDocumentFile(ans), nullptr);
+  auto fonts = [](CDialog& d) { return qobject_cast<QComboBox*>(d.GetDlgItem(IDC_FONT_LIST)); };
+  modal.QueueDialog([&fonts](CDialog& d) {
+    QComboBox* list = fonts(d);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), "IBM VGA (8 x 16)");
+    EXPECT_EQ(list->itemText(1), "IBM VGA50 (8 x 8)");
+    EXPECT_EQ(list->itemText(2), "IBM EGA (8 x 14)");
+    list->setCurrentIndex(1);
+    auto* palette = qobject_cast<CPaletteEditor*>(d.GetDlgItem(IDC_PALETTE));
+    palette->Swatch(1)->click();
+    palette->Component(0)->setValue(200);  // the red of colour 1
+    d.ClickButton(IDOK);
+    return IDOK;
+  });
+  ASSERT_TRUE(Command(ID_FILE_PROPERTIES));
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(View()->m_nCellHeight, 8);
+  EXPECT_EQ(Doc()->GetPicture()->palette->entries[3], 200);
+  ASSERT_TRUE(Command(ID_EDIT_UNDO));
+  EXPECT_EQ(View()->m_nCellHeight, 16);
+  EXPECT_EQ(Doc()->GetPicture()->palette->entries[3], 0);
+  ASSERT_TRUE(Command(ID_EDIT_REDO));
+  EXPECT_EQ(View()->m_nCellHeight, 8);
+
+  ASSERT_TRUE(Command(ID_FILE_SAVE));
+  EXPECT_TRUE(modal.MessageTexts().empty());
+  EXPECT_EQ(SauceOf(ans).fontName, "IBM VGA50");
+  EXPECT_NE(Active()->m_wndStatusBar.GetPaneText(0).find("colours are not in it"), std::string::npos)
+      << Active()->m_wndStatusBar.GetPaneText(0);
+  ASSERT_NE(app->OpenDocumentFile(ans), nullptr);
+  EXPECT_EQ(View()->m_nCellHeight, 8);
+
+  // A font of another machine: listed as the picture's own and kept.
+  CSauceRecord sauce;
+  sauce.present = true;
+  sauce.fontName = "Amiga Topaz 1";
+  const std::string other = Path("other.bin");
+  WriteAll(other, QByteArray("a\x07b\x07", 4) + Encoded(sauce));
+  TheScreenMode().binaryWidth = 2;
+  ASSERT_NE(app->OpenDocumentFile(other), nullptr);
+  modal.QueueDialog([&fonts](CDialog& d) {
+    EXPECT_EQ(fonts(d)->count(), 4);
+    EXPECT_EQ(fonts(d)->currentIndex(), 0);
+    EXPECT_NE(fonts(d)->currentText().toStdString().find("Amiga Topaz 1"), std::string::npos);
+    d.ClickButton(IDOK);
+    return IDOK;
+  });
+  ASSERT_TRUE(Command(ID_FILE_PROPERTIES));
+  EXPECT_FALSE(Doc()->IsModified());
+  EXPECT_EQ(Doc()->GetPicture()->fontName, "Amiga Topaz 1");
 }
 
 // What the dialog refuses: a date that is not CCYYMMDD, a comment line past 64

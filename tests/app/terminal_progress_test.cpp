@@ -34,12 +34,18 @@ TEST(TerminalProgress, IsALineOnATerminalAndNothingElsewhere) {
     CTerminalProgress progress(terminal, "frame");
     for (std::size_t i = 1; i <= 3; ++i) progress.Show(i, 3);
   }
+  {
+    // As the bytes of a file go: a share, and never a cancel.
+    CTerminalProgress reading(terminal, "reading pic.ans");
+    EXPECT_TRUE(reading.Continue(300, 300));
+  }
   std::fclose(terminal);
   ::fcntl(primary, F_SETFL, O_NONBLOCK);
   const std::string shown = Drain(primary);
   ::close(primary);
   EXPECT_NE(shown.find("\rquorvel: frame 1 of 3"), std::string::npos) << shown;
   EXPECT_NE(shown.find("quorvel: frame 3 of 3"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("quorvel: reading pic.ans: 100 %"), std::string::npos) << shown;
   EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");
 
   int pipe[2];

@@ -12,6 +12,7 @@
 #include "core/change_link.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/screen_mode.h"
 #include "records/record_encoder.h"
 
@@ -38,6 +39,10 @@ class CLogHost : public CDocumentCore::Host, public CChangeLink {
   void RepaintCells(const CellRect& rect) override { log.push_back("repaint " + RectText(rect) + Probe()); }
   void RepaintAll() override { log.push_back("repaint all" + Probe()); }
   void ShowNote(const std::string& text) override { notes.push_back(text); }
+  void SendLook(const CPictureLook& look) override {
+    looks.push_back(look);
+    log.push_back("send look");
+  }
 
   std::string Probe() const {
     if (core == nullptr || core->GetPicture() == nullptr) return "";
@@ -49,6 +54,7 @@ class CLogHost : public CDocumentCore::Host, public CChangeLink {
   std::vector<std::string> log;
   std::vector<std::vector<std::uint8_t>> sent;
   std::vector<std::string> notes;
+  std::vector<CPictureLook> looks;
 };
 
 class DocumentCoreTest : public ::testing::Test {
@@ -336,6 +342,52 @@ TEST(DocumentCoreWithoutPictureTest, ChangesDoNothingUntilAPictureIsTaken) {
   core.TakePicture(std::make_unique<CPicture>(TheScreenMode(), 2, 2), Origin::kOpened);
   ASSERT_NE(core.GetPicture(), nullptr);
   EXPECT_EQ(host.log, std::vector<std::string>{"repaint all (old)"});
+}
+
+// A look made here is drawn, marked, sent while shared and is a step of undo of its own;
+// one that arrived is only drawn. Both repaint everything: the cells may change height.
+TEST_F(DocumentCoreTest, ALookIsOneStepOfUndoAndTravelsAsItsOriginSays) {
+  core.SetLink(&host);
+  CPictureLook vga50 = CPictureLook::Of(*core.GetPicture());
+  vga50.fontName = "IBM VGA50";
+  vga50.palette[3 * 4] = 200;
+  ASSERT_TRUE(core.SetLook(vga50, Origin::kTyped));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"mark", "send look", "repaint all (old)"}));
+  EXPECT_EQ(core.GetPicture()->font->glyphHeight, 8);
+  EXPECT_EQ(core.GetPicture()->palette->entries[3 * 4], 200);
+  EXPECT_FALSE(core.SetLook(vga50, Origin::kTyped));  // already so
+
+  core.Undo();
+  EXPECT_EQ(CPictureLook::Of(*core.GetPicture()), CPictureLook::Standard());
+  EXPECT_EQ(core.GetPicture()->font->glyphHeight, 16);
+  ASSERT_EQ(host.looks.size(), 2u);
+  EXPECT_EQ(host.looks.back(), CPictureLook::Standard());
+  core.Redo();
+  EXPECT_EQ(CPictureLook::Of(*core.GetPicture()), vga50);
+  EXPECT_EQ(host.looks.back(), vga50);
+
+  host.log.clear();
+  CPictureLook ega = vga50;
+  ega.fontName = "IBM EGA 437";
+  ASSERT_TRUE(core.SetLook(ega, Origin::kArrived));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"repaint all (old)"}));
+  EXPECT_EQ(core.GetPicture()->font->glyphHeight, 14);
+  // An arrived look is no step of this copy's: undo takes back the look this copy made.
+  core.Undo();
+  EXPECT_EQ(CPictureLook::Of(*core.GetPicture()), CPictureLook::Standard());
+
+  // A name of no font here: drawn in the standard font, kept, and the user told.
+  CPictureLook unknown = CPictureLook::Standard();
+  unknown.fontName = "Amiga Topaz 1";
+  ASSERT_TRUE(core.SetLook(unknown, Origin::kArrived));
+  EXPECT_EQ(core.GetPicture()->fontName, "Amiga Topaz 1");
+  EXPECT_EQ(core.GetPicture()->font->glyphHeight, 16);
+  ASSERT_FALSE(host.notes.empty());
+  EXPECT_NE(host.notes.back().find("Amiga Topaz 1"), std::string::npos);
+  // What is no look changes nothing.
+  CPictureLook broken = CPictureLook::Standard();
+  broken.ownHeight = 8;
+  EXPECT_FALSE(core.SetLook(broken, Origin::kTyped));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/presence.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "records/extension_record.h"
@@ -43,11 +44,13 @@ class CConnectedHost : public CDocumentCore::Host,
   }
   void RepaintAll() override { log.push_back("repaint all"); }
   void DescriptionChanged() override { ++descriptions; }
+  void LookChanged() override { ++looks; }
   void ServerOlder(std::shared_ptr<const CCellGrid> mine) override { older = std::move(mine); }
   std::shared_ptr<const CCellGrid> older;
   Bytes sent;
   int sends = 0;
   int descriptions = 0;
+  int looks = 0;
   std::vector<std::string> log;
 };
 
@@ -205,6 +208,25 @@ TEST(SharingSession, TheDescriptionTravelsInBothDirections) {
   EXPECT_EQ(to.core.Sauce().title, "Caf\x82");
   EXPECT_EQ(to.core.Sauce().author, "me");
   EXPECT_EQ(to.core.Sauce().comments, (std::vector<std::string>{"", "second line"}));
+}
+
+// A look made in one copy is drawn by the other, which is told; it is no change of the
+// other's own, and a record that is no look changes nothing.
+TEST(SharingSession, TheLookTravelsFromCopyToCopy) {
+  Connected from, to;
+  CPictureLook ega = CPictureLook::Standard();
+  ega.fontName = "IBM EGA";
+  ega.palette[47] = 0;
+  ASSERT_TRUE(from.core.SetLook(ega, CDocumentCore::Origin::kTyped));
+  to.Arrive(from.host.sent);
+  EXPECT_EQ(to.host.looks, 1);
+  EXPECT_EQ(CPictureLook::Of(*to.core.GetPicture()), ega);
+  EXPECT_EQ(to.core.GetPicture()->font->glyphHeight, 14);
+  EXPECT_FALSE(to.core.CanUndo());
+  EXPECT_TRUE(to.host.sent.empty());
+  to.Arrive(Ext(CExtensionRecord{EXT_LOOK, {8, 256}, {"", std::string(48, 'a'), "short"}}));
+  EXPECT_EQ(to.host.looks, 1);
+  EXPECT_EQ(CPictureLook::Of(*to.core.GetPicture()), ega);
 }
 
 TEST(SharingSession, PresenceFollowsJoinsCursorsAndLeaves) {

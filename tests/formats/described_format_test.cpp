@@ -96,6 +96,63 @@ TEST_P(DescribedFormat, SaveThrowsTheFailureOfTheLastBuffer) {
   EXPECT_EQ(file.writeCalls, 1);
 }
 
+// The record's font name chooses the font: the names of the era, a name that adds a code
+// page or a cell size to one, no name at all (IBM VGA, as before there were others), and
+// a name of no font here, drawn in IBM VGA with a note. Saved, the name goes back.
+TEST_P(DescribedFormat, TheRecordsFontNameChoosesTheFontAndIsWrittenBack) {
+  struct Case {
+    const char* name;
+    bool present;
+    int height;
+    bool noted;
+  };
+  const std::vector<Case> cases = {
+      {"IBM VGA", true, 16, false},      {"IBM VGA50", true, 8, false},   {"IBM EGA", true, 14, false},
+      {"IBM VGA 9x16", true, 16, false}, {"IBM EGA 437", true, 14, false}, {"", true, 16, false},
+      {"", false, 16, false},            {"Amiga Topaz 1", true, 16, true}, {"IBM EGA43", true, 16, true},
+  };
+  for (const Case& c : cases) {
+    CSauceRecord record;
+    record.present = c.present;
+    record.fontName = c.name;
+    record.dataType = CSauceRecord::kCharacter;
+    record.tInfo1 = 2;
+    Bytes bytes = GetParam().cells;
+    const Bytes encoded = record.Encode();
+    if (c.present) bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    CMemoryFile file(bytes);
+    const auto format = GetParam().make();
+    std::vector<CPicture*> pictures;
+    ASSERT_EQ(format->Load(file, pictures, mode), 1) << c.name;
+    std::unique_ptr<CPicture> picture(pictures.front());
+    EXPECT_EQ(picture->font->glyphHeight, c.height) << c.name;
+    EXPECT_EQ(picture->fontName, c.name);
+    EXPECT_EQ(format->note.find(std::string("\"") + c.name + "\"") != std::string::npos, c.noted) << format->note;
+
+    const auto writer = GetParam().make();
+    writer->sauce = format->sauce;
+    CMemoryFile out;
+    ASSERT_EQ(writer->Save(out, pictures, mode), 1);
+    CSauceRecord back;
+    back.ReadFrom(out);
+    EXPECT_EQ(back.fontName, c.name);
+    EXPECT_TRUE(writer->note.empty()) << writer->note;
+  }
+}
+
+// A palette or glyphs of the picture's own are lost in a format that keeps none, and the
+// save says so; the XBin format keeps both.
+TEST_P(DescribedFormat, SaveSaysWhenThePicturesOwnColoursAreLost) {
+  CPicture picture(mode, 2, 1);
+  picture.palette->entries[0] = 12;
+  std::vector<CPicture*> pictures{&picture};
+  const auto writer = GetParam().make();
+  CMemoryFile out;
+  ASSERT_EQ(writer->Save(out, pictures, mode), 1);
+  const bool keeps = std::string(GetParam().name) == "xbin";
+  EXPECT_EQ(writer->note.find("colours are not in it") != std::string::npos, !keeps) << writer->note;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DescribedFormat, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 

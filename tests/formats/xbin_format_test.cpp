@@ -10,6 +10,7 @@
 #include "model/cell_grid.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/screen_mode.h"
 #include "model/text_palette.h"
 #include "support/memory_file.h"
@@ -83,16 +84,45 @@ TEST(XBinFormatTest, ReadsCompressedRunsAcrossRows) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(g.GetCell(k % 3, k / 3), want[k]) << k;
 }
 
-TEST(XBinFormatTest, AFontOtherThan8x16With256IsNotedAndNotUsed) {
-  Bytes b = Header(1, 1, 8, CXBinFormat::kHasFont);
-  b.insert(b.end(), 256 * 8, 0xFF);
-  b.push_back('x');
-  b.push_back(7);
-  const Result r = Load(b);
-  ASSERT_EQ(r.ok, 1);
-  EXPECT_NE(r.note.find("8 x 8"), std::string::npos) << r.note;
-  EXPECT_EQ(r.picture->font->glyphHeight, 16);
-  EXPECT_EQ(r.picture->grid->GetCell(0, 0), MakeCell(7, 'x'));
+// The file's own glyphs of any height a font may have are the picture's, 256 or 512 of
+// them; one of no such height, or cut short, is noted and the built-in font drawn.
+TEST(XBinFormatTest, UsesItsOwnFontOfAnyHeightUpTo32) {
+  struct Case {
+    int height;
+    bool font512;
+    std::size_t bytes;
+    bool used;
+  };
+  const std::vector<Case> cases = {
+      {1, false, 256, true},  {8, false, 256 * 8, true}, {14, false, 256 * 14, true},
+      {32, false, 256 * 32, true}, {8, true, 512 * 8, true}, {8, false, 100, false},
+      {0, false, 0, false},   {33, false, 256 * 33, false},
+  };
+  for (const Case& c : cases) {
+    Bytes b = Header(1, 1, c.height, CXBinFormat::kHasFont | (c.font512 ? CXBinFormat::kFont512 : 0));
+    // Glyph 'x' has its last row set; every other row is clear.
+    const int count = c.font512 ? 512 : 256;
+    for (std::size_t i = 0; i < c.bytes; ++i)
+      b.push_back(c.height > 0 && i == static_cast<std::size_t>('x' * c.height + c.height - 1) ? 0xFF : 0);
+    if (c.used) {
+      b.push_back('x');
+      b.push_back(7);
+    }
+    const Result r = Load(b);
+    ASSERT_EQ(r.ok, 1) << c.height;
+    const CPicture& p = *r.picture;
+    EXPECT_EQ(p.ownFont, c.used) << c.height;
+    if (c.used) {
+      EXPECT_EQ(p.font->glyphHeight, c.height);
+      EXPECT_EQ(p.font->glyphCount, count);
+      EXPECT_EQ(p.font->GetPixelRow('x', c.height - 1)[3], 1) << c.height;
+      EXPECT_EQ(p.grid->GetCell(0, 0), MakeCell(7, 'x'));
+      EXPECT_TRUE(r.note.empty()) << r.note;
+    } else {
+      EXPECT_EQ(p.font->glyphHeight, 16) << c.height;
+      EXPECT_NE(r.note.find("8 x " + std::to_string(c.height)), std::string::npos) << r.note;
+    }
+  }
 }
 
 // Bad files: a clear message and no picture, or a sensible picture.
@@ -165,6 +195,60 @@ TEST(XBinFormatTest, RoundTripsCellForCell) {
     for (int x = 0; x < 70; ++x) ASSERT_EQ(back->grid->GetCell(x, y), grid.GetCell(x, y)) << x << "," << y;
   EXPECT_EQ(reader.sauce.title, "kept");
   EXPECT_EQ(reader.sauce.dataType, CSauceRecord::kXBin);
+}
+
+// The look travels through the file: a palette other than the standard one and the
+// picture's own glyphs are written and read back; the standard palette and a named font
+// are not written (the record names the font), and the header gives the glyphs' height.
+TEST(XBinFormatTest, WritesItsOwnPaletteAndFontAndNoOther) {
+  CScreenMode mode;
+  auto saved = [&mode](CPicture& picture) {
+    std::vector<CPicture*> pictures{&picture};
+    CXBinFormat format;
+    CMemoryFile out;
+    EXPECT_EQ(format.Save(out, pictures, mode), 1);
+    return out.data;
+  };
+  CPicture standard(mode, 2, 1);
+  const Bytes plain = saved(standard);
+  EXPECT_EQ(plain[9], 16);
+  EXPECT_EQ(plain[10] & (CXBinFormat::kHasPalette | CXBinFormat::kHasFont), 0);
+
+  CPicture own(mode, 2, 1);
+  own.palette->entries[3 * 6 + 1] = 200;  // brown's green
+  Bytes glyphs(512 * 12, 0);
+  glyphs[static_cast<std::size_t>(300 * 12 + 5)] = 0x18;
+  ASSERT_TRUE(own.font->FromBytes(8, 12, 512, glyphs));
+  own.ownFont = true;
+  own.fontName = "IBM EGA";
+  const Bytes written = saved(own);
+  EXPECT_EQ(written[9], 12);
+  EXPECT_EQ(written[10] & 0x13, CXBinFormat::kHasPalette | CXBinFormat::kHasFont | CXBinFormat::kFont512);
+
+  CMemoryFile in(written);
+  std::vector<CPicture*> loaded;
+  CXBinFormat reader;
+  ASSERT_EQ(reader.Load(in, loaded, mode), 1) << reader.error;
+  std::unique_ptr<CPicture> back(loaded.front());
+  EXPECT_EQ(back->palette->entries[3 * 6 + 1], 203);  // six bits of 200, stretched
+  EXPECT_EQ(back->palette->entries[3 * 7], 171);      // the other colours as they were
+  ASSERT_TRUE(back->ownFont);
+  EXPECT_EQ(back->font->ToBytes(), glyphs);
+  EXPECT_EQ(back->fontName, "IBM EGA");  // kept, though its own glyphs are drawn
+
+  CPicture named(mode, 2, 1);
+  CPictureLook vga50 = CPictureLook::Standard();
+  vga50.fontName = "IBM VGA50";
+  ASSERT_TRUE(vga50.ApplyTo(named));
+  CMemoryFile namedIn(saved(named));
+  EXPECT_EQ(namedIn.data[9], 8);
+  EXPECT_EQ(namedIn.data[10] & (CXBinFormat::kHasPalette | CXBinFormat::kHasFont), 0);
+  loaded.clear();
+  ASSERT_EQ(reader.Load(namedIn, loaded, mode), 1);
+  std::unique_ptr<CPicture> named2(loaded.front());
+  EXPECT_EQ(reader.sauce.fontName, "IBM VGA50");
+  EXPECT_EQ(CPictureLook::Of(*named2), vga50);
+  EXPECT_EQ(named2->font->glyphHeight, 8);
 }
 
 }  // namespace

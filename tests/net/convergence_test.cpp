@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "doc/quorvel_doc.h"
+#include "model/glyph_font.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "net/client_socket.h"
 #include "support/test_participant.h"
@@ -155,5 +157,44 @@ TEST_P(ConvergenceTest, EveryCopyEndsWithTheServersPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ConvergenceTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+
+// The look through real copies and the real server: one copy's font and colours are the
+// other's, a copy that joins later draws with them too, and a peer of the original records
+// is sent no word of them.
+TEST_F(ConvergenceTest, EveryCopyDrawsWithTheLookOneCopyChose) {
+  CRowCellGrid start(kWidth, kHeight);
+  auto server = StartTestServer(start);
+  ASSERT_NE(server, nullptr);
+  CRawPeer guest(server->GetPort());
+  std::vector<std::unique_ptr<CQuorvelDoc>> docs;
+  auto join = [&] {
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->m_bAutoDelete = false;
+    EXPECT_TRUE(doc->OnNewDocument());
+    doc->m_pClientSocket = doc->CreateClientSocket();
+    std::string failure;
+    EXPECT_TRUE(doc->m_pClientSocket->Join("127.0.0.1", server->GetPort(), failure)) << failure;
+    CQuorvelDoc& joined = *doc;
+    docs.push_back(std::move(doc));
+    EXPECT_TRUE(PumpUntil([&] { return joined.SpeaksExtension(); }));
+    return &joined;
+  };
+  CQuorvelDoc* ann = join();
+  CQuorvelDoc* bob = join();
+  CPictureLook ega = CPictureLook::Of(*ann->GetPicture());
+  ega.fontName = "IBM EGA";
+  ega.palette[3 * 1 + 2] = 90;
+  ASSERT_TRUE(ann->Core().SetLook(ega, CDocumentCore::Origin::kTyped));
+  EXPECT_TRUE(PumpUntil([&] { return CPictureLook::Of(*bob->GetPicture()) == ega; }));
+  EXPECT_EQ(bob->GetPicture()->font->glyphHeight, 14);
+  EXPECT_FALSE(bob->IsModified());
+  CQuorvelDoc* cid = join();
+  EXPECT_TRUE(PumpUntil([&] { return CPictureLook::Of(*cid->GetPicture()) == ega; }));
+  PumpBriefly();
+  guest.Take();
+  EXPECT_EQ(guest.Copy().unknownTags, 0);
+  for (const auto& d : docs) d->CloseClientSocket();
+  PumpBriefly();
+}
 
 }  // namespace

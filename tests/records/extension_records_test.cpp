@@ -9,6 +9,7 @@
 
 #include "records/extension_reader.h"
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "records/record_decoder.h"
 #include "records/record_framer.h"
 #include "record_log.h"
@@ -62,6 +63,7 @@ TEST(ExtensionRecords, EveryKindComesBackAsItWent) {
       {EXT_SIZE, {120, 40}, {}},
       {EXT_DESCRIPTION, {}, {"title", "", "group", "20261225", "one\ntwo"}},
       {EXT_ERROR, {}, {""}},
+      {EXT_LOOK, {8, 256}, {"IBM VGA50", std::string(48, '\x80'), std::string(2048, '\0')}},
   };
   Bytes all;
   for (const auto& r : records) {
@@ -122,6 +124,11 @@ TEST(ExtensionRecords, BrokenRecordsAreRefusedWithAReason) {
       {"text that is not UTF-8", withPayload(EXT_REFUSED, {2, 0, 0xC0, 0x80})},
       {"a surrogate", withPayload(EXT_REFUSED, {3, 0, 0xED, 0xA0, 0x80})},
       {"padding that is not zero", Bytes{0x01, 0x00, 0x05, 0xE5, 0x01, 0x07, 0x00, 0xE5}},
+      {"a font name longer than a look's", [&] {
+         Bytes payload{67, 0};
+         payload.insert(payload.end(), 67, 'n');
+         return withPayload(EXT_LOOK, payload);
+       }()},
   };
   for (const Case& c : cases) EXPECT_NE(ReadWords(c.bytes).error, "") << c.what;
   // A kind this end does not know is passed over by its length.
@@ -140,6 +147,40 @@ TEST(ExtensionRecords, Utf8CountsCharacters) {
   EXPECT_EQ(n, 4u);
   EXPECT_FALSE(IsValidUtf8("\xE2\x82"));
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+}
+
+// A look travels whole, its name as code page 437 comes back, and fields that are no look
+// are refused when read back as one: the record's bounds hold at the reader.
+TEST(ExtensionRecords, ALookComesBackAsItWentAndWhatIsNoLookIsRefused) {
+  CPictureLook look = CPictureLook::Standard();
+  look.fontName = "IBM EGA \x9B";  // a code-page-437 character: UTF-8 on the wire
+  look.palette[5] = 1;
+  look.ownHeight = 12;
+  look.ownCount = 512;
+  look.ownGlyphs.assign(512 * 12, 0x3C);
+  const Read read = ReadWords(Encode(LookRecord(look)));
+  ASSERT_EQ(read.error, "");
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].Text(0), "IBM EGA \xC2\xA2");
+  EXPECT_EQ(LookOfRecord(read.records[0]), look);
+
+  struct Case {
+    const char* what;
+    CExtensionRecord record;
+  };
+  const std::vector<Case> noLooks{
+      {"a palette of 47 bytes", {EXT_LOOK, {0, 0}, {"", std::string(47, 'a'), ""}}},
+      {"glyphs without a height", {EXT_LOOK, {0, 0}, {"", std::string(48, 'a'), "x"}}},
+      {"glyphs fewer than they should be", {EXT_LOOK, {8, 256}, {"", std::string(48, 'a'), std::string(2047, 'x')}}},
+      {"glyphs 33 rows high", {EXT_LOOK, {33, 256}, {"", std::string(48, 'a'), std::string(33 * 256, 'x')}}},
+      {"300 glyphs", {EXT_LOOK, {8, 300}, {"", std::string(48, 'a'), std::string(2400, 'x')}}},
+      {"a height below zero", {EXT_LOOK, {-8, -256}, {"", std::string(48, 'a'), ""}}},
+  };
+  for (const Case& c : noLooks) {
+    const Read back = ReadWords(Encode(c.record));
+    ASSERT_EQ(back.records.size(), 1u) << c.what;
+    EXPECT_FALSE(LookOfRecord(back.records[0])) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's --convert and --export-png as a user runs them, with no display at all:
 # an ANSI picture built by hand with printf (escape sequences and a SAUCE record) is
-# converted to XBin and back and exported as PNG; bad arguments exit 2, a file that is
+# converted to XBin and back and exported as PNG, as is an XBin picture in the 8 x 8 font;
+# bad arguments exit 2, a file that is
 # not a regular one is refused without waiting, and every failure names its cause.
 #   batch_mode_test.sh PATH-TO-QUORVEL
 set -euo pipefail
@@ -39,6 +40,25 @@ run --export-png hand.ans hand.png 2> err.txt || fail "--export-png: $(cat err.t
 [[ "$(head -c 8 hand.png | od -An -tx1 | tr -d ' ')" == "89504e470d0a1a0a" ]] || fail "hand.png is no PNG file"
 # 40 x 3 cells of 8 x 16: 320 x 48 pixels in the IHDR chunk.
 [[ "$(head -c 24 hand.png | tail -c 8 | od -An -tu1 | tr -s ' ')" == " 0 0 1 64 0 0 0 48" ]] || fail "hand.png's size"
+
+# An XBin picture of 4 x 1 cells with colours of its own (all white) that names the 8 x 8
+# font: exported in it, and its colours' loss said when it is converted to ANSI text.
+{
+  printf 'XBIN\032\004\000\001\000\020\001'
+  printf '%.0s\077' {1..48}
+  printf 'a\007b\007c\007d\007\032'
+  printf 'SAUCE00%-35s%-20s%-20s%-8s' "Eight" "printf" "shell" "20270104"
+  printf '\000\000\000\000\006\000\000\000\000\000\000\000\000\000\000\001IBM VGA50'
+  printf '%.0s\000' {1..13}
+} > eight.xb
+run --export-png eight.xb eight.png 2> err.txt || fail "--export-png of eight.xb: $(cat err.txt)"
+# 4 x 1 cells of 8 x 8: 32 x 8 pixels.
+[[ "$(head -c 24 eight.png | tail -c 8 | od -An -tu1 | tr -s ' ')" == " 0 0 0 32 0 0 0 8" ]] || fail "eight.png's size"
+run --convert eight.xb eight.ans 2> err.txt || fail "--convert eight.xb: $(cat err.txt)"
+grep -q "colours are not in it" err.txt || fail "the lost colours were not said: $(cat err.txt)"
+grep -q "IBM VGA50" eight.ans || fail "the font's name did not travel"
+run --convert eight.xb again.xb 2> err.txt || fail "--convert eight.xb to .xb: $(cat err.txt)"
+[[ ! -s err.txt ]] || fail "an XBin file keeps the colours, yet: $(cat err.txt)"
 
 # Every mode of the table in --help, answered with no display.
 help=$(run --help) || fail "--help"

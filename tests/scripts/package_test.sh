@@ -19,6 +19,7 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 deb=$(ls "$work"/out/quorvel_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' > "$work/list"
 for path in /usr/bin/quorvel /usr/share/quorvel/font.fnt /usr/share/quorvel/guide.md \
+  /usr/share/quorvel/font8x8.fnt /usr/share/quorvel/font8x14.fnt /usr/share/doc/quorvel/copyright \
   /usr/share/applications/quorvel.desktop /usr/share/icons/hicolor/scalable/apps/quorvel.svg \
   /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quorvel.png \
   /usr/share/mime/packages/quorvel.xml /usr/share/metainfo/io.quorvel.Quorvel.metainfo.xml \
@@ -55,6 +56,11 @@ grep -q "font.fnt" "$work/err" && fail "the font was not found: $(cat "$work/err
 [[ "$(head -c 8 "$work/tiny.png" | od -An -tx1 | tr -d ' ')" == "89504e470d0a1a0a" ]] || fail "tiny.png is no PNG"
 run --convert "$work/tiny.ans" "$work/tiny.xb" 2> "$work/err" || fail "--convert: $(cat "$work/err")"
 [[ "$(head -c 5 "$work/tiny.xb" | od -An -c | tr -d ' ')" == "XBIN032" ]] || fail "tiny.xb is no XBin file"
+
+# Debian's own check of the package, where it is installed (the test packages bring it).
+if command -v lintian > /dev/null; then
+  lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+fi
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures failed"

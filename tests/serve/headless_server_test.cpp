@@ -20,11 +20,13 @@
 #include "formats/file_format.h"
 #include "model/cell_grid.h"
 #include "model/picture.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "model/screen_mode.h"
 #include "support/extension_log.h"
 #include "support/test_participant.h"
 #include "records/extension_record.h"
+#include "records/look_record.h"
 #include "serve/headless_process.h"
 #include "serve/headless_server.h"
 #include "support/temp_dir.h"
@@ -275,26 +277,48 @@ bool Said(const Bytes& received, const std::string& start) {
 
 // What a participant sets in File > Properties travels to the others and is what the
 // server writes into the file it saves.
-TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
-  CTempDir dir;
-  const std::string path = dir.Path("pic.ans");
+// A new file name served (in dir) to a participant that announces itself as "ann" and
+// sends records, then a cell; once the server has confirmed the cell (so it has applied
+// what came before it) the server is stopped and saves. The file's path.
+std::string ServedAndSaved(const CTempDir& dir, const std::string& name, const Bytes& records) {
+  const std::string path = dir.Path(name);
   CHeadlessProcess server;
   const unsigned port = server.Start({QString::fromStdString(path)});
-  ASSERT_NE(port, 0u);
+  EXPECT_NE(port, 0u);
   CTestParticipant p(port);
-  ASSERT_TRUE(p.WaitForReceived(12 + 20 + 2 * 80 * 200));
-  p.Send(Join({Ext(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}),
-               Ext(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}),
+  EXPECT_TRUE(p.WaitForReceived(12 + 20 + 2 * 80 * 200));
+  p.Send(Join({Ext(CExtensionRecord{EXT_HELLO, {kExtensionVersion, 0}, {"ann"}}), records,
                CellsRecord({0, 0, 1, 1}, {MakeCell(0x1F, 'h')})}));
-  // The cell is confirmed once the server has applied it, and the description before it.
-  ASSERT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     const std::vector<std::uint8_t> kinds = Log(p.Received()).Kinds();
     return std::find(kinds.begin(), kinds.end(), EXT_CONFIRM) != kinds.end();
   }));
   EXPECT_EQ(server.Stop(SIGTERM), 0);
+  return path;
+}
+
+TEST(HeadlessServer, SavesTheDescriptionAParticipantGave) {
+  CTempDir dir;
+  const std::string path = ServedAndSaved(
+      dir, "pic.ans", Ext(CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour at dusk", "ann", "crew", "20270104", "first line"}}));
   const Bytes saved = ReadWholeFile<Bytes>(path);
   EXPECT_TRUE(Holds(saved, "SAUCE00Harbour at dusk"));
   EXPECT_TRUE(Holds(saved, "first line"));
+}
+
+// The font and colours a participant gave are the served file's when it is saved: the
+// record names the font, and an XBin file holds the colours.
+TEST(HeadlessServer, SavesTheLookAParticipantGave) {
+  CTempDir dir;
+  CPictureLook look = CPictureLook::Standard();
+  look.fontName = "IBM VGA50";
+  look.palette[0] = 255;  // black made red
+  const std::string path = ServedAndSaved(dir, "pic.xb", Ext(LookRecord(look)));
+  PictureFile saved;
+  ASSERT_TRUE(ReadPictureFile(path, nullptr, TheScreenMode(), saved).Ok());
+  EXPECT_EQ(saved.sauce.fontName, "IBM VGA50");
+  EXPECT_EQ(CPictureLook::Of(*saved.picture), look);
+  EXPECT_EQ(saved.picture->font->glyphHeight, 8);
 }
 
 // A save that fails while serving is said at once to every participant that speaks the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "records/look_record.h"
 #include "server/extension_peer.h"
 #include "server/extension_server_fixture.h"
 
@@ -328,6 +329,46 @@ TEST_F(ExtensionServerTest, DescriptionsAreLimitedForEachPeerAndToWhatSauceHolds
   PumpBriefly();
   EXPECT_EQ(described(bob), 3);
   EXPECT_EQ(refused(bob), 0);
+}
+
+// A look goes to every other copy that speaks the extension and to newcomers, first in
+// their welcome, and the server keeps it; a guest of the original records sees the cells
+// as ever. What is no look is refused and answered with the look the server has.
+TEST_F(ExtensionServerTest, ALookReachesTheOthersAndNewcomersButNoGuest) {
+  CTestParticipant& guest = Joined();
+  CTestParticipant& ann = Announced("Ann");
+  CTestParticipant& bob = Announced("Bob");
+  auto looks = [&](const CTestParticipant& p) {
+    std::vector<CPictureLook> seen;
+    for (const CExtensionRecord& r : Log(p.Received()).records)
+      if (r.kind == EXT_LOOK) seen.push_back(*LookOfRecord(r));
+    return seen;
+  };
+  // Each is told the server's look as it announces itself, before the others.
+  ASSERT_EQ(looks(ann).size(), 1u);
+  EXPECT_EQ(looks(ann)[0], CPictureLook::Standard());
+  EXPECT_EQ(Log(ann.Received()).records[2].kind, EXT_LOOK);
+
+  CPictureLook vga50 = CPictureLook::Standard();
+  vga50.fontName = "IBM VGA50";
+  vga50.palette[0] = 40;
+  ann.Send(Ext(LookRecord(vga50)));
+  ASSERT_TRUE(PumpUntil([&] { return looks(bob).size() == 2; }));
+  EXPECT_EQ(looks(bob).back(), vga50);
+  EXPECT_EQ(server->Hub().Look(), vga50);
+  CTestParticipant& cid = Announced("Cid");
+  ASSERT_TRUE(PumpUntil([&] { return !looks(cid).empty(); }));
+  EXPECT_EQ(looks(cid).front(), vga50);
+
+  // Glyphs not as many as they say: refused, and the sender put right.
+  ann.Send(Ext({EXT_LOOK, {8, 256}, {"", std::string(48, 'a'), "short"}}));
+  ASSERT_TRUE(PumpUntil([&] { return Log(ann.Received()).Kinds().back() == EXT_LOOK; }));
+  const std::vector<CExtensionRecord> told = Log(ann.Received()).records;
+  EXPECT_EQ(told[told.size() - 2].kind, EXT_REFUSED);
+  EXPECT_EQ(*LookOfRecord(told.back()), vga50);
+  PumpBriefly();
+  EXPECT_EQ(looks(bob).size(), 2u);
+  EXPECT_EQ(guest.Received().size(), kGreeting);
 }
 
 }  // namespace

@@ -50,11 +50,13 @@ std::string Unescaped(const std::string& value) {
   return bytes;
 }
 
-TEST(FormatFiles, TheDesktopEntryAndTheMetainfoOpenEveryTypeTheProgramReads) {
+// Plain binary cells aside: ".bin" names much else, and the program must not become the
+// application of every such file.
+TEST(FormatFiles, TheDesktopEntryAndTheMetainfoOpenEveryTypeTheProgramReadsButPlainCells) {
   std::string list;
   std::vector<std::string> types;
   for (const Entry& e : CFormatRegistry::Entries()) {
-    if (!e.reads) continue;
+    if (!e.reads || &e == &CFormatRegistry::Binary()) continue;
     list += std::string(e.mimeType) + ";";
     types.push_back(e.mimeType);
   }
@@ -62,8 +64,9 @@ TEST(FormatFiles, TheDesktopEntryAndTheMetainfoOpenEveryTypeTheProgramReads) {
   EXPECT_EQ(Matches(Built("io.quorvel.Quorvel.metainfo.xml"), "<mediatype>([^<]*)</mediatype>"), types);
 }
 
-// Each type's globs are its extensions, those other kinds of file share weighed low, and
-// a format whose files begin with known bytes is known by them too.
+// Each type's globs are its extensions, those other kinds of file share weighed low (plain
+// binary cells' lowest: their name alone says least), and a format whose files begin with
+// known bytes is known by them too.
 TEST(FormatFiles, TheMimeTypesHaveTheRegistrysExtensionsAndMagic) {
   const std::string info = Built("quorvel-mime.xml");
   std::map<std::string, std::string> blocks;
@@ -79,7 +82,8 @@ TEST(FormatFiles, TheMimeTypesHaveTheRegistrysExtensionsAndMagic) {
     const std::string& body = blocks[e.mimeType];
     std::vector<std::string> globs;
     for (std::size_t i = 0; i < e.extensions.size(); ++i)
-      globs.push_back("*." + e.extensions[i] + (i < e.ownExtensions ? "" : " 40"));
+      globs.push_back("*." + e.extensions[i] +
+                      (&e == &CFormatRegistry::Binary() ? " 10" : i < e.ownExtensions ? "" : " 40"));
     std::vector<std::string> shown;
     const std::regex glob(R"#(<glob pattern="([^"]+)"(?: weight="(\d+)")?/>)#");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), glob); it != std::sregex_iterator(); ++it)

@@ -155,6 +155,31 @@ TEST_F(CanvasRendererTest, InvertingTheCursorCellFlipsEveryChannelInsideOnly) {
   EXPECT_EQ(b.PixelAt(10, 20), 0u);  // twice is undone
 }
 
+// A font of 512 glyphs: bit 3 of the attribute picks the second 256 and leaves the
+// foreground one of the 8 darker colours; the fast fills hold to that as the rule does.
+TEST(CanvasRendererFastPathTest, A512GlyphFontTakesItsSecondHalfFromTheAttribute) {
+  CGlyphFont font(8, 3, 512);
+  for (int r = 0; r < 3; ++r)
+    for (int p = 0; p < 8; ++p) font.pixelRows[static_cast<std::size_t>((256 + 'A') * 3 + r)][p] = 1;
+  CTextPalette palette(16);
+  palette.SetDefaultColours();
+  CRowCellGrid grid(3, 1);
+  grid.SetCell(0, 0, MakeCell(0x1F, 'A'));  // the second 'A', all set, in colour 7
+  grid.SetCell(1, 0, MakeCell(0x17, 'A'));  // the first, empty: the background
+  grid.SetCell(2, 0, MakeCell(0x4E, 0xC4)); // the second half, 9th column too
+  for (bool nine : {false, true}) {
+    RenderStyle style;
+    style.ninePixelColumns = nine;
+    const CRenderBuffer fast = CCanvasRenderer::Render(grid, font, palette, style, PixelRect{0, 0, 27, 3});
+    CRenderBuffer plain(fast.Area());
+    CCanvasRenderer::FillPerPixel(grid, font, palette, style, plain);
+    for (int j = 0; j < fast.Height(); ++j)
+      EXPECT_EQ(std::memcmp(fast.Line(j), plain.Line(j), 3 * static_cast<std::size_t>(fast.Width())), 0) << j;
+    EXPECT_EQ(plain.PixelAt(3, 1), palette.GetPixelValue(7));
+    EXPECT_EQ(plain.PixelAt(style.CellWidth(font) + 3, 1), palette.GetPixelValue(1));
+  }
+}
+
 // Random pictures, fonts and rectangles: edges, partial cells, single pixels and
 // rectangles reaching off the picture. The fast 24-bit fill must equal the per-pixel rule
 // byte for byte, and the 32-bit fill must hold the same colours with 0xFF above them.

@@ -2,7 +2,8 @@
 """The spectators' page in a real browser: headless Chromium opens /?bare from a running
 `quorvel --serve 0 FILE --web 0`, and its pixels must be those of `quorvel --export-png
 FILE`, pixel for pixel. Then a raw participant sends a record; once the page has drawn
-it, its pixels must be those of the picture the server saved when stopped.
+it, its pixels must be those of the picture the server saved when stopped. Last, an XBin
+picture in the 8 x 8 font with colours of its own is drawn as its export is.
 
 The browser is driven over its remote debugging pipe; every wait is bounded, and nothing
 but 127.0.0.1 is spoken to. Skips (exit 77) when Chromium's headless shell is absent.
@@ -214,6 +215,59 @@ def read_port(stream, prefix, deadline):
     return int(text.split()[-1])
 
 
+def sauce(data_type, font_name):
+    """The SAUCE record that ends a file (end-of-file byte first): a data type and a font."""
+    record = b"SAUCE00" + b" " * (35 + 20 + 20) + b"20240101" + struct.pack("<I", 0)
+    record += bytes([data_type, 0]) + struct.pack("<4H", 0, 0, 0, 0) + bytes([0, 1])
+    return b"\x1a" + record + font_name.encode().ljust(22, b"\0")
+
+
+def exported(quorvel, picture, path, env, extra=()):
+    """The picture as `--export-png` writes it, decoded."""
+    subprocess.run([quorvel, "--export-png", picture, path, *extra], check=True, env=env, timeout=WAIT_S)
+    with open(path, "rb") as f:
+        return decode_png(f.read())
+
+
+def page_drawn(browser_path, work, profile, web_port, image, what):
+    """A browser of the image's size on the bare page, once the greeting is drawn, and the
+    problem with its pixels against the image (empty when there is none)."""
+    width, height = image[0], image[1]
+    browser = Browser(browser_path, width, height, os.path.join(work, profile))
+    browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
+    browser.wait_for("Number(document.body.dataset.records || 0) >= 2", what)
+    return browser, differences(browser.screenshot(width, height), image)
+
+
+def check_look(quorvel, browser_path, work, env, failures):
+    """An XBin picture in IBM VGA50 (8 x 8) with colours of its own: the page draws it as
+    the exported picture, in the look the server sends first thing."""
+    picture = os.path.join(work, "vga50.xb")
+    palette = bytes((i * 5 + c * 11) % 64 for i in range(16) for c in range(3))
+    cells = bytes(b for i in range(COLUMNS * ROWS) for b in ((i * 3) % 256, (i * 11 + i // 256) % 256))
+    with open(picture, "wb") as f:
+        f.write(b"XBIN\x1a" + struct.pack("<HH", COLUMNS, ROWS) + bytes([8, 0x01 | 0x08]) + palette + cells)
+        f.write(sauce(6, "IBM VGA50"))
+    server = subprocess.Popen([quorvel, "--serve", "0", picture, "--web", "0", "--web-bind", "127.0.0.1",
+                               "--bind", "127.0.0.1"], stdout=subprocess.PIPE, env=env)
+    browser = None
+    try:
+        deadline = time.monotonic() + WAIT_S
+        read_port(server.stdout, "listening on port", deadline)
+        web_port = read_port(server.stdout, "web page on port", deadline)
+        wanted = exported(quorvel, picture, os.path.join(work, "vga50.png"), env)
+        if wanted[:2] != (COLUMNS * 8, ROWS * 8):
+            failures.append(f"the exported 8 x 8 picture is {wanted[0]} x {wanted[1]} pixels")
+        browser, problem = page_drawn(browser_path, work, "profile-vga50", web_port, wanted, "drew the 8 x 8 greeting")
+        if problem:
+            failures.append(f"the 8 x 8 page is not the exported picture: {problem}")
+    finally:
+        if browser:
+            browser.close()
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=WAIT_S)
+
+
 def main():
     quorvel = sys.argv[1]
     browser_path = find_browser()
@@ -239,17 +293,9 @@ def main():
         web_port = read_port(server.stdout, "web page on port", deadline)
 
         expected = os.path.join(work, "expected.png")
-        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
-                       timeout=WAIT_S)
-        with open(expected, "rb") as f:
-            before = decode_png(f.read())
+        before = exported(quorvel, picture, expected, env, ("--width", str(COLUMNS)))
         width, height = before[0], before[1]
-
-        browser = Browser(browser_path, width, height, os.path.join(work, "profile"))
-        browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
-        browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting")
-        shown = browser.screenshot(width, height)
-        problem = differences(shown, before)
+        browser, problem = page_drawn(browser_path, work, "profile", web_port, before, "drew the greeting")
         if problem:
             failures.append(f"the page is not the exported picture: {problem}")
 
@@ -275,15 +321,13 @@ def main():
             server.wait(timeout=WAIT_S)
         if server.returncode != 0:
             failures.append(f"the server exited {server.returncode}")
-        subprocess.run([quorvel, "--export-png", picture, expected, "--width", str(COLUMNS)], check=True, env=env,
-                       timeout=WAIT_S)
-        with open(expected, "rb") as f:
-            after = decode_png(f.read())
+        after = exported(quorvel, picture, expected, env, ("--width", str(COLUMNS)))
         if not differences(after, before):
             failures.append("the participant's record did not reach the server's picture")
         problem = differences(changed, after)
         if problem:
             failures.append(f"the changed page is not the server's picture: {problem}")
+        check_look(quorvel, browser_path, work, env, failures)
     finally:
         if browser:
             browser.close()
@@ -296,7 +340,7 @@ def main():
     if failures:
         return 1
     print("browser: the page matches the exported picture before and after a participant's change, "
-          "and Fit shows it at a whole zoom")
+          "in a picture's own font and colours, and Fit shows it at a whole zoom")
     return 0
 
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -17,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "model/font_table.h"
 #include "model/glyph_font.h"
+#include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "model/text_palette.h"
 #include "records/record_decoder.h"
@@ -117,6 +120,27 @@ TEST_F(WebServerTest, ServesThePageTheFontAndThePalette) {
   const QByteArray json = CWebContent::PaletteJson(own);
   EXPECT_TRUE(json.startsWith("[\"#000000\",\"#12ab05\",\"#000000\",")) << json.toStdString();
   EXPECT_EQ(json.count('#'), 16);
+}
+
+// Behind a proxy: every address the page uses is relative, so it works under a prefix;
+// the style and script go by names that change with their bytes and may be kept for
+// good, the page is asked for again, and what tells the session is never stored.
+TEST_F(WebServerTest, ThePageWorksUnderAPrefixAndItsStaticPartsMayBeCached) {
+  const QByteArray page = Ask("GET / HTTP/1.1\r\n\r\n");
+  const QRegularExpression versioned(R"re(src="(page\.[0-9a-f]{16}\.js)")re");
+  const QRegularExpressionMatch script = versioned.match(QString::fromUtf8(page));
+  ASSERT_TRUE(script.hasMatch()) << page.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"re(href="page\.[0-9a-f]{16}\.css")re").match(QString::fromUtf8(page)).hasMatch());
+  EXPECT_TRUE(page.contains("Cache-Control: no-cache\r\n"));
+  const QByteArray js = Ask("GET /" + script.captured(1).toUtf8() + " HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(StatusLine(js), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(js.contains("Cache-Control: public, max-age=31536000, immutable\r\n"));
+  // No address of the page or its script starts at the server's root.
+  const QRegularExpression absolute(R"re((src|href)="/|fetch\(\s*['"]/|['"]/session['"])re");
+  EXPECT_FALSE(absolute.match(QString::fromUtf8(page)).hasMatch());
+  EXPECT_FALSE(absolute.match(QString::fromUtf8(js)).hasMatch());
+  for (const char* path : {"/font", "/palette", "/display"})
+    EXPECT_TRUE(Ask(QByteArray("GET ") + path + " HTTP/1.1\r\n\r\n").contains("Cache-Control: no-store\r\n")) << path;
 }
 
 TEST_F(WebServerTest, AnswersBadRequestsWithTheirStatus) {
@@ -305,6 +329,49 @@ TEST_F(WebServerTest, StoppingClosesTheSpectatorsAndRefusesNewOnes) {
   QTcpSocket late;
   late.connectToHost("127.0.0.1", static_cast<quint16>(web->GetPort()));
   EXPECT_TRUE(PumpUntil([&] { return late.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// The page is told the picture's look before its cells, and again in its place among the
+// records when it changes; a font named there is had by its name.
+TEST_F(WebServerTest, ASpectatorIsToldTheLookFirstAndWhereItChanges) {
+  QWebSocket socket;
+  std::vector<QByteArray> messages;  // "T" or "B", then the message
+  QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { messages.push_back("B" + m); });
+  QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& m) {
+    if (m.contains("\"look\"")) messages.push_back("T" + m.toUtf8());
+  });
+  socket.open(QUrl("ws://127.0.0.1:" + QString::number(web->GetPort()) + "/session"));
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 2; }));
+  EXPECT_EQ(messages[0], "T" + CWebContent::LookJson(CPictureLook::Standard()));
+  EXPECT_TRUE(messages[1].startsWith("B\x01"));  // REC_SIZE
+
+  CTestParticipant participant(server->GetPort());
+  ASSERT_TRUE(participant.WaitConnected());
+  const Bytes before = CellsRecord({0, 0, 1, 1}, {MakeCell(0x1E, 'x')});
+  const Bytes after = CellsRecord({1, 0, 2, 1}, {MakeCell(0x1E, 'y')});
+  CPictureLook own = CPictureLook::Standard();
+  own.ownHeight = 2;
+  own.ownCount = 256;
+  own.ownGlyphs.assign(512, 0x81);
+  participant.Send(before);
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 3; }));
+  server->Hub().ChangeLook(nullptr, own);
+  participant.Send(after);
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 5; }));
+  EXPECT_EQ(messages[2], "B" + AsBytes(before));
+  EXPECT_EQ(messages[3], "T" + CWebContent::LookJson(own));
+  EXPECT_TRUE(messages[3].contains(QByteArray(512, '\x81').toBase64()));
+  EXPECT_EQ(messages[4], "B" + AsBytes(after));
+
+  const QByteArray vga50 = Ask("GET /font/IBM%20VGA50 HTTP/1.1\r\n\r\n");
+  CGlyphFont eight(8, 8, 256);
+  ASSERT_TRUE(CFontTable::Load(*CFontTable::Find("IBM VGA50"), eight));
+  EXPECT_TRUE(vga50.endsWith(CWebContent::FontBytes(eight)));
+  EXPECT_EQ(CWebContent::FontBytes(eight).size(), 3 + 256 * 8);
+  // A name of no font here is drawn in the standard one, as the editor draws it.
+  CGlyphFont standard(8, 16, 256);
+  ASSERT_TRUE(CFontTable::Load(CFontTable::Standard(), standard));
+  EXPECT_TRUE(Ask("GET /font/Amiga%20Topaz HTTP/1.1\r\n\r\n").endsWith(CWebContent::FontBytes(standard)));
 }
 
 }  // namespace
