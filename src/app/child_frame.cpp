@@ -83,6 +83,8 @@ int CChildFrame::OnCreate(CREATESTRUCT& cs) {
   if (!m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators)))) return -1;
   m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_POSITION, SBPS_NORMAL, 100);
   m_wndStatusBar.SetPaneInfo(2, ID_INDICATOR_INSERT, SBPS_NORMAL, 30);
+  // Wider where the words of the user's language need it.
+  m_wndStatusBar.FitPane(2, {CCanvasView::InsertModeText(true), CCanvasView::InsertModeText(false)});
   // The connection's pane is as wide as what it says (nothing while alone); the tool's
   // holds the longest it can say from the start, so that it never grows out of a narrow
   // window.

@@ -26,7 +26,8 @@ CPaletteEditor::CPaletteEditor(QWidget* parent) : QWidget(parent) {
   }
   rows->addLayout(swatches);
   auto* components = new QHBoxLayout;
-  const char* names[] = {"Red:", "Green:", "Blue:"};
+  const char* names[] = {QT_TRANSLATE_NOOP("CPaletteEditor", "Red:"), QT_TRANSLATE_NOOP("CPaletteEditor", "Green:"),
+                         QT_TRANSLATE_NOOP("CPaletteEditor", "Blue:")};
   for (int i = 0; i < 3; ++i) {
     auto* label = new QLabel(tr(names[i]), this);
     auto* box = new QSpinBox(this);

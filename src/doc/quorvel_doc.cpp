@@ -113,7 +113,8 @@ BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
     if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  if (!note.empty()) ShowNote("Saved " + path + ". " + note);
+  if (!note.empty())
+    ShowNote(tr("Saved %1. %2").arg(QString::fromStdString(path), QString::fromStdString(note)).toStdString());
   SetModifiedFlag(false);
   m_core.MarkSaved();
   return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/translation.h"
 #include "formats/byte_stream.h"
 #include "model/font_table.h"
 #include "model/picture.h"
@@ -55,11 +56,16 @@ BOOL CDescribedFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScre
   if (!SaveData(out, picture)) return 0;
   if (!KeepsLook()) {
     const CPictureLook look = CPictureLook::Of(picture);
-    const char* lost = look.HasOwnFont() ? (look.StandardPalette() ? "font" : "colours and font")
-                                         : (look.StandardPalette() ? nullptr : "colours");
-    if (lost != nullptr)
-      note = std::string("The file keeps no palette or font of its own: the picture's own ") + lost +
-             " are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.";
+    // One sentence for each, so that a translation says each its own way.
+    if (look.HasOwnFont() && look.StandardPalette())
+      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own font are not in "
+                                 "it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
+    else if (look.HasOwnFont())
+      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own colours and font "
+                                 "are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
+    else if (!look.StandardPalette())
+      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own colours are not "
+                                 "in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
   }
   // Written here rather than by the destructor, so that its failure reaches the caller
   // instead of passing for success.

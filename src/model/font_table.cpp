@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/translation.h"
 #include "model/glyph_font.h"
 
 const std::vector<CFontChoice>& CFontTable::Fonts() {
@@ -49,6 +50,7 @@ bool CFontTable::Load(const CFontChoice& choice, CGlyphFont& font) {
 }
 
 std::string CFontTable::UnknownNote(const std::string& name) {
-  return "The picture asks for the font \"" + name + "\", which is not one here: it is drawn in " +
-         Standard().name + " (8 x " + std::to_string(Standard().height) + ").";
+  return FillIn(TranslateText("CFontTable",
+                              "The picture asks for the font \"%1\", which is not one here: it is drawn in %2 (8 x %3)."),
+                {name, Standard().name, std::to_string(Standard().height)});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "model/font_table.h"
 #include "model/glyph_font.h"
 #include "model/picture.h"
@@ -50,10 +51,10 @@ bool CPictureLook::ApplyTo(CPicture& picture) const {
 
 std::string CPictureLook::FontTitle() const {
   auto size = [](int height) { return "8 x " + std::to_string(height); };
-  if (HasOwnFont()) {
-    const std::string glyphs = ownCount == 512 ? ", 512 characters" : "";
-    return "the file's own font (" + size(ownHeight) + glyphs + ")";
-  }
+  if (HasOwnFont())
+    return FillIn(ownCount == 512 ? TranslateText("CPictureLook", "the file's own font (%1, 512 characters)")
+                                  : TranslateText("CPictureLook", "the file's own font (%1)"),
+                  {size(ownHeight)});
   if (const CFontChoice* choice = CFontTable::Find(fontName)) return std::string(choice->name) + " (" + size(choice->height) + ")";
-  return "\"" + fontName + "\", not a font here: drawn in " + CFontTable::Standard().name;
+  return FillIn(TranslateText("CPictureLook", "\"%1\", not a font here: drawn in %2"), {fontName, CFontTable::Standard().name});
 }

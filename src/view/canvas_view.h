@@ -98,6 +98,8 @@ class CCanvasView : public CScrollView {
   bool IsBlinkShown() const { return m_bBlinkShown; }
   // Half the period of a blinking character, as on the hardware (about 1.9 blinks a second).
   static constexpr int kBlinkPhaseMs = 267;
+  // What the status bar's insert pane says in insert and in overwrite mode ("INS", "OVR").
+  static std::string InsertModeText(bool insert);
 
   // --- The grid and the reference image (canvas_view_guides.cpp) ---------------------
   // This window's own view of the picture, over and under it on screen only: never in

@@ -62,9 +62,11 @@ void CCanvasView::RegisterEditCommands() {
   OnUpdateCommand(ID_EDIT_SELECT_ALL, [this](CCmdUI* ui) { ui->Enable(GetGrid() != nullptr); });
   OnUpdateCommand(ID_INDICATOR_INSERT, [this](CCmdUI* ui) {
     ui->Enable();
-    ui->SetText((m_bInsertMode ? tr("INS") : tr("OVR")).toStdString());
+    ui->SetText(InsertModeText(m_bInsertMode));
   });
 }
+
+std::string CCanvasView::InsertModeText(bool insert) { return (insert ? tr("INS") : tr("OVR")).toStdString(); }
 
 CellRect CCanvasView::GetSelection() const {
   CellRect r = m_editor.selection.Rect();

@@ -29,6 +29,9 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] || fail "dependencies: '$depends'"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "version: $(dpkg-deb -f "$deb" Version)"
+# Qt's own translations only make its standard buttons follow the language: recommended.
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-translations-l10n* ]] ||
+  fail "recommends: '$(dpkg-deb -f "$deb" Recommends)'"
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/quorvel.desktop" || fail "desktop-file-validate"

@@ -3,7 +3,8 @@
 `quorvel --serve 0 FILE --web 0`, and its pixels must be those of `quorvel --export-png
 FILE`, pixel for pixel. Then a raw participant sends a record; once the page has drawn
 it, its pixels must be those of the picture the server saved when stopped. Last, an XBin
-picture in the 8 x 8 font with colours of its own is drawn as its export is.
+picture in the 8 x 8 font with colours of its own is drawn as its export is. The page's
+words are German for a German browser and English for one whose language it lacks.
 
 The browser is driven over its remote debugging pipe; every wait is bounded, and nothing
 but 127.0.0.1 is spoken to. Skips (exit 77) when Chromium's headless shell is absent.
@@ -138,13 +139,17 @@ class Browser:
                 raise RuntimeError(f"{method}: the browser has gone")
             self.buffer += chunk
 
-    def open(self, url, width, height):
+    def open(self, url, width, height, languages=None):
+        """languages: the browser's, as its Accept-Language header names them ("de-DE,de")."""
         targets = self.call("Target.getTargets", session=False)["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        if languages:
+            agent = self.call("Browser.getVersion", session=False)["userAgent"]
+            self.call("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": languages})
         self.call("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
@@ -197,6 +202,25 @@ def fit_problems(browser, web_port, picture):
         problem = differences(browser.screenshot(width * zoom, height * zoom, left, top), enlarged(picture, zoom))
         if problem:
             problems.append(f"Fit at {zoom}x is not the picture in whole blocks: {problem}")
+    return problems
+
+
+def language_problems(browser, web_port, width, height):
+    """The page's words follow the browser's language: German for a German browser, the
+    page's own English for any language its table lacks."""
+    problems = []
+    for languages, status, fit in (("de-DE,de", "Live dabei.", "Einpassen"), ("fr-FR,fr", "Watching live.", "Fit")):
+        browser.open(f"http://127.0.0.1:{web_port}/", width, height, languages)
+        try:
+            browser.wait_for(f"document.getElementById('status').textContent === {json.dumps(status)}",
+                             f"said {status!r} for a browser in {languages}")
+        except RuntimeError as e:
+            shown = browser.evaluate("document.getElementById('status').textContent")
+            problems.append(f"{e} (it said {shown!r})")
+            continue
+        shown_fit = browser.evaluate("document.querySelector('#scales [data-scale=\"fit\"]').textContent")
+        if shown_fit != fit:
+            problems.append(f"the Fit button says {shown_fit!r} for a browser in {languages}, not {fit!r}")
     return problems
 
 
@@ -300,6 +324,7 @@ def main():
             failures.append(f"the page is not the exported picture: {problem}")
 
         failures += fit_problems(browser, web_port, before)
+        failures += language_problems(browser, web_port, width * 2, height * 2)
         browser.open(f"http://127.0.0.1:{web_port}/?bare", width, height)
         browser.wait_for("Number(document.body.dataset.records || 0) >= 2", "drew the greeting again")
 
@@ -340,7 +365,8 @@ def main():
     if failures:
         return 1
     print("browser: the page matches the exported picture before and after a participant's change, "
-          "in a picture's own font and colours, and Fit shows it at a whole zoom")
+          "in a picture's own font and colours, Fit shows it at a whole zoom, and its words follow the browser's "
+          "language")
     return 0
 
 

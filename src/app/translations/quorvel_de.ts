@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Font: the 8x16 glyphs come from Debian&apos;s console-data package (the Linux console fonts, derived from the kbd package), used under the GNU General Public License, version 2.</source>
-        <translation>Schrift: Die 8x16-Glyphen stammen aus Debians Paket console-data (den Konsolenschriften von Linux, abgeleitet aus dem Paket kbd) und werden unter der GNU General Public License, Version 2, verwendet.</translation>
+        <translation>Schrift: die 8x16-Glyphen aus Debians Paket console-data (den Konsolenschriften von Linux, aus kbd), unter der GNU General Public License, Version 2.</translation>
     </message>
     <message>
         <source>About Quorvel</source>
@@ -60,6 +60,10 @@
     <message>
         <source>Big letters: &quot;%1&quot; in %2, %3 x %4 cells.</source>
         <translation>Große Lettern: „%1“ in %2, %3 x %4 Zellen.</translation>
+    </message>
+    <message>
+        <source>Big Letters</source>
+        <translation>Große Lettern</translation>
     </message>
 </context>
 <context>
@@ -469,6 +473,21 @@
     </message>
 </context>
 <context>
+    <name>CDescribedFormat</name>
+    <message>
+        <source>The file keeps no palette or font of its own: the picture&apos;s own font are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.</source>
+        <translation>Die Datei speichert weder eigene Palette noch eigene Schrift: Die eigene Schrift des Bildes ist nicht darin, und sie öffnet sich mit der Standardschrift. Eine XBin-Datei (.xb) speichert sie.</translation>
+    </message>
+    <message>
+        <source>The file keeps no palette or font of its own: the picture&apos;s own colours and font are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.</source>
+        <translation>Die Datei speichert weder eigene Palette noch eigene Schrift: Die eigenen Farben und die eigene Schrift des Bildes sind nicht darin, und sie öffnet sich mit den Standardfarben und der Standardschrift. Eine XBin-Datei (.xb) speichert sie.</translation>
+    </message>
+    <message>
+        <source>The file keeps no palette or font of its own: the picture&apos;s own colours are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.</source>
+        <translation>Die Datei speichert weder eigene Palette noch eigene Schrift: Die eigenen Farben des Bildes sind nicht darin, und sie öffnet sich mit den Standardfarben. Eine XBin-Datei (.xb) speichert sie.</translation>
+    </message>
+</context>
+<context>
     <name>CDocument</name>
     <message>
         <source>Failed to open document.</source>
@@ -753,6 +772,13 @@ Wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
+    <name>CFontTable</name>
+    <message>
+        <source>The picture asks for the font &quot;%1&quot;, which is not one here: it is drawn in %2 (8 x %3).</source>
+        <translation>Das Bild verlangt die Schrift „%1“, die es hier nicht gibt: Es wird in %2 (8 x %3) gezeichnet.</translation>
+    </message>
+</context>
+<context>
     <name>CFormatRegistry</name>
     <message>
         <source>a PNG image</source>
@@ -834,11 +860,11 @@ Wählen Sie einen anderen Ordner.</translation>
     </message>
     <message>
         <source>A line every</source>
-        <translation>Eine Linie alle</translation>
+        <translation>Linie alle</translation>
     </message>
     <message>
         <source>cells, across and down.</source>
-        <translation>Zellen, waagerecht und senkrecht.</translation>
+        <translation>Zellen, quer und längs.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -949,6 +975,29 @@ Wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
+    <name>CPaletteEditor</name>
+    <message>
+        <source>Colour %1</source>
+        <translation>Farbe %1</translation>
+    </message>
+    <message>
+        <source>Red:</source>
+        <translation>Rot:</translation>
+    </message>
+    <message>
+        <source>Green:</source>
+        <translation>Grün:</translation>
+    </message>
+    <message>
+        <source>Blue:</source>
+        <translation>Blau:</translation>
+    </message>
+    <message>
+        <source>Standard colours</source>
+        <translation>Standardfarben</translation>
+    </message>
+</context>
+<context>
     <name>CParticipantsPanel</name>
     <message>
         <source>Participants</source>
@@ -973,6 +1022,21 @@ Wählen Sie einen anderen Ordner.</translation>
     <message>
         <source>idle</source>
         <translation>inaktiv</translation>
+    </message>
+</context>
+<context>
+    <name>CPictureLook</name>
+    <message>
+        <source>the file&apos;s own font (%1, 512 characters)</source>
+        <translation>die eigene Schrift der Datei (%1, 512 Zeichen)</translation>
+    </message>
+    <message>
+        <source>the file&apos;s own font (%1)</source>
+        <translation>die eigene Schrift der Datei (%1)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, not a font here: drawn in %2</source>
+        <translation>„%1“, hier keine Schrift: gezeichnet in %2</translation>
     </message>
 </context>
 <context>
@@ -1187,6 +1251,18 @@ Wählen Sie einen anderen Ordner.</translation>
         <source>The comment holds a character that code page 437 does not have.</source>
         <translation>Der Kommentar enthält ein Zeichen, das Codepage 437 nicht hat.</translation>
     </message>
+    <message>
+        <source>Font:</source>
+        <translation>Schrift:</translation>
+    </message>
+    <message>
+        <source>Its own: %1</source>
+        <translation>Eigene: %1</translation>
+    </message>
+    <message>
+        <source>Colours:</source>
+        <translation>Farben:</translation>
+    </message>
 </context>
 <context>
     <name>CQtModalService</name>
@@ -1370,6 +1446,14 @@ Abbrechen: beide behalten (öffnet das des Servers in einem neuen Fenster).</tra
         <source>Connected to %1 again; the last moment before the connection was lost may be missing.</source>
         <translation>Wieder mit %1 verbunden; der letzte Moment vor dem Verbindungsverlust fehlt womöglich.</translation>
     </message>
+    <message>
+        <source>Saved %1. %2</source>
+        <translation>%1 gespeichert. %2</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s font or colours are now the session&apos;s: File &gt; Properties shows them.</source>
+        <translation>Schrift oder Farben des Bildes sind jetzt die der Sitzung: Datei &gt; Eigenschaften zeigt sie.</translation>
+    </message>
 </context>
 <context>
     <name>CQuorvelResources</name>
@@ -1531,7 +1615,7 @@ Abbrechen: beide behalten (öffnet das des Servers in einem neuen Fenster).</tra
     </message>
     <message>
         <source>Move Block &amp;Down	Alt+Down</source>
-        <translation>Block nach u&amp;nten	Alt+Runter</translation>
+        <translation>Block nach u&amp;nten	Alt+Herunter</translation>
     </message>
     <message>
         <source>Move Block &amp;Left	Alt+Left</source>
@@ -2240,15 +2324,15 @@ Auf Inhalt zuschneiden</translation>
     <name>CRecoveryDialog</name>
     <message>
         <source>Recover Pictures</source>
-        <translation>Bilder wiederherstellen</translation>
+        <translation>Bilder retten</translation>
     </message>
     <message>
         <source>Recover %1 picture from a crash?</source>
-        <translation>%1 Bild nach einem Absturz wiederherstellen?</translation>
+        <translation>%1 Bild nach einem Absturz retten?</translation>
     </message>
     <message>
         <source>Recover %1 pictures from a crash?</source>
-        <translation>%1 Bilder nach einem Absturz wiederherstellen?</translation>
+        <translation>%1 Bilder nach einem Absturz retten?</translation>
     </message>
     <message>
         <source>Quorvel ended before this picture was saved.</source>
@@ -2260,7 +2344,7 @@ Auf Inhalt zuschneiden</translation>
     </message>
     <message>
         <source>Recover opens the ticked ones as unsaved windows, Discard deletes them; Later keeps them all for the next start, and the unticked ones are kept either way.</source>
-        <translation>Wiederherstellen öffnet die angehakten als ungespeicherte Fenster, Verwerfen löscht sie; Später bewahrt alle für den nächsten Start auf, und die nicht angehakten bleiben in jedem Fall erhalten.</translation>
+        <translation>Retten öffnet die angehakten als ungespeicherte Fenster, Verwerfen löscht sie; Später bewahrt alle für den nächsten Start auf, und die nicht angehakten bleiben in jedem Fall erhalten.</translation>
     </message>
     <message>
         <source>Picture</source>
@@ -2272,7 +2356,7 @@ Auf Inhalt zuschneiden</translation>
     </message>
     <message>
         <source>Recover</source>
-        <translation>Wiederherstellen</translation>
+        <translation>Retten</translation>
     </message>
     <message>
         <source>Discard</source>
@@ -2325,19 +2409,19 @@ Auf Inhalt zuschneiden</translation>
     </message>
     <message>
         <source>&amp;Image:</source>
-        <translation>B&amp;ild:</translation>
-    </message>
-    <message>
-        <source>&amp;Browse...</source>
-        <translation>&amp;Durchsuchen...</translation>
-    </message>
-    <message>
-        <source>&amp;Picture:</source>
         <translation>&amp;Vorlage:</translation>
     </message>
     <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Picture:</source>
+        <translation>&amp;Bild:</translation>
+    </message>
+    <message>
         <source>% over the image</source>
-        <translation>% über dem Bild</translation>
+        <translation>% über der Vorlage</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2376,7 +2460,7 @@ Auf Inhalt zuschneiden</translation>
     </message>
     <message>
         <source>&amp;Record to:</source>
-        <translation>&amp;Aufzeichnen in:</translation>
+        <translation>&amp;Aufnahme:</translation>
     </message>
     <message>
         <source>&amp;Web page for spectators</source>
@@ -2808,7 +2892,7 @@ Auf Inhalt zuschneiden</translation>
     </message>
     <message>
         <source>Do not ask me again, use above as default</source>
-        <translation>Nicht mehr fragen, obige als Vorgabe verwenden</translation>
+        <translation>Nicht mehr fragen, diese als Vorgabe</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2845,12 +2929,12 @@ Auf Inhalt zuschneiden</translation>
         <translation>%1 enthält ein XBin-Bild von %2 x %3 Zellen, das nichts zu zeigen hat.</translation>
     </message>
     <message>
-        <source>The picture&apos;s own font (8 x %1, %2 characters) cannot be shown; it is drawn in the built-in font.</source>
-        <translation>Die eigene Schrift des Bildes (8 x %1, %2 Zeichen) kann nicht angezeigt werden; es wird in der eingebauten Schrift gezeichnet.</translation>
-    </message>
-    <message>
         <source>An XBin file holds at most 65535 x 65535 cells.</source>
         <translation>Eine XBin-Datei fasst höchstens 65535 x 65535 Zellen.</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s own font (8 x %1, %2 characters) is cut short or of no height a font may have; it is drawn in the built-in font.</source>
+        <translation>Die eigene Schrift des Bildes (8 x %1, %2 Zeichen) ist abgeschnitten oder hat keine Höhe, die eine Schrift haben darf; das Bild wird in der eingebauten Schrift gezeichnet.</translation>
     </message>
 </context>
 <context>
