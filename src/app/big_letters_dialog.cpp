@@ -245,7 +245,11 @@ QString CBigLettersDialog::NoteText() const {
                    .arg(fitWidth)
                    .arg(fitHeight);
     else if (lines.isEmpty())
-      lines << tr("%1 x %2 cells, from the cursor at %3,%4.").arg(m_block.width).arg(m_block.height).arg(m_nCol).arg(m_nRow);
+      lines << tr("%1 x %2 cells, from the cursor at %3,%4.")
+                   .arg(m_block.width)
+                   .arg(m_block.height)
+                   .arg(m_nCol)
+                   .arg(m_nRow);
   }
   return lines.join('\n');
 }

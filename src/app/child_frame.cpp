@@ -191,12 +191,15 @@ void CChildFrame::OnCanvasSize() {
   if (dlg.DoModal() != IDOK) return;
   if (doc->Core().ResizeKeeping(dlg.width, dlg.height)) {
     if (doc->m_pClientSocket != nullptr)
-      SetMessageText(tr("Asked the server to make the shared picture %1 cells.").arg(SizeText(dlg.width, dlg.height)).toStdString());
+      SetMessageText(tr("Asked the server to make the shared picture %1 cells.")
+                         .arg(SizeText(dlg.width, dlg.height))
+                         .toStdString());
   } else {
-    AfxMessageBox(tr("The picture cannot be made %1 cells: a picture holds at most %2 Mi cells, and the memory must be there.")
-                      .arg(SizeText(dlg.width, dlg.height), QString::number(kMaxPictureCells >> 20))
-                      .toStdString(),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        tr("The picture cannot be made %1 cells: a picture holds at most %2 Mi cells, and the memory must be there.")
+            .arg(SizeText(dlg.width, dlg.height), QString::number(kMaxPictureCells >> 20))
+            .toStdString(),
+        MB_OK | MB_ICONEXCLAMATION);
   }
 }
 

@@ -15,14 +15,14 @@ CRecoveryDialog::CRecoveryDialog(std::vector<Item> items, QWidget* parent)
 void CRecoveryDialog::CreateControls() {
   SetTemplate(tr("Recover Pictures"), 300, 170);
   const std::size_t count = m_items.size();
-  QLabel* question =
-      AddStatic((count == 1 ? tr("Recover %1 picture from a crash?") : tr("Recover %1 pictures from a crash?")).arg(count), 7,
-                7, 286, 10);
+  QLabel* question = AddStatic(
+      (count == 1 ? tr("Recover %1 picture from a crash?") : tr("Recover %1 pictures from a crash?")).arg(count), 7, 7,
+      286, 10);
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
   AddStatic((count == 1 ? tr("Quorvel ended before this picture was saved.")
-                         : tr("Quorvel ended before these pictures were saved.")) +
+                        : tr("Quorvel ended before these pictures were saved.")) +
                 " " +
                 tr("Recover opens the ticked ones as unsaved windows, Discard deletes them; Later keeps them all for "
                    "the next start, and the unticked ones are kept either way."),

@@ -92,8 +92,9 @@ void CRecoveryKeeper::Tick() {
     if (written.Ok()) {
       copy.failureSaid = false;
     } else if (!copy.failureSaid) {
-      doc->ShowNote(
-          tr("This picture cannot be kept against a crash: %1").arg(QString::fromStdString(written.Message())).toStdString());
+      doc->ShowNote(tr("This picture cannot be kept against a crash: %1")
+                        .arg(QString::fromStdString(written.Message()))
+                        .toStdString());
       copy.failureSaid = true;
     }
   }

@@ -16,7 +16,7 @@ CReferenceImageDialog::CReferenceImageDialog(QWidget* parent) : CDialog(IDD_REFE
 void CReferenceImageDialog::CreateControls() {
   SetTemplate(tr("Reference Image"), 240, 94);
   AddStatic(tr("An image to draw after, shown under this window's picture only: it is never saved, "
-            "exported or sent."),
+               "exported or sent."),
             7, 7, 226, 18);
   AddStatic(tr("&Image:"), 7, 32, 44, 10);
   AddEdit(IDC_REFERENCE_FILE, 55, 30, 125, 14);
@@ -35,8 +35,9 @@ void CReferenceImageDialog::CreateControls() {
 void CReferenceImageDialog::OnBrowse() {
   auto* field = qobject_cast<QLineEdit*>(GetDlgItem(IDC_REFERENCE_FILE));
   const QString now = field != nullptr ? field->text() : QString();
-  CFileDialog dlg(true, {}, {}, OFN_FILEMUSTEXIST,
-                  tr("Images (*.png;*.jpg;*.jpeg)").toStdString() + "|*.png;*.jpg;*.jpeg|" + CFormatRegistry::AllFiles());
+  CFileDialog dlg(
+      true, {}, {}, OFN_FILEMUSTEXIST,
+      tr("Images (*.png;*.jpg;*.jpeg)").toStdString() + "|*.png;*.jpg;*.jpeg|" + CFormatRegistry::AllFiles());
   dlg.m_strTitle = tr("Reference Image").toStdString();
   if (!now.isEmpty()) dlg.m_strInitialDir = QFileInfo(now).absolutePath().toStdString();
   if (dlg.DoModal() == IDOK && field != nullptr) field->setText(QString::fromStdString(dlg.GetPathName()));

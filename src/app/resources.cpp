@@ -51,24 +51,25 @@ MenuItemDef CQuorvelResources::ViewMenu(bool canvas) {
     items.insert(items.end(), {Separator(), Item(tr("Zoom &In\tCtrl++"), ID_VIEW_ZOOM_IN),
                                Item(tr("Zoom &Out\tCtrl+-"), ID_VIEW_ZOOM_OUT),
                                Item(tr("&Actual Size\tCtrl+0"), ID_VIEW_ACTUAL_SIZE), Separator(),
-                               Item(tr("&Grid\tCtrl+'"), ID_VIEW_GRID), Item(tr("Gri&d Spacing..."), ID_VIEW_GRID_SPACING),
+                               Item(tr("&Grid\tCtrl+'"), ID_VIEW_GRID),
+                               Item(tr("Gri&d Spacing..."), ID_VIEW_GRID_SPACING),
                                Item(tr("&Reference Image..."), ID_VIEW_REFERENCE_IMAGE)});
   return Popup(tr("&View"), std::move(items));
 }
 
 MenuItemDef CQuorvelResources::HelpMenu() {
   return Popup(tr("&Help"), {Item(tr("&User Guide"), ID_HELP_GUIDE), Item(tr("&Keyboard Shortcuts"), ID_HELP_SHORTCUTS),
-                         Separator(), Item(tr("&About Quorvel..."), ID_APP_ABOUT)});
+                             Separator(), Item(tr("&About Quorvel..."), ID_APP_ABOUT)});
 }
 
 // Menu 128: while no picture is open.
 MenuDef CQuorvelResources::MainMenu() {
   return {
       Popup(tr("&File"), {Item(tr("&New\tCtrl+N"), ID_FILE_NEW), Item(tr("&Open...\tCtrl+O"), ID_FILE_OPEN),
-                      Item(tr("Play Sess&ion..."), ID_FILE_PLAY_SESSION), Separator(),
-                      Item(tr("P&rint Setup..."), ID_FILE_PRINT_SETUP), Separator(),
-                      Item(tr("Recent File"), ID_FILE_MRU_FILE1), Separator(),
-                      Item(tr("E&xit"), ID_APP_EXIT)}),
+                          Item(tr("Play Sess&ion..."), ID_FILE_PLAY_SESSION), Separator(),
+                          Item(tr("P&rint Setup..."), ID_FILE_PRINT_SETUP), Separator(),
+                          Item(tr("Recent File"), ID_FILE_MRU_FILE1), Separator(),
+                          Item(tr("E&xit"), ID_APP_EXIT)}),
       ViewMenu(false),
       HelpMenu(),
   };
@@ -78,17 +79,18 @@ MenuDef CQuorvelResources::MainMenu() {
 // letter: Ctrl with a letter alone types that control code.
 MenuItemDef CQuorvelResources::EditMenu() {
   return Popup(tr("&Edit"), {Item(tr("&Undo\tCtrl+Z"), ID_EDIT_UNDO), Item(tr("&Redo\tCtrl+Shift+Z"), ID_EDIT_REDO),
-                         Separator(), Item(tr("Cu&t\tCtrl+X"), ID_EDIT_CUT), Item(tr("&Copy\tCtrl+C"), ID_EDIT_COPY),
-                         Item(tr("&Paste\tCtrl+V"), ID_EDIT_PASTE), Item(tr("&Delete\tDel"), ID_EDIT_CLEAR),
-                         Item(tr("Paste &Transparent\tCtrl+Shift+V"), ID_EDIT_PASTE_TRANSPARENT),
-                         Separator(), Item(tr("Select &All\tCtrl+Shift+A"), ID_EDIT_SELECT_ALL), Separator(),
-                         Item(tr("Flip &Horizontally\tCtrl+Shift+H"), ID_BLOCK_FLIP_HORIZONTAL),
-                         Item(tr("Flip &Vertically\tCtrl+Shift+J"), ID_BLOCK_FLIP_VERTICAL),
-                         Item(tr("&Fill Block\tCtrl+Shift+Y"), ID_BLOCK_FILL),
-                         Item(tr("Move Block &Up\tAlt+Up"), ID_BLOCK_MOVE_UP),
-                         Item(tr("Move Block &Down\tAlt+Down"), ID_BLOCK_MOVE_DOWN),
-                         Item(tr("Move Block &Left\tAlt+Left"), ID_BLOCK_MOVE_LEFT),
-                         Item(tr("Move Block &Right\tAlt+Right"), ID_BLOCK_MOVE_RIGHT)});
+                             Separator(), Item(tr("Cu&t\tCtrl+X"), ID_EDIT_CUT),
+                             Item(tr("&Copy\tCtrl+C"), ID_EDIT_COPY),
+                             Item(tr("&Paste\tCtrl+V"), ID_EDIT_PASTE), Item(tr("&Delete\tDel"), ID_EDIT_CLEAR),
+                             Item(tr("Paste &Transparent\tCtrl+Shift+V"), ID_EDIT_PASTE_TRANSPARENT),
+                             Separator(), Item(tr("Select &All\tCtrl+Shift+A"), ID_EDIT_SELECT_ALL), Separator(),
+                             Item(tr("Flip &Horizontally\tCtrl+Shift+H"), ID_BLOCK_FLIP_HORIZONTAL),
+                             Item(tr("Flip &Vertically\tCtrl+Shift+J"), ID_BLOCK_FLIP_VERTICAL),
+                             Item(tr("&Fill Block\tCtrl+Shift+Y"), ID_BLOCK_FILL),
+                             Item(tr("Move Block &Up\tAlt+Up"), ID_BLOCK_MOVE_UP),
+                             Item(tr("Move Block &Down\tAlt+Down"), ID_BLOCK_MOVE_DOWN),
+                             Item(tr("Move Block &Left\tAlt+Left"), ID_BLOCK_MOVE_LEFT),
+                             Item(tr("Move Block &Right\tAlt+Right"), ID_BLOCK_MOVE_RIGHT)});
 }
 
 QString CQuorvelResources::ToolKeyText(char key) { return tr("\tCtrl+Shift+%1").arg(QChar(key)); }
@@ -125,21 +127,22 @@ MenuDef CQuorvelResources::CanvasMenu() {
              Item(tr("&Save\tCtrl+S"), ID_FILE_SAVE), Item(tr("Save &As..."), ID_FILE_SAVE_AS),
              Item(tr("&Export as PNG..."), ID_FILE_EXPORT_PNG), Item(tr("Propert&ies..."), ID_FILE_PROPERTIES),
              Item(tr("Play Sess&ion..."), ID_FILE_PLAY_SESSION),
-             Separator(), Item(tr("&Print...\tCtrl+P"), ID_FILE_PRINT), Item(tr("Print Pre&view"), ID_FILE_PRINT_PREVIEW),
+             Separator(), Item(tr("&Print...\tCtrl+P"), ID_FILE_PRINT),
+             Item(tr("Print Pre&view"), ID_FILE_PRINT_PREVIEW),
              Item(tr("P&rint Setup..."), ID_FILE_PRINT_SETUP), Separator(),
              Item(tr("Sen&d..."), ID_FILE_SEND_MAIL), Separator(), Item(tr("Recent File"), ID_FILE_MRU_FILE1),
              Separator(), Item(tr("E&xit"), ID_APP_EXIT)}),
       EditMenu(),
       Popup(tr("&Canvas"), {Item(tr("Si&ze..."), ID_CANVAS_SIZE), Item(tr("Crop to Con&tent"), ID_CANVAS_CROP),
-                        Separator(), Item(tr("&Start Server..."), ID_START_SERVER),
-                        Item(tr("&Connect to Server..."), ID_CONNECT_TO_SERVER),
-                        Item(tr("&Break Connection"), ID_BREAK_CONNECTION),
-                        Item(tr("&Reconnect Now"), ID_RECONNECT_NOW)}),
+                            Separator(), Item(tr("&Start Server..."), ID_START_SERVER),
+                            Item(tr("&Connect to Server..."), ID_CONNECT_TO_SERVER),
+                            Item(tr("&Break Connection"), ID_BREAK_CONNECTION),
+                            Item(tr("&Reconnect Now"), ID_RECONNECT_NOW)}),
       ViewMenu(true),
       ToolsMenu(),
       Popup(tr("Te&xt"), {Item(tr("&Big Letters..."), ID_TEXT_BIG_LETTERS)}),
       Popup(tr("&Window"), {Item(tr("&New Window"), ID_WINDOW_NEW), Item(tr("&Cascade"), ID_WINDOW_CASCADE),
-                        Item(tr("&Tile"), ID_WINDOW_TILE_HORZ), Item(tr("&Arrange Icons"), ID_WINDOW_ARRANGE)}),
+                            Item(tr("&Tile"), ID_WINDOW_TILE_HORZ), Item(tr("&Arrange Icons"), ID_WINDOW_ARRANGE)}),
       HelpMenu(),
   };
 }
@@ -352,7 +355,8 @@ void CQuorvelResources::AddStrings(CResourceTable& table) {
   }
   const std::vector<CToolDef>& tools = CToolList::Tools();
   for (std::size_t i = 0; i < tools.size(); ++i)
-    table.AddString(ID_TOOL_FIRST + static_cast<unsigned>(i), CToolList::Hint(tools[i]) + "\n" + CToolList::Name(tools[i]));
+    table.AddString(ID_TOOL_FIRST + static_cast<unsigned>(i),
+                    CToolList::Hint(tools[i]) + "\n" + CToolList::Name(tools[i]));
 }
 
 std::string CQuorvelResources::KeyHelp(unsigned id) {

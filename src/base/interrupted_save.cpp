@@ -306,10 +306,11 @@ std::string CInterruptedSave::Recover(const std::string& path) {
       ::unlink(backup.c_str());
       ::close(fd);
       if (header.whole != 0) return {};
-      return FillIn(TranslateText("CInterruptedSave",
-                                  "The last save of %1 was interrupted, but the file has been written since; it is read "
-                                  "as it is."),
-                    {path});
+      return FillIn(
+          TranslateText("CInterruptedSave",
+                        "The last save of %1 was interrupted, but the file has been written since; it is read "
+                        "as it is."),
+          {path});
     }
     int osError = 0;
     const bool restored = PutBack(fd, target.string(), osError);

@@ -43,13 +43,14 @@ bool CBigLetterLibrary::Load(const std::string& folder) {
   std::vector<std::string> names;
   std::filesystem::directory_iterator it(folder, ec), end;
   if (ec) {
-    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "The folder %1 cannot be read: %2."), {folder, ec.message()}));
+    m_problems.push_back(
+        FillIn(TranslateText("CBigLetterLibrary", "The folder %1 cannot be read: %2."), {folder, ec.message()}));
     return false;
   }
   for (; it != end; it.increment(ec)) {
     if (ec) {
-      m_problems.push_back(
-          FillIn(TranslateText("CBigLetterLibrary", "The folder %1 could not be read to the end: %2."), {folder, ec.message()}));
+      m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "The folder %1 could not be read to the end: %2."),
+                                  {folder, ec.message()}));
       break;
     }
     const std::string name = it->path().filename().string();
@@ -57,8 +58,9 @@ bool CBigLetterLibrary::Load(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   if (names.size() > kMaxFiles) {
-    m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "The folder holds more than %1 font files; only the first were read."),
-                                {std::to_string(kMaxFiles)}));
+    m_problems.push_back(FillIn(
+        TranslateText("CBigLetterLibrary", "The folder holds more than %1 font files; only the first were read."),
+        {std::to_string(kMaxFiles)}));
     names.resize(kMaxFiles);
   }
   for (const std::string& name : names) LoadFile((std::filesystem::path(folder) / name).string(), name);
@@ -80,8 +82,9 @@ void CBigLetterLibrary::LoadFile(const std::string& path, const std::string& nam
     }
     const std::uint64_t length = file.GetLength();
     if (length > CTdfReader::kMaxFileBytes) {
-      m_problems.push_back(FillIn(TranslateText("CBigLetterLibrary", "%1: it is larger than %2 MiB, which no font file is."),
-                                  {name, std::to_string(CTdfReader::kMaxFileBytes >> 20)}));
+      m_problems.push_back(
+          FillIn(TranslateText("CBigLetterLibrary", "%1: it is larger than %2 MiB, which no font file is."),
+                 {name, std::to_string(CTdfReader::kMaxFileBytes >> 20)}));
       return;
     }
     // One byte more than its length says: a file that grows meanwhile is read to the bound only.

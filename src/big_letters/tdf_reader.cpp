@@ -36,8 +36,9 @@ bool CTdfReader::Read(const std::uint8_t* data, std::size_t size) {
       break;
     }
     if (size - at < sizeof kFontSignature || std::memcmp(data + at, kFontSignature, sizeof kFontSignature) != 0) {
-      problems.push_back(FillIn(TranslateText("CTdfReader", "the bytes from byte %1 on begin no font; they were left out"),
-                                {std::to_string(at)}));
+      problems.push_back(
+          FillIn(TranslateText("CTdfReader", "the bytes from byte %1 on begin no font; they were left out"),
+                 {std::to_string(at)}));
       break;
     }
     at = ReadFont(data, size, at, number++);
@@ -50,7 +51,8 @@ bool CTdfReader::Read(const std::uint8_t* data, std::size_t size) {
 std::size_t CTdfReader::ReadFont(const std::uint8_t* data, std::size_t size, std::size_t at, std::size_t number) {
   const std::string which = FillIn(TranslateText("CTdfReader", "font %1"), {std::to_string(number)});
   if (size - at < kFontHeaderLength) {
-    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: the file ends inside its header"), {which}));
+    problems.push_back(
+        FillIn(TranslateText("CTdfReader", "%1 was left out: the file ends inside its header"), {which}));
     return 0;
   }
   const std::uint8_t* h = data + at + sizeof kFontSignature;
@@ -66,14 +68,16 @@ std::size_t CTdfReader::ReadFont(const std::uint8_t* data, std::size_t size, std
   const std::size_t start = at + kFontHeaderLength;
   const std::string named = which + " (" + Quoted(name) + ")";
   if (size - start < dataLength) {
-    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: its letters need %2 bytes and the file ends after %3"),
-                              {named, std::to_string(dataLength), std::to_string(size - start)}));
+    problems.push_back(
+        FillIn(TranslateText("CTdfReader", "%1 was left out: its letters need %2 bytes and the file ends after %3"),
+               {named, std::to_string(dataLength), std::to_string(size - start)}));
     return 0;
   }
   const std::size_t next = start + dataLength;
   if (kind > static_cast<std::uint8_t>(CTdfFont::Kind::kColour)) {
-    problems.push_back(FillIn(TranslateText("CTdfReader", "%1 was left out: it is of a kind this program does not know (%2)"),
-                              {named, std::to_string(kind)}));
+    problems.push_back(
+        FillIn(TranslateText("CTdfReader", "%1 was left out: it is of a kind this program does not know (%2)"),
+               {named, std::to_string(kind)}));
     return next;
   }
   std::vector<std::uint8_t> letters(data + start, data + next);

@@ -352,8 +352,8 @@ void CDocumentCore::TakePicture(std::unique_ptr<CPicture> loaded, Origin origin)
       m_pLink->RequestSize(source->width, source->height);
     else if (origin == Origin::kLoaded && otherSize && m_pLink != nullptr) {
       if (m_pHost != nullptr)
-        m_pHost->ShowNote(SharedSizeNote(TranslateText("CDocumentCore", "The file"), source->width, source->height, grid.width,
-                                         grid.height));
+        m_pHost->ShowNote(SharedSizeNote(TranslateText("CDocumentCore", "The file"), source->width, source->height,
+                                         grid.width, grid.height));
       fitted = source->CreateGrid(grid.width, grid.height);
       fitted->CopyBlock(0, 0, *source, 0, 0, std::min(source->width, grid.width),
                         std::min(source->height, grid.height));
@@ -433,8 +433,8 @@ void CDocumentCore::StepTo(std::size_t done) {
 void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
   if (m_pLink == nullptr || (grid.width == width && grid.height == height)) return;
   if (m_pHost != nullptr)
-    m_pHost->ShowNote(
-        SharedSizeNote(TranslateText("CDocumentCore", "The picture brought back"), grid.width, grid.height, width, height));
+    m_pHost->ShowNote(SharedSizeNote(TranslateText("CDocumentCore", "The picture brought back"), grid.width,
+                                     grid.height, width, height));
   std::unique_ptr<CCellGrid> brought = grid.CreateGrid(grid.width, grid.height);
   brought->CopyFrom(grid);
   grid.Resize(width, height);
@@ -443,20 +443,22 @@ void CDocumentCore::KeepSharedSize(CCellGrid& grid, int width, int height) {
 
 std::string CDocumentCore::SharedSizeNote(const std::string& what, int fileWidth, int fileHeight, int width,
                                           int height) {
-  std::string text = FillIn(TranslateText("CDocumentCore", "%1 is %2 x %3 cells; the shared picture keeps its %4 x %5"),
-                            {what, std::to_string(fileWidth), std::to_string(fileHeight), std::to_string(width),
-                             std::to_string(height)});
+  std::string text = FillIn(
+      TranslateText("CDocumentCore", "%1 is %2 x %3 cells; the shared picture keeps its %4 x %5"),
+      {what, std::to_string(fileWidth), std::to_string(fileHeight), std::to_string(width), std::to_string(height)});
   const std::string columns = fileWidth <= width ? std::string()
                                                  : FillIn(TranslateText("CDocumentCore", "columns %1 to %2"),
                                                           {std::to_string(width), std::to_string(fileWidth - 1)});
   const std::string rows = fileHeight <= height ? std::string()
                                                 : FillIn(TranslateText("CDocumentCore", "rows %1 to %2"),
                                                          {std::to_string(height), std::to_string(fileHeight - 1)});
-  const std::string cut = columns.empty() || rows.empty() ? columns + rows
-                                                          : FillIn(TranslateText("CDocumentCore", "%1 and %2"), {columns, rows});
+  const std::string cut = columns.empty() || rows.empty()
+                              ? columns + rows
+                              : FillIn(TranslateText("CDocumentCore", "%1 and %2"), {columns, rows});
   if (!cut.empty()) text += FillIn(TranslateText("CDocumentCore", ": %1 were left out"), {cut});
   if (fileWidth < width || fileHeight < height)
-    text += cut.empty() ? TranslateText("CDocumentCore", ": the rest is blank") : TranslateText("CDocumentCore", "; the rest is blank");
+    text += cut.empty() ? TranslateText("CDocumentCore", ": the rest is blank")
+                        : TranslateText("CDocumentCore", "; the rest is blank");
   return text + ".";
 }
 

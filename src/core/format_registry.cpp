@@ -86,17 +86,18 @@ std::string TypeFilters(bool writing) {
 const std::vector<CFormatRegistry::Entry>& CFormatRegistry::Entries() {
   static const std::vector<Entry> entries = {
       // The width is read back from SAUCE's 16-bit TInfo1.
-      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Ansi Files"), .mimeType = "text/x-ansi", .description = "ANSI text picture",
-       .extensions = {"ans", "asc", "nfo", "diz"}, .ownExtensions = 1, .described = CAnsiTextFormat::DescribedBy,
-       .make = Make<CAnsiTextFormat>, .largestWidth = kLargest16Bit},
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Ansi Files"), .mimeType = "text/x-ansi",
+       .description = "ANSI text picture", .extensions = {"ans", "asc", "nfo", "diz"}, .ownExtensions = 1,
+       .described = CAnsiTextFormat::DescribedBy, .make = Make<CAnsiTextFormat>, .largestWidth = kLargest16Bit},
       // The header's width and height are 16-bit.
-      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "XBin Files"), .mimeType = "image/x-xbin", .description = "XBin picture", .extensions = {"xb"},
-       .ownExtensions = 1, .magic = CXBinFormat::kId, .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>,
-       .largestWidth = kLargest16Bit, .largestHeight = kLargest16Bit},
-      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Binary Files"), .mimeType = "image/x-binary-cells", .description = "Binary text-mode picture",
-       .extensions = {"bin"}, .make = Make<CBinaryFormat>},
-      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "OBRX Files"), .mimeType = "image/x-obrx", .description = "OBRX text-mode picture",
-       .extensions = {"obx"}, .make = Make<CBinaryFormat>},
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "XBin Files"), .mimeType = "image/x-xbin",
+       .description = "XBin picture", .extensions = {"xb"}, .ownExtensions = 1, .magic = CXBinFormat::kId,
+       .described = CXBinFormat::DescribedBy, .make = Make<CXBinFormat>, .largestWidth = kLargest16Bit,
+       .largestHeight = kLargest16Bit},
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "Binary Files"), .mimeType = "image/x-binary-cells",
+       .description = "Binary text-mode picture", .extensions = {"bin"}, .make = Make<CBinaryFormat>},
+      {.name = QUORVEL_TRANSLATE_NOOP("CFormatRegistry", "OBRX Files"), .mimeType = "image/x-obrx",
+       .description = "OBRX text-mode picture", .extensions = {"obx"}, .make = Make<CBinaryFormat>},
   };
   return entries;
 }

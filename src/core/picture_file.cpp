@@ -71,9 +71,10 @@ CFileResult ReadPicture(CFile& file, CWidthPrompt* prompt, CScreenMode& screenMo
   std::unique_ptr<CPicture> picture(loading.empty() ? nullptr : loading.front());
   for (std::size_t i = 1; i < loading.size(); ++i) delete loading[i];
   if (!loaded || !picture || !picture->grid)
-    return CFileResult::Refused(format->error.empty()
-                                    ? FillIn(TranslateText("PictureFile", "%1: the file could not be read as a picture."), {path})
-                                    : format->error);
+    return CFileResult::Refused(
+        format->error.empty()
+            ? FillIn(TranslateText("PictureFile", "%1: the file could not be read as a picture."), {path})
+            : format->error);
   // The letter spacing and the aspect live only in the description, whatever the format.
   picture->ninePixelColumns = format->sauce.present && format->sauce.NinePixel();
   picture->legacyAspect = format->sauce.present && format->sauce.LegacyAspect();
@@ -114,9 +115,10 @@ CFileResult WritePictureFile(const std::string& path, CPicture& picture, const C
       // A full buffer the file refused leaves its error with the format.
       result = format->fileError.m_cause != CFileException::none
                    ? CFileResult::Failed(format->fileError, path)
-                   : CFileResult::Refused(format->error.empty()
-                                              ? FillIn(TranslateText("PictureFile", "%1: the picture could not be written."), {path})
-                                              : format->error);
+                   : CFileResult::Refused(
+                         format->error.empty()
+                             ? FillIn(TranslateText("PictureFile", "%1: the picture could not be written."), {path})
+                             : format->error);
     }
   } catch (const CFileException& e) {
     result = CFileResult::Failed(e, path);

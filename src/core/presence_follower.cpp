@@ -94,7 +94,8 @@ CPresenceFollower::Change CPresenceFollower::Joined(const CExtensionRecord& reco
 
 std::string CPresenceFollower::Who(const CPresence::Participant& p) {
   if (p.guest) return TranslateText("CPresenceFollower", "a guest");
-  return p.alias.empty() ? FillIn(TranslateText("CPresenceFollower", "participant %1"), {std::to_string(p.id)}) : p.alias;
+  return p.alias.empty() ? FillIn(TranslateText("CPresenceFollower", "participant %1"), {std::to_string(p.id)})
+                         : p.alias;
 }
 
 std::string CPresenceFollower::WelcomeNote() const {
@@ -104,15 +105,19 @@ std::string CPresenceFollower::WelcomeNote() const {
   for (std::size_t i = 0; i < m_welcomeNames.size() && i < kNamed; ++i) parts.push_back(m_welcomeNames[i]);
   const std::size_t unnamed = m_welcomeNames.size() > kNamed ? m_welcomeNames.size() - kNamed : 0;
   if (unnamed > 0)
-    parts.push_back(FillIn(unnamed == 1 ? TranslateText("CPresenceFollower", "%1 other") : TranslateText("CPresenceFollower", "%1 others"),
-                           {std::to_string(unnamed)}));
+    parts.push_back(FillIn(
+        unnamed == 1 ? TranslateText("CPresenceFollower", "%1 other") : TranslateText("CPresenceFollower", "%1 others"),
+        {std::to_string(unnamed)}));
   if (m_nWelcomeGuests == 1) parts.push_back(TranslateText("CPresenceFollower", "a guest"));
-  if (m_nWelcomeGuests > 1) parts.push_back(FillIn(TranslateText("CPresenceFollower", "%1 guests"), {std::to_string(m_nWelcomeGuests)}));
+  if (m_nWelcomeGuests > 1)
+    parts.push_back(FillIn(TranslateText("CPresenceFollower", "%1 guests"), {std::to_string(m_nWelcomeGuests)}));
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i)
     text += (i == 0 ? "" : i + 1 == parts.size() ? TranslateText("CPresenceFollower", " and ") : ", ") + parts[i];
   const bool one = parts.size() == 1 && unnamed == 0 && m_nWelcomeGuests <= 1;
-  return FillIn(one ? TranslateText("CPresenceFollower", "%1 is here") : TranslateText("CPresenceFollower", "%1 are here"), {text});
+  return FillIn(
+      one ? TranslateText("CPresenceFollower", "%1 is here") : TranslateText("CPresenceFollower", "%1 are here"),
+      {text});
 }
 
 CPresenceFollower::Change CPresenceFollower::Left(int id, bool lost) {
@@ -124,7 +129,8 @@ CPresenceFollower::Change CPresenceFollower::Left(int id, bool lost) {
   if (lost && m_lost.size() >= CPresence::kMaxChatLines) m_lost.erase(m_lost.begin());
   if (lost) m_lost.push_back(id);
   std::erase(m_knownBefore, id);
-  m_presence.AddChat(CPresence::Notice(
-      FillIn(lost ? TranslateText("CPresenceFollower", "%1 lost the connection") : TranslateText("CPresenceFollower", "%1 left"), {who})));
+  m_presence.AddChat(CPresence::Notice(FillIn(lost ? TranslateText("CPresenceFollower", "%1 lost the connection")
+                                                   : TranslateText("CPresenceFollower", "%1 left"),
+                                              {who})));
   return {true, true};
 }

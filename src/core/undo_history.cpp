@@ -68,8 +68,8 @@ void CUndoHistory::Push(Step step) {
     step.name = m_groupName;
   else
     step.name = step.kind == Step::Kind::kInsertRow ? TranslateText("CUndoHistory", "Insert Row")
-                : step.typing                          ? TranslateText("CUndoHistory", "Typing")
-                                                       : TranslateText("CUndoHistory", "Edit");
+                : step.typing                       ? TranslateText("CUndoHistory", "Typing")
+                                                    : TranslateText("CUndoHistory", "Edit");
   ++m_revision;
   m_bytes += step.Bytes();
   m_undo.push_back(std::move(step));

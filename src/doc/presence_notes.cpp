@@ -4,11 +4,13 @@
 
 std::string CPresenceNotes::Name(const CPresence::Participant& participant) {
   if (participant.guest)
-    return participant.alias.empty()
-               ? QCoreApplication::translate("CPresenceNotes", "guest").toStdString()
-               : QCoreApplication::translate("CPresenceNotes", "%1 (guest)").arg(QString::fromStdString(participant.alias)).toStdString();
-  return participant.alias.empty() ? QCoreApplication::translate("CPresenceNotes", "participant %1").arg(participant.id).toStdString()
-                                   : participant.alias;
+    return participant.alias.empty() ? QCoreApplication::translate("CPresenceNotes", "guest").toStdString()
+                                     : QCoreApplication::translate("CPresenceNotes", "%1 (guest)")
+                                           .arg(QString::fromStdString(participant.alias))
+                                           .toStdString();
+  return participant.alias.empty()
+             ? QCoreApplication::translate("CPresenceNotes", "participant %1").arg(participant.id).toStdString()
+             : participant.alias;
 }
 
 std::vector<std::string> CPresenceNotes::Follow(const CPresence& presence) {
@@ -17,11 +19,14 @@ std::vector<std::string> CPresenceNotes::Follow(const CPresence& presence) {
   for (const CPresence::Participant& p : presence.Participants()) {
     now[p.id] = Name(p);
     if (!m_known.contains(p.id))
-      notes.push_back(QCoreApplication::translate("CPresenceNotes", "%1 joined").arg(QString::fromStdString(now[p.id])).toStdString());
+      notes.push_back(QCoreApplication::translate("CPresenceNotes", "%1 joined")
+                          .arg(QString::fromStdString(now[p.id]))
+                          .toStdString());
   }
   for (const auto& [id, name] : m_known)
     if (!now.contains(id))
-      notes.push_back(QCoreApplication::translate("CPresenceNotes", "%1 left").arg(QString::fromStdString(name)).toStdString());
+      notes.push_back(
+          QCoreApplication::translate("CPresenceNotes", "%1 left").arg(QString::fromStdString(name)).toStdString());
   m_known = std::move(now);
   return notes;
 }

@@ -82,8 +82,8 @@ CFileResult CQuorvelDoc::LoadPicture(const std::string& path, CDocumentCore::Ori
   CFileException error;
   if (!OpenRegularFile(file, path, CFile::modeRead, &error)) return CFileResult::Failed(error, path);
   // A large file shows how far it is read, and Cancel leaves every picture as it was.
-  const std::unique_ptr<CProgress> progress =
-      CModalService::Get().BeginProgress(tr("Reading %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
+  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress(
+      tr("Reading %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
   file.SetProgress(progress.get());
   return LoadPicture(file, origin);
 }
@@ -103,11 +103,12 @@ CFileResult CQuorvelDoc::LoadPicture(CFile& file, CDocumentCore::Origin origin) 
 
 BOOL CQuorvelDoc::OnSaveDocument(const std::string& path) {
   CPicture* picture = GetPicture();
-  const std::unique_ptr<CProgress> progress =
-      CModalService::Get().BeginProgress(tr("Saving %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
+  const std::unique_ptr<CProgress> progress = CModalService::Get().BeginProgress(
+      tr("Saving %1...").arg(QString::fromStdString(path)).toStdString(), OwnWindow());
   std::string note;
-  const CFileResult saved = picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), &note, progress.get())
-                                    : CFileResult::Refused(tr("Failed to save document.").toStdString());
+  const CFileResult saved =
+      picture ? WritePictureFile(path, *picture, m_core.Sauce(), TheScreenMode(), &note, progress.get())
+              : CFileResult::Refused(tr("Failed to save document.").toStdString());
   if (!saved.Ok()) {
     // Cancelled, the previous file is kept and the picture stays modified; nothing to say.
     if (saved.Cause() != CFileException::cancelled) AfxMessageBox(saved.Message(), MB_OK | MB_ICONEXCLAMATION);

@@ -208,18 +208,17 @@ void CQuorvelDoc::OnConnectionEnded(const std::string& message) {
     const CSharingSession& session = m_pClientSocket->Connection().Session();
     const QString server = Q(m_pClientSocket->ServerName());
     const std::size_t pending = session.PendingRecords();
-    const QString text = !session.Speaking() ? tr("The session at %1 has ended.").arg(server)
-                         : pending == 0
-                             ? tr("The session at %1 has ended; everything drawn here had reached the server.").arg(server)
-                         : pending == 1
-                             ? tr("The session at %1 has ended; the server had not confirmed the last %2 change drawn "
-                                  "here.")
-                                   .arg(server)
-                                   .arg(pending)
-                             : tr("The session at %1 has ended; the server had not confirmed the last %2 changes "
-                                  "drawn here.")
-                                   .arg(server)
-                                   .arg(pending);
+    const QString text =
+        !session.Speaking() ? tr("The session at %1 has ended.").arg(server)
+        : pending == 0 ? tr("The session at %1 has ended; everything drawn here had reached the server.").arg(server)
+        : pending == 1 ? tr("The session at %1 has ended; the server had not confirmed the last %2 change drawn "
+                            "here.")
+                             .arg(server)
+                             .arg(pending)
+                       : tr("The session at %1 has ended; the server had not confirmed the last %2 changes "
+                            "drawn here.")
+                             .arg(server)
+                             .arg(pending);
     account = text.toStdString();
   }
   // The serving copy's own server goes with its connection.

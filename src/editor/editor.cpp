@@ -113,7 +113,8 @@ std::string CEditor::StatusText() const {
   if ((tool.uses & CToolDef::kFilled) != 0)
     options.push_back(filled ? TranslateText("CEditor", "filled") : TranslateText("CEditor", "outline"));
   if ((tool.uses & CToolDef::kPixels) != 0 && pixels) options.push_back(TranslateText("CEditor", "pixels"));
-  if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly) options.push_back(TranslateText("CEditor", "colours only"));
+  if ((tool.uses & CToolDef::kColoursOnly) != 0 && coloursOnly)
+    options.push_back(TranslateText("CEditor", "colours only"));
   if ((tool.uses & CToolDef::kBoxLines) != 0 && boxLines != CBoxJoiner::kNone && !pixels)
     options.push_back(boxLines == CBoxJoiner::kDouble ? TranslateText("CEditor", "double box")
                                                       : TranslateText("CEditor", "single box"));
@@ -347,6 +348,6 @@ void CEditor::Paste(int col, int row, int width, int height, const std::vector<c
       change.Set(col + x, row + y, cells[i]);
     }
   ApplyRuns(change.Runs(), !name.empty() ? name
-                           : transparent  ? TranslateText("CEditor", "Paste Transparent")
-                                          : TranslateText("CEditor", "Paste"));
+                           : transparent ? TranslateText("CEditor", "Paste Transparent")
+                                         : TranslateText("CEditor", "Paste"));
 }

@@ -36,11 +36,14 @@ const std::vector<CToolDef>& CToolList::Tools() {
                                QUORVEL_TRANSLATE_NOOP("CToolList", "Paint the current character, keeping the colours")),
       Def<CHalfBlockTool>(
           QUORVEL_TRANSLATE_NOOP("CToolList", "Half-Block Brush"), 'B',
-          QUORVEL_TRANSLATE_NOOP("CToolList", "Draw half-block pixels in the foreground colour; Shift+click draws a line")),
-      Def<CShadingTool>(QUORVEL_TRANSLATE_NOOP("CToolList", "Shading Brush"), 'D',
-                        QUORVEL_TRANSLATE_NOOP("CToolList", "Shade cells from light to full block; Ctrl+drag shades back")),
+          QUORVEL_TRANSLATE_NOOP("CToolList",
+                                 "Draw half-block pixels in the foreground colour; Shift+click draws a line")),
+      Def<CShadingTool>(
+          QUORVEL_TRANSLATE_NOOP("CToolList", "Shading Brush"), 'D',
+          QUORVEL_TRANSLATE_NOOP("CToolList", "Shade cells from light to full block; Ctrl+drag shades back")),
       Def<CLineTool>(QUORVEL_TRANSLATE_NOOP("CToolList", "Line"), 'L',
-                     QUORVEL_TRANSLATE_NOOP("CToolList", "Drag a straight line"), CToolDef::kPixels | CToolDef::kBoxLines),
+                     QUORVEL_TRANSLATE_NOOP("CToolList", "Drag a straight line"),
+                     CToolDef::kPixels | CToolDef::kBoxLines),
       Def<CRectangleTool>(QUORVEL_TRANSLATE_NOOP("CToolList", "Rectangle"), 'R',
                           QUORVEL_TRANSLATE_NOOP("CToolList", "Drag a rectangle"),
                           CToolDef::kFilled | CToolDef::kPixels | CToolDef::kBoxLines),

@@ -12,7 +12,7 @@ class CDrawTool;
 struct CToolDef {
   // The options that change what the tool draws, named in the status bar with it.
   enum Uses { kFilled = 1, kPixels = 2, kColoursOnly = 4, kBoxLines = 8 };
-  const char* name;  // as written, in English: CToolList::Name gives the user's language
+  const char* name;         // as written, in English: CToolList::Name gives the user's language
   const char* const* icon;  // XPM
   char key;                 // with Ctrl+Shift
   const char* hint;

@@ -58,14 +58,17 @@ BOOL CDescribedFormat::Save(CFile& file, std::vector<CPicture*>& pictures, CScre
     const CPictureLook look = CPictureLook::Of(picture);
     // One sentence for each, so that a translation says each its own way.
     if (look.HasOwnFont() && look.StandardPalette())
-      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own font are not in "
-                                 "it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
+      note = TranslateText("CDescribedFormat",
+                           "The file keeps no palette or font of its own: the picture's own font are not in "
+                           "it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
     else if (look.HasOwnFont())
-      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own colours and font "
-                                 "are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
+      note = TranslateText("CDescribedFormat",
+                           "The file keeps no palette or font of its own: the picture's own colours and font "
+                           "are not in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
     else if (!look.StandardPalette())
-      note = TranslateText("CDescribedFormat", "The file keeps no palette or font of its own: the picture's own colours are not "
-                                 "in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
+      note = TranslateText("CDescribedFormat",
+                           "The file keeps no palette or font of its own: the picture's own colours are not "
+                           "in it, and it opens in the standard ones. An XBin file (.xb) keeps them.");
   }
   // Written here rather than by the destructor, so that its failure reaches the caller
   // instead of passing for success.

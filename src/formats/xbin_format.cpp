@@ -96,8 +96,9 @@ BOOL CXBinFormat::LoadData(CFile& file, CByteStream& data, std::vector<CPicture*
   const int fontHeight = h[9];
   const std::uint8_t flags = h[10];
   if (width == 0 || height == 0) {
-    error = FillIn(TranslateText("CXBinFormat", "%1 holds an XBin picture of %2 x %3 cells, which has nothing to show."),
-                   {Named(file), std::to_string(width), std::to_string(height)});
+    error =
+        FillIn(TranslateText("CXBinFormat", "%1 holds an XBin picture of %2 x %3 cells, which has nothing to show."),
+               {Named(file), std::to_string(width), std::to_string(height)});
     return 0;
   }
   if (std::int64_t{width} * height > kMaxCells) return RefuseSize(file, width, height, error);

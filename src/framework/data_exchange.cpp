@@ -156,7 +156,8 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count) {
     return;
   }
   if (QString::fromStdString(value).size() <= count) return;
-  AfxMessageBox(QCoreApplication::translate("CDataExchange", "Enter no more than %1 characters.").arg(count).toStdString(),
-                MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(
+      QCoreApplication::translate("CDataExchange", "Enter no more than %1 characters.").arg(count).toStdString(),
+      MB_OK | MB_ICONEXCLAMATION);
   pDX->Fail();
 }

@@ -164,8 +164,9 @@ std::string CDocument::GetSaveName() const {
 
 BOOL CDocument::SaveModified() {
   if (!IsModified()) return 1;
-  const std::string prompt =
-      QCoreApplication::translate("CDocument", "Save changes to %1?").arg(QString::fromStdString(GetSaveName())).toStdString();
+  const std::string prompt = QCoreApplication::translate("CDocument", "Save changes to %1?")
+                                 .arg(QString::fromStdString(GetSaveName()))
+                                 .toStdString();
   switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
       return DoFileSave();
@@ -264,6 +265,7 @@ void CDocument::OnFileSendMail() {
   SetModifiedFlag(wasModified);  // a copy for mail does not save the document
   if (!saved) return;
   if (!g_mailLauncher("xdg-email", {"--attach", copy})) {
-    AfxMessageBox(QCoreApplication::translate("CDocument", "Failed to send mail.").toStdString(), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QCoreApplication::translate("CDocument", "Failed to send mail.").toStdString(),
+                  MB_OK | MB_ICONEXCLAMATION);
   }
 }

@@ -48,7 +48,8 @@ std::string CFileDialog::GetRefusal(const std::string& path) const {
   const QFileInfo info(QString::fromStdString(path));
   if (info.isDir()) return {};  // the chooser opens it
   if (info.fileName().trimmed().isEmpty())
-    return QCoreApplication::translate("CFileDialog", "A file name cannot be only spaces.\nChoose another name.").toStdString();
+    return QCoreApplication::translate("CFileDialog", "A file name cannot be only spaces.\nChoose another name.")
+        .toStdString();
   const std::string folder = FolderOf(path);
   if (!QFileInfo(QString::fromStdString(folder)).isDir()) {
     return QCoreApplication::translate("CFileDialog", "The folder %1 does not exist.\nChoose another folder.")

@@ -19,7 +19,8 @@ bool CProgressWindow::Continue(std::uint64_t done, std::uint64_t total) {
   if (!m_pDialog) {
     if (m_started.elapsed() < kShowAfterMs) return true;
     QWidget* owner = m_pOwner ? m_pOwner->window() : QApplication::activeWindow();
-    m_pDialog = std::make_unique<QProgressDialog>(m_strText, QCoreApplication::translate("CProgressWindow", "Cancel"), 0, 1000, owner);
+    m_pDialog = std::make_unique<QProgressDialog>(m_strText, QCoreApplication::translate("CProgressWindow", "Cancel"),
+                                                  0, 1000, owner);
     m_pDialog->setWindowModality(Qt::WindowModal);
     m_pDialog->setMinimumDuration(0);
     m_pDialog->setAutoReset(false);

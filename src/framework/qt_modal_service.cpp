@@ -115,7 +115,7 @@ int CQtModalService::MessageBox(const std::string& text, const std::string& capt
 
 int CQtModalService::RunFileDialog(CFileDialog& dlg) {
   CheckingFileDialog fd(dlg, Owner());
-  fd.setWindowTitle(!dlg.m_strTitle.empty()     ? QString::fromStdString(dlg.m_strTitle)
+  fd.setWindowTitle(!dlg.m_strTitle.empty() ? QString::fromStdString(dlg.m_strTitle)
                     : dlg.m_bOpenFileDialog ? QCoreApplication::translate("CQtModalService", "Open")
                                             : QCoreApplication::translate("CQtModalService", "Save As"));
   fd.setAcceptMode(dlg.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -179,7 +179,8 @@ int CQtModalService::RunPrintSetup(QPrinter& printer) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   // It sets the printer up; nothing is printed when it closes.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QCoreApplication::translate("CQtModalService", "OK"));
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("CQtModalService", "OK"));
   }
   return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -50,7 +50,8 @@ bool CFontTable::Load(const CFontChoice& choice, CGlyphFont& font) {
 }
 
 std::string CFontTable::UnknownNote(const std::string& name) {
-  return FillIn(TranslateText("CFontTable",
-                              "The picture asks for the font \"%1\", which is not one here: it is drawn in %2 (8 x %3)."),
-                {name, Standard().name, std::to_string(Standard().height)});
+  return FillIn(
+      TranslateText("CFontTable",
+                    "The picture asks for the font \"%1\", which is not one here: it is drawn in %2 (8 x %3)."),
+      {name, Standard().name, std::to_string(Standard().height)});
 }

@@ -56,5 +56,6 @@ std::string CPictureLook::FontTitle() const {
                                   : TranslateText("CPictureLook", "the file's own font (%1)"),
                   {size(ownHeight)});
   if (const CFontChoice* choice = CFontTable::Find(fontName)) return std::string(choice->name) + " (" + size(choice->height) + ")";
-  return FillIn(TranslateText("CPictureLook", "\"%1\", not a font here: drawn in %2"), {fontName, CFontTable::Standard().name});
+  return FillIn(TranslateText("CPictureLook", "\"%1\", not a font here: drawn in %2"),
+                {fontName, CFontTable::Standard().name});
 }

@@ -110,13 +110,15 @@ bool CClientSocket::Join(const std::string& address, unsigned port, std::string&
   m_nPort = port;
   m_strServerName = address + ":" + std::to_string(port);
   if (address.empty()) {
-    failure = Unable(QCoreApplication::translate("CClientSocket", "No server address was given: enter the IP address or "
-                                                           "host name of the computer that serves the picture."));
+    failure = Unable(QCoreApplication::translate("CClientSocket",
+                                                 "No server address was given: enter the IP address or "
+                                                 "host name of the computer that serves the picture."));
     return false;
   }
   if (!Create() || !Connect(address, port)) {
-    failure = JoinFailureText(ConnectResult::kFailed, address, port,
-                              QCoreApplication::translate("CClientSocket", "the port must be 0 to 65535").toStdString());
+    failure =
+        JoinFailureText(ConnectResult::kFailed, address, port,
+                        QCoreApplication::translate("CClientSocket", "the port must be 0 to 65535").toStdString());
     return false;
   }
   Init();
@@ -129,15 +131,19 @@ std::string CClientSocket::JoinFailureText(ConnectResult result, const std::stri
   QString why;
   switch (result) {
     case ConnectResult::kRefused:
-      why = QCoreApplication::translate("CClientSocket", "%1 refused the connection: nothing is serving on port %2 there.")
+      why = QCoreApplication::translate("CClientSocket",
+                                        "%1 refused the connection: nothing is serving on port %2 there.")
                 .arg(server)
                 .arg(port);
       break;
     case ConnectResult::kHostNotFound:
-      why = QCoreApplication::translate("CClientSocket", "No computer named \"%1\" was found.").arg(QString::fromStdString(address));
+      why = QCoreApplication::translate("CClientSocket", "No computer named \"%1\" was found.")
+                .arg(QString::fromStdString(address));
       break;
     case ConnectResult::kTimedOut:
-      why = QCoreApplication::translate("CClientSocket", "%1 did not answer within %2 seconds.").arg(server).arg(kConnectTimeoutMs / 1000);
+      why = QCoreApplication::translate("CClientSocket", "%1 did not answer within %2 seconds.")
+                .arg(server)
+                .arg(kConnectTimeoutMs / 1000);
       break;
     case ConnectResult::kConnected:
     case ConnectResult::kFailed:
@@ -161,10 +167,10 @@ void CClientSocket::OnConnect(ConnectResult result) {
         Lost();
         return;
       }
-      EndConversation(
-          Unable(QCoreApplication::translate("CClientSocket", "%1 accepted the connection but sent no picture within %2 seconds.")
-                     .arg(QString::fromStdString(m_strServerName))
-                     .arg(kGreetingTimeoutMs / 1000)));
+      EndConversation(Unable(QCoreApplication::translate(
+                                 "CClientSocket", "%1 accepted the connection but sent no picture within %2 seconds.")
+                                 .arg(QString::fromStdString(m_strServerName))
+                                 .arg(kGreetingTimeoutMs / 1000)));
     });
   }
   if (m_phase == Phase::kReconnecting) {

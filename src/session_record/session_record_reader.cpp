@@ -40,12 +40,14 @@ bool CSessionRecordReader::Parse(std::vector<std::uint8_t> bytes, const std::str
     return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is not a session record"), {name}));
   const auto version = static_cast<std::uint32_t>(LittleEndian(m_bytes.data() + 8, 4));
   if (version < kOldestVersion || version > kVersion)
-    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is a session record of version %2; this version of Quorvel plays "
-                                            "versions %3 to %4 only"),
+    return Refuse(FillIn(TranslateText("CSessionRecordReader",
+                                       "%1 is a session record of version %2; this version of Quorvel plays "
+                                       "versions %3 to %4 only"),
                          {name, std::to_string(version), std::to_string(kOldestVersion), std::to_string(kVersion)}));
   const bool whole = ReadEntries(version);
   // A record is played from its first picture on: without one there is nothing to show.
-  if (m_entries.empty() && !whole) return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is damaged at its first entry"), {name}));
+  if (m_entries.empty() && !whole)
+    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 is damaged at its first entry"), {name}));
   if (m_entries.empty() || m_entries.front().kind != Kind::picture)
     return Refuse(FillIn(m_entries.empty() ? TranslateText("CSessionRecordReader", "%1 holds no picture")
                                            : TranslateText("CSessionRecordReader", "%1 does not begin with a picture"),
@@ -54,9 +56,10 @@ bool CSessionRecordReader::Parse(std::vector<std::uint8_t> bytes, const std::str
     m_strNote = FillIn(TranslateText("CSessionRecordReader", "%1 is damaged after %2 entries; the rest is left out"),
                        {name, std::to_string(m_entries.size())});
   else if (m_nRead < m_bytes.size())
-    m_strNote = FillIn(
-        TranslateText("CSessionRecordReader", "%1 ends inside an entry (cut off while it was written); it plays up to the entry before"),
-        {name});
+    m_strNote =
+        FillIn(TranslateText("CSessionRecordReader",
+                             "%1 ends inside an entry (cut off while it was written); it plays up to the entry before"),
+               {name});
   return true;
 }
 
@@ -103,12 +106,15 @@ bool CSessionRecordReader::ReadEntries(std::uint32_t version) {
 
 bool CSessionRecordReader::ReadFile(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
+  if (!file)
+    return Refuse(
+        FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
   if (std::ferror(file.get()))
-    return Refuse(FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
+    return Refuse(
+        FillIn(TranslateText("CSessionRecordReader", "%1 could not be read: %2"), {path, std::strerror(errno)}));
   return Parse(std::move(bytes), path);
 }

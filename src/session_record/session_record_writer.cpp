@@ -73,14 +73,17 @@ bool CSessionRecordWriter::Open(const std::string& path, std::string& error, con
     }
   }
   if (fd < 0) {
-    error = Because(errno == ENXIO ? TranslateText("CSessionRecordWriter", "it is not a regular file") : std::strerror(errno));
+    error = Because(errno == ENXIO ? TranslateText("CSessionRecordWriter", "it is not a regular file")
+                                   : std::strerror(errno));
     return false;
   }
   struct stat st {};
   std::string why;
   if (::fstat(fd, &st) != 0) why = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode)) why = TranslateText("CSessionRecordWriter", "it is not a regular file");
-  else if (st.st_size != 0) why = TranslateText("CSessionRecordWriter", "the file already holds something");
+  else if (!S_ISREG(st.st_mode))
+    why = TranslateText("CSessionRecordWriter", "it is not a regular file");
+  else if (st.st_size != 0)
+    why = TranslateText("CSessionRecordWriter", "the file already holds something");
   else if (::fcntl(fd, F_SETFL, O_APPEND) != 0 || !WriteAll(fd, Header())) why = std::strerror(errno);
   if (!why.empty()) {
     ::close(fd);
@@ -113,8 +116,9 @@ CSessionRecordWriter::Taken CSessionRecordWriter::OpenJournal(const std::string&
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const bool inUse = errno == EWOULDBLOCK;
-      error = inUse ? FillIn(TranslateText("CSessionRecordWriter", "the journal %1 is in use by another server"), {path})
-                    : Because(std::strerror(errno));
+      error = inUse
+                  ? FillIn(TranslateText("CSessionRecordWriter", "the journal %1 is in use by another server"), {path})
+                  : Because(std::strerror(errno));
       ::close(fd);
       return inUse ? Taken::inUse : Taken::failed;
     }
@@ -274,7 +278,8 @@ std::string CSessionRecordWriter::BeginFile() {
   // only once locked, so that a server starting at the same moment spoils nothing.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const std::string failure =
-        Because(errno == EWOULDBLOCK ? TranslateText("CSessionRecordWriter", "it is in use by another server") : std::strerror(errno));
+        Because(errno == EWOULDBLOCK ? TranslateText("CSessionRecordWriter", "it is in use by another server")
+                                     : std::strerror(errno));
     ::close(fd);
     return failure;
   }

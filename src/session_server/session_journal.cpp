@@ -54,7 +54,8 @@ bool MakeFolders(const fs::path& folder) {
 }  // namespace
 
 std::string CSessionJournal::Changes(std::uint64_t n) {
-  return FillIn(n == 1 ? TranslateText("CSessionJournal", "%1 change") : TranslateText("CSessionJournal", "%1 changes"), {std::to_string(n)});
+  return FillIn(n == 1 ? TranslateText("CSessionJournal", "%1 change") : TranslateText("CSessionJournal", "%1 changes"),
+                {std::to_string(n)});
 }
 
 std::string CSessionJournal::BesideFile(const std::string& file) {
@@ -109,13 +110,15 @@ std::unique_ptr<CCellGrid> CSessionJournal::Restore(const std::string& file, con
   // A journal that did not begin from the file holds at least the change between them.
   const std::uint64_t counted = std::max<std::uint64_t>(reader.Entries().back().place - first.place, 1);
   if (file.empty()) {
-    note = FillIn(TranslateText("CSessionJournal", "the journal %1 holds %2 that were not applied: the picture served is not its "
-                                    "file as it was saved"),
+    note = FillIn(TranslateText("CSessionJournal",
+                                "the journal %1 holds %2 that were not applied: the picture served is not its "
+                                "file as it was saved"),
                   {m_strPath, Changes(counted)});
     return nullptr;
   }
   if (!fromFile && fs::exists(file, ec) && fs::last_write_time(m_strPath, ec) <= fs::last_write_time(file, ec)) {
-    note = FillIn(TranslateText("CSessionJournal", "the journal %1 holds %2 made before %3 was last changed; they were not applied"),
+    note = FillIn(TranslateText("CSessionJournal",
+                                "the journal %1 holds %2 made before %3 was last changed; they were not applied"),
                   {m_strPath, Changes(counted), file});
     return nullptr;
   }

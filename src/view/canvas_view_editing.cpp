@@ -103,7 +103,8 @@ void CCanvasView::OnNewLine() {
     InvalidateRect(QRect(0, top, client.width(), client.height() - top), true);
     if (inserted.lostCells) {
       if (CFrameWnd* frame = GetParentFrame())
-        frame->SetMessageText(tr("The last row went off the bottom of the picture: Undo brings it back.").toStdString());
+        frame->SetMessageText(
+            tr("The last row went off the bottom of the picture: Undo brings it back.").toStdString());
     }
   }
   EnsureCursorVisible();

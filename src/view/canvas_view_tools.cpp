@@ -98,7 +98,8 @@ void CCanvasView::RegisterToolCommands() {
     const unsigned id = ID_TOOL_FIRST + static_cast<unsigned>(i);
     OnCommand(id, [this, i] {
       Editor().SelectTool(i);
-      if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(CToolList::Hint(CToolList::Tools()[static_cast<std::size_t>(i)]));
+      if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(CToolList::Hint(CToolList::Tools()[static_cast<std::size_t>(i)]));
     });
     OnUpdateCommand(id, [this, i](CCmdUI* ui) {
       ui->Enable();

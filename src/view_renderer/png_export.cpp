@@ -17,7 +17,8 @@
 
 namespace {
 
-const char kColoursFailed[] = QUORVEL_TRANSLATE_NOOP("CPngExport", "The image could not be made of the picture's colours.");
+const char kColoursFailed[] =
+    QUORVEL_TRANSLATE_NOOP("CPngExport", "The image could not be made of the picture's colours.");
 
 }  // namespace
 

@@ -55,8 +55,9 @@ std::vector<std::string> CutTexts(CDialog& dialog) {
   return cut;
 }
 
-std::vector<std::function<std::unique_ptr<CDialog>()>> Dialogs(const CPicture& picture, const CSessionRecordReader& reader,
-                                                                const CResourceTable& resources) {
+std::vector<std::function<std::unique_ptr<CDialog>()>> Dialogs(const CPicture& picture,
+                                                               const CSessionRecordReader& reader,
+                                                               const CResourceTable& resources) {
   return {
       [] { return std::make_unique<CAboutDlg>(); },
       [&] { return std::make_unique<CBigLettersDialog>(picture, 0, 0); },

@@ -22,10 +22,14 @@ struct LanguageCase {
 
 TEST(UserLanguage, TakesTheFirstOfTheUsersLanguagesItHasAndStopsAtEnglish) {
   const LanguageCase cases[] = {
-      {{"de-DE"}, "de"},         {{"de"}, "de"},     {{"de-CH", "en-US"}, "de"},
+      {{"de-DE"}, "de"},
+      {{"de"}, "de"},
+      {{"de-CH", "en-US"}, "de"},
       {{"fr-FR", "de-AT"}, "de"},  // a language without a translation is passed over
       {{"en-GB", "de"}, ""},       // English first is English
-      {{"en-US"}, ""},           {{"C"}, ""},        {{"fr"}, ""},
+      {{"en-US"}, ""},
+      {{"C"}, ""},
+      {{"fr"}, ""},
       {{}, ""},
   };
   for (const LanguageCase& c : cases) {
@@ -65,7 +69,8 @@ TEST_F(AppTest, InGermanTheMenusQuestionsAndFileErrorsAreGermanUntilTheLanguageG
     const MenuDef& canvas = *app->GetResources().GetMenu(IDR_ANSITYPE);
     EXPECT_EQ(canvas[4].children[1].text, "Stift\tStrg+Umschalt+P");
     std::vector<std::string> shared;
-    for (unsigned id : {IDR_MAINFRAME, IDR_ANSITYPE}) CollectSharedMnemonics(*app->GetResources().GetMenu(id), "", shared);
+    for (unsigned id : {IDR_MAINFRAME, IDR_ANSITYPE})
+      CollectSharedMnemonics(*app->GetResources().GetMenu(id), "", shared);
     EXPECT_EQ(shared, std::vector<std::string>{});
 
     // The framework's question, then the base layer's file error.
@@ -74,8 +79,8 @@ TEST_F(AppTest, InGermanTheMenusQuestionsAndFileErrorsAreGermanUntilTheLanguageG
     Command(ID_FILE_CLOSE);
     modal.QueueFileAnswer(Path("fehlt.ans"));
     Command(ID_FILE_OPEN);
-    EXPECT_EQ(modal.MessageTexts(),
-              (std::vector<std::string>{"Änderungen an Ansi1 speichern?", Path("fehlt.ans") + " wurde nicht gefunden."}));
+    EXPECT_EQ(modal.MessageTexts(), (std::vector<std::string>{"Änderungen an Ansi1 speichern?",
+                                                              Path("fehlt.ans") + " wurde nicht gefunden."}));
     modal.QueueMessageAnswer(IDNO);
     Stop();
   }
