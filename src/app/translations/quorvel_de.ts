@@ -1354,7 +1354,7 @@ Wählen Sie einen anderen Ordner.</translation>
     </message>
     <message>
         <source>Spectators watch at %1</source>
-        <translation>Zuschauer sehen zu unter %1</translation>
+        <translation>Zuschauer sehen zu: %1</translation>
     </message>
     <message>
         <source>Stopped serving on port %1; the session has ended for every copy.</source>
@@ -1382,7 +1382,7 @@ Wählen Sie einen anderen Ordner.</translation>
     </message>
     <message>
         <source>The session at %1 has ended; the server had not confirmed the last %2 change drawn here.</source>
-        <translation>Die Sitzung auf %1 ist zu Ende; der Server hatte die letzte hier gezeichnete Änderung (%2) nicht bestätigt.</translation>
+        <translation>Die Sitzung auf %1 ist zu Ende; der Server hatte die letzte %2 hier gezeichnete Änderung nicht bestätigt.</translation>
     </message>
     <message>
         <source>The session at %1 has ended; the server had not confirmed the last %2 changes drawn here.</source>
