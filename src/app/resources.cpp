@@ -114,7 +114,7 @@ MenuItemDef CQuorvelResources::ToolsMenu() {
   items.push_back(Item(tr("Mirror &Top-Bottom"), ID_MIRROR_VERTICAL));
   items.push_back(Separator());
   items.push_back(Item(tr("&Next F-Key Set") + ToolKeyText('N'), ID_NEXT_FKEY_SET));
-  items.push_back(Item(tr("S&wap Colours\tAlt+X"), ID_SWAP_COLOURS));
+  items.push_back(Item(tr("S&wap Colours\tAlt+S"), ID_SWAP_COLOURS));
   return Popup(tr("&Tools"), std::move(items));
 }
 
@@ -234,7 +234,7 @@ AcceleratorTableDef CanvasKeys() {
       {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN},
       {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT},
       {K(kAlt, Qt::Key_Right), ID_BLOCK_MOVE_RIGHT},
-      {K(kAlt, Qt::Key_X), ID_SWAP_COLOURS},
+      {K(kAlt, Qt::Key_S), ID_SWAP_COLOURS},
   };
   t.insert(t.end(), more.begin(), more.end());
   for (int i = 0; i < 10; ++i) {

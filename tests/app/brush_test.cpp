@@ -1,6 +1,6 @@
 // The brush as an artist meets it: a click in the Characters panel or on the strip of
 // the function keys' characters chooses it, the status bar and the toolbar show it in
-// the typed colours, the tools draw it, the search finds it by name or code, Alt+X swaps
+// the typed colours, the tools draw it, the search finds it by name or code, Alt+S swaps
 // its colours; the panel stays readable whatever the colours; the tool's pane of the
 // status bar is never cut.
 
@@ -174,14 +174,14 @@ TEST_F(BrushTest, AltXSwapsTheColoursFromTheKeysAndTheMenu) {
   ASSERT_TRUE(Start());
   View()->setFocus();
   Editor().SetAttribute(0x1E);
-  QTest::keyClick(View(), Qt::Key_X, Qt::AltModifier);
+  QTest::keyClick(View(), Qt::Key_S, Qt::AltModifier);
   Idle();
   EXPECT_EQ(Grid().currentAttribute, 0xE1);
   EXPECT_EQ(Main()->GetColourPanel()->GetCurrent(), 0xE1);
   EXPECT_EQ(Grid().GetCell(0, 0), kBlankCell) << "the key types nothing";
   QAction* item = Main()->FindMenuAction(ID_SWAP_COLOURS);
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->text().contains("Alt+X"));
+  EXPECT_TRUE(item->text().contains("Alt+S"));
   item->trigger();
   EXPECT_EQ(Grid().currentAttribute, 0x1E);
   const CShortcutList shortcuts(app->GetResources());

@@ -113,7 +113,7 @@ std::vector<KeyCase> ExpectedKeys() {
       {K(kAlt, Qt::Key_Down), ID_BLOCK_MOVE_DOWN, 0},
       {K(kAlt, Qt::Key_Left), ID_BLOCK_MOVE_LEFT, 0},
       {K(kAlt, Qt::Key_Right), ID_BLOCK_MOVE_RIGHT, 0},
-      {K(kAlt, Qt::Key_X), ID_SWAP_COLOURS, 0},
+      {K(kAlt, Qt::Key_S), ID_SWAP_COLOURS, 0},
   };
   v.insert(v.end(), more.begin(), more.end());
   return v;

@@ -1662,8 +1662,8 @@ Abbrechen: beide behalten (öffnet das des Servers in einem neuen Fenster).</tra
         <translation>&amp;Nächster F-Tasten-Satz</translation>
     </message>
     <message>
-        <source>S&amp;wap Colours	Alt+X</source>
-        <translation>Farben &amp;tauschen	Alt+X</translation>
+        <source>S&amp;wap Colours	Alt+S</source>
+        <translation>Farben &amp;tauschen	Alt+S</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
