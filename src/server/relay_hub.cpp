@@ -70,9 +70,7 @@ void CRelayHub::ChangeLook(const void* peer, const CPictureLook& look) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_look = look;
     m_lookRecord = MakeBlock(std::move(record));
-    CRelayTarget::Burst burst{m_lookRecord, peer, 0, nullptr, true};
-    burst.spectators = true;
-    PostLocked(std::move(burst), toWake);
+    PostLocked(CRelayTarget::Burst{m_lookRecord, peer, 0, nullptr, true}, toWake);
   }
   WakeAll(toWake);
 }
@@ -88,9 +86,11 @@ void CRelayHub::Detach(CRelayTarget* group) {
 }
 
 void CRelayHub::PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake) {
-  // A join or a leave among copies that speak only the original records: nobody to tell,
-  // and no loop is woken for it however many are connected.
-  if (burst.extensionOnly && !burst.reply && !burst.cutSender && !burst.spectators && m_roster.Speakers() == 0) return;
+  // A join or a leave among copies that speak only the original records, with nobody
+  // watching: nobody to tell, and no loop is woken for it however many are connected.
+  if (burst.extensionOnly && !burst.reply && !burst.cutSender && m_roster.Speakers() == 0 &&
+      m_nWatchers.load(std::memory_order_relaxed) == 0)
+    return;
   burst.seq = ++m_nSeq;
   for (CRelayTarget* group : m_groups) {
     if (group->m_nMembers.load(std::memory_order_relaxed) == 0) continue;
@@ -156,10 +156,18 @@ bool CRelayHub::Watch(CRelayTarget* group, Ticket& ticket) {
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
   ticket.seq = m_nSeq;
-  ticket.look = m_lookRecord;
+  FillWatcherLocked(ticket);
   ++group->m_nMembers;
   ++m_nTargets;
+  ++m_nWatchers;
   return true;
+}
+
+void CRelayHub::FillWatcherLocked(Ticket& ticket) {
+  ticket.look = m_lookRecord;
+  Bytes presence;
+  m_roster.AppendWelcome(presence, nullptr);
+  ticket.presence = MakeBlock(std::move(presence));
 }
 
 bool CRelayHub::Regreet(Ticket& ticket, const void* peer) {
@@ -167,7 +175,7 @@ bool CRelayHub::Regreet(Ticket& ticket, const void* peer) {
   if (m_bStopped) return false;
   ticket.greeting = m_copy.Greeting();
   ticket.seq = m_nSeq;
-  ticket.look = m_lookRecord;
+  if (peer == nullptr) FillWatcherLocked(ticket);
   if (peer != nullptr && m_roster.IdOf(peer) != 0 && !m_roster.Speaks(peer))
     m_recent.AddCells(CRecentChanges::Clock::now(), m_nSeq, CellRect{0, 0, m_nWidth, m_nHeight}, nullptr, peer);
   return true;
@@ -176,6 +184,7 @@ bool CRelayHub::Regreet(Ticket& ticket, const void* peer) {
 void CRelayHub::Unwatch(CRelayTarget* group) {
   --group->m_nMembers;
   --m_nTargets;
+  --m_nWatchers;
 }
 
 void CRelayHub::Leave(CRelayTarget* group, const void* peer, Departure how) {

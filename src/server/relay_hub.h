@@ -82,8 +82,10 @@ class CRelayHub {
     // EXT_CHANGED and the REC_CELLS of the bands of rows that differ from it.
     Block changed;
     std::uint64_t seq = 0;  // the newcomer takes the bursts numbered above this
-    // For a watcher: the EXT_LOOK of the picture at that moment, sent before the greeting.
+    // For a watcher: the EXT_LOOK of the picture at that moment, sent before the greeting,
+    // and what a copy is welcomed with (who is there, the chat kept, the description).
     Block look;
+    Block presence;
   };
   // peer, a member of group, joins: its greeting and the number of its join. False after
   // a stop. The copies that speak the extension are told of it once it is known what it
@@ -102,7 +104,7 @@ class CRelayHub {
   // peer leaves (no more bursts are meant for it); the others are told.
   void Leave(CRelayTarget* group, const void* peer, Departure how = Departure::kLeft);
   // A watcher (a spectator, say) joins or leaves group as a member does, but takes no part:
-  // it is in nobody's roster and nobody is told.
+  // it is in nobody's roster and nobody is told. It is posted the extension's bursts too.
   bool Watch(CRelayTarget* group, Ticket& ticket);
   void Unwatch(CRelayTarget* group);
   // A watcher or member that fell behind takes the picture as it stands again, and the
@@ -222,6 +224,7 @@ class CRelayHub {
   std::atomic<std::uint64_t> m_nFlushes{0};
   std::atomic<int> m_nOverBound{0};
   std::atomic<std::size_t> m_nMembers{0};  // participants joined and not left (no watchers)
+  std::atomic<std::size_t> m_nWatchers{0};  // counted up under the lock
   std::atomic<std::size_t> m_nBacklogged{0};
 
   // Tells the groups to read again unless reading is still paused.
@@ -230,6 +233,8 @@ class CRelayHub {
   // Under the lock: numbers and posts one burst to every group with members.
   void PostLocked(CRelayTarget::Burst burst, std::vector<CRelayTarget*>& toWake);
   void WakeAll(const std::vector<CRelayTarget*>& groups);
+  // Under the lock: the look and the presence of a watcher's ticket.
+  void FillWatcherLocked(Ticket& ticket);
   // Under the lock: logs what records (numbered seq) send the others, and appends to out
   // (when given) the correction their sender must be sent after them.
   void AppendCorrection(const void* sender, std::uint64_t seq, const std::vector<std::uint8_t>& records,

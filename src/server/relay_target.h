@@ -29,8 +29,6 @@ class CRelayTarget {
     std::int64_t confirmed = 0;
     // ... and the block is a cursor move, which it may miss.
     bool passing = false;
-    // An extension-only block that the spectators' page reads too: the picture's look.
-    bool spectators = false;
   };
   // One burst, the hub's sequence number seq. Called under the hub's lock, in the one
   // order every group sees: must not wait. True when the group has to be woken (Wake,

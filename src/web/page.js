@@ -11,6 +11,11 @@
   const context = canvas.getContext('2d', { alpha: false });
   const status = document.getElementById('status');
   const counts = document.getElementById('counts');
+  const described = document.getElementById('described');
+  const people = document.getElementById('people');
+  const chat = document.getElementById('chat');
+  const cursorLayer = document.getElementById('cursors');
+  const CHAT_LINES = 200;  // the server keeps as many for newcomers
   if (bare) document.body.classList.add('bare');
 
   let font = null;      // { width, height, count, rows: Uint8Array, rowBytes }
@@ -27,6 +32,9 @@
   let socket = null;
   let retryMs = FIRST_RETRY_MS;
   let lost = false;
+  // Who is there, by id: { id, colour, guest, alias, lost, column, row, selection, idle }.
+  const participants = new Map();
+  let presenceDrawn = true;  // the list and cursors show participants as they stand
   // ?scale=2 (or 1, 3, fit) chooses the first scale; the bare picture is always 1x.
   const asked = new URLSearchParams(location.search).get('scale');
   let scale = !bare && ['1', '2', '3', 'fit'].includes(asked) ? asked : '1';
@@ -47,6 +55,13 @@
       spectators: ['{n} spectator', '{n} spectators'],
       scale: 'Scale',
       fit: 'Fit',
+      people: 'Participants',
+      chat: 'Chat',
+      guest: 'guest',
+      guestNamed: '{alias} (guest)',
+      participant: 'participant {n}',
+      away: 'away',
+      byAuthor: '{title} by {author}',
     },
     de: {
       connecting: 'Verbinden\u2026',
@@ -60,6 +75,13 @@
       spectators: ['{n} Zuschauer', '{n} Zuschauer'],
       scale: 'Maßstab',
       fit: 'Einpassen',
+      people: 'Teilnehmer',
+      chat: 'Chat',
+      guest: 'Gast',
+      guestNamed: '{alias} (Gast)',
+      participant: 'Teilnehmer {n}',
+      away: 'weg',
+      byAuthor: '{title} von {author}',
     },
   };
   const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
@@ -75,6 +97,8 @@
   status.textContent = words.connecting;
   document.getElementById('scales').setAttribute('aria-label', words.scale);
   document.querySelector('#scales [data-scale="fit"]').textContent = words.fit;
+  document.getElementById('people-heading').textContent = words.people;
+  document.getElementById('chat-heading').textContent = words.chat;
 
   function say(text, isBad) {
     status.textContent = text;
@@ -89,6 +113,7 @@
     width = w; height = h;
     cells = new Uint16Array(w * h).fill(BLANK_ATTRIBUTE | BLANK_CHARACTER << 8);
     redrawAll();
+    presenceChanged();
   }
 
   function drawCell(x, y) {
@@ -177,6 +202,7 @@
     const serial = ++looks;
     palette = look.palette.map((c) => [1, 3, 5].map((i) => parseInt(c.substr(i, 2), 16)));
     fetching = false;
+    presenceChanged();
     if (look.height > 0) {
       const glyphs = Uint8Array.from(atob(look.glyphs), (c) => c.charCodeAt(0));
       useFont({ width: 8, height: look.height, count: look.count, rowBytes: 1, rows: glyphs });
@@ -276,6 +302,9 @@
     socket.onclose = () => {
       socket = null;
       counts.textContent = '';
+      // The next connection tells who is there afresh.
+      participants.clear();
+      presenceChanged();
       retry();
     };
   }
@@ -292,10 +321,11 @@
     retryMs = Math.min(retryMs * 2, LAST_RETRY_MS);
   }
 
-  // A text message: the picture's look, or the counts.
+  // A text message: the picture's look, the participants' presence, or the counts.
   function takeText(text) {
     let n;
     try { n = JSON.parse(text); } catch (e) { return; }
+    if (n.presence) return takePresence(n.presence, n.whole);
     if (n.look) {
       takeLook(n.look);
       // Records held back for an earlier look's font go on now, unless this one's is on its way.
@@ -303,6 +333,135 @@
       return;
     }
     counts.textContent = count(n.participants, 'participants') + ' \u00b7 ' + count(n.spectators, 'spectators');
+  }
+
+  // --- who is there ----------------------------------------------------------------------
+
+  // Items in the server's order; whole: they are all there is, in place of what was known
+  // (the greeting's, again after the page fell behind and missed some).
+  function takePresence(items, whole) {
+    if (whole) {
+      participants.clear();
+      chat.textContent = '';
+      describe({ title: '', author: '' });
+    }
+    for (const item of items) {
+      if (item.join) {
+        const before = participants.get(item.join.id);
+        participants.set(item.join.id, Object.assign(before || { column: -1, row: -1, selection: [0, 0, 0, 0], idle: false },
+                                                     item.join, { lost: false }));
+      } else if (item.leave !== undefined) {
+        participants.delete(item.leave);
+      } else if (item.lost !== undefined) {
+        const p = participants.get(item.lost);
+        if (p) p.lost = true;
+      } else if (item.cursor) {
+        const p = participants.get(item.cursor.id);
+        if (p) Object.assign(p, item.cursor);
+      } else if (item.chat) {
+        addChatLine(item.chat);
+      } else if (item.description) {
+        describe(item.description);
+      }
+    }
+    presenceChanged();
+  }
+
+  function nameOf(p) {
+    if (p.guest) return p.alias ? words.guestNamed.replace('{alias}', p.alias) : words.guest;
+    return p.alias || words.participant.replace('{n}', p.id);
+  }
+
+  function colourOf(index) {
+    if (!palette) return '#ffffff';
+    const c = palette[index & 15];
+    return 'rgb(' + c[0] + ',' + c[1] + ',' + c[2] + ')';
+  }
+
+  // Black or white, whichever reads on colour.
+  function inkOn(index) {
+    if (!palette) return '#000';
+    const c = palette[index & 15];
+    return (Math.max(...c) + Math.min(...c)) / 2 > 120 ? '#000' : '#fff';
+  }
+
+  function describe(d) {
+    described.textContent = d.title && d.author ? words.byAuthor.replace('{title}', d.title).replace('{author}', d.author)
+                                                : d.title || d.author;
+  }
+
+  function addChatLine(line) {
+    const item = document.createElement('li');
+    const time = document.createElement('span');
+    time.className = 'time';
+    const at = new Date(line.time * 1000);
+    time.textContent = String(at.getHours()).padStart(2, '0') + ':' + String(at.getMinutes()).padStart(2, '0');
+    const alias = document.createElement('span');
+    alias.className = 'alias';
+    alias.textContent = line.alias;
+    item.append(time, alias, document.createTextNode(line.text));
+    chat.append(item);
+    while (chat.childElementCount > CHAT_LINES) chat.firstElementChild.remove();
+    chat.scrollTop = chat.scrollHeight;
+  }
+
+  // Cursor moves come often: the list and the cursors are drawn once a frame at most.
+  function presenceChanged() {
+    if (!presenceDrawn) return;
+    presenceDrawn = false;
+    requestAnimationFrame(drawPresence);
+  }
+
+  function drawPresence() {
+    presenceDrawn = true;
+    const list = [...participants.values()].sort((a, b) => a.id - b.id);
+    people.textContent = '';
+    cursorLayer.textContent = '';
+    for (const p of list) {
+      const item = document.createElement('li');
+      item.dataset.id = p.id;
+      item.classList.toggle('lost', p.lost);
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = colourOf(p.colour);
+      item.append(swatch, document.createTextNode(nameOf(p) + (p.lost ? ' (' + words.away + ')' : '')));
+      people.append(item);
+      if (!p.guest && !p.lost && width > 0 && height > 0) drawCursor(p);
+    }
+  }
+
+  // Placed in cells, as shares of the picture: they follow its scale by themselves.
+  function place(element, left, top, right, bottom) {
+    element.style.left = left / width * 100 + '%';
+    element.style.top = top / height * 100 + '%';
+    element.style.width = (right - left) / width * 100 + '%';
+    element.style.height = (bottom - top) / height * 100 + '%';
+  }
+
+  function drawCursor(p) {
+    const colour = colourOf(p.colour);
+    const [left, top, right, bottom] = p.selection;
+    if (right > left && bottom > top) {
+      const block = document.createElement('div');
+      block.className = 'selection';
+      place(block, left, top, right, bottom);
+      block.style.borderColor = colour;
+      block.style.background = colour.replace('rgb(', 'rgba(').replace(')', ',0.27)');
+      cursorLayer.append(block);
+    }
+    if (p.column < 0 || p.row < 0) return;
+    const cursor = document.createElement('div');
+    cursor.className = 'cursor' + (p.idle ? ' idle' : '');
+    cursor.dataset.id = p.id;
+    place(cursor, p.column, p.row, p.column + 1, p.row + 1);
+    cursor.style.borderColor = colour;
+    const label = document.createElement('span');
+    label.className = 'label';
+    label.textContent = nameOf(p);
+    label.style.background = colour;
+    label.style.color = inkOn(p.colour);
+    cursor.append(label);
+    cursorLayer.append(cursor);
   }
 
   // --- the scale -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "web/spectator_group.h"
 
+#include <QJsonArray>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -12,7 +13,21 @@
 #include "server/greeting.h"
 #include "server/relay_hub.h"
 #include "server/serving_socket.h"
+#include "web/presence_json.h"
 #include "web/web_content.h"
+
+namespace {
+
+// Each whole extension record of block, as the hub encoded them.
+template <class Fn>
+void ForEachExtensionRecord(const CRelayTarget::Block& block, Fn&& fn) {
+  CExtensionReader reader;
+  for (std::size_t at = 0; block && at + kTagBytes <= block->size(); at += kTagBytes)
+    if (reader.Take(static_cast<std::uint32_t>(RecordInt(block->data() + at))) == CExtensionReader::Status::kRecord)
+      fn(reader.Record());
+}
+
+}  // namespace
 
 CSpectatorGroup::CSpectatorGroup(CRelayHub& hub, std::size_t maxInboxBytes)
     : m_hub(hub), m_nMaxInboxBytes(maxInboxBytes) {
@@ -59,8 +74,7 @@ void CSpectatorGroup::Add(QWebSocket* socket) {
   // Nothing a spectator may send needs more than a small frame.
   socket->setMaxAllowedIncomingFrameSize(1024);
   socket->setMaxAllowedIncomingMessageSize(1024);
-  const qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
-  m_spectators.push_back({socket, ticket.seq, bound, false, Clock::now()});
+  m_spectators.push_back({socket, ticket.seq, 0, false, Clock::now()});
   auto refuse = [this, socket] {
     socket->close(QWebSocketProtocol::CloseCodeProtocolError, "spectators only watch");
     Remove(socket);
@@ -82,9 +96,8 @@ void CSpectatorGroup::CloseAll() {
 }
 
 bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
-  // Spectators read the original records and the picture's look, and are never a sender
-  // to reply to.
-  if ((burst.extensionOnly && !burst.spectators) || !burst.block || burst.block->empty()) return false;
+  // Spectators are never a sender to reply to.
+  if (!burst.block || burst.block->empty()) return false;
   Block block = std::move(burst.block);
   const std::uint64_t seq = burst.seq;
   std::lock_guard<std::mutex> lock(m_inboxMutex);
@@ -95,7 +108,7 @@ bool CSpectatorGroup::PostBurst(CRelayTarget::Burst burst) {
     m_bInboxOver = true;
     m_inbox.clear();
   } else {
-    m_inbox.push_back({std::move(block), seq, burst.spectators});
+    m_inbox.push_back({std::move(block), seq, burst.extensionOnly});
   }
   if (m_bWakePending) return false;
   m_bWakePending = true;
@@ -135,29 +148,33 @@ void CSpectatorGroup::TakeInbox() {
 std::vector<CSpectatorGroup::Message> CSpectatorGroup::MessagesAfter(const std::vector<Pending>& bursts,
                                                                      std::uint64_t seq) {
   std::vector<Message> messages;
+  QJsonArray items;  // of the run of extension records not yet in a message
+  auto endItems = [&] {
+    if (items.isEmpty()) return;
+    messages.push_back({CPresenceJson::Message(items), true});
+    items = QJsonArray();
+  };
   for (const Pending& burst : bursts) {
     if (burst.seq <= seq) continue;
-    if (burst.look) {
-      messages.push_back({LookText(burst.block).toUtf8(), true});
+    if (!burst.extension) {
+      endItems();
+      if (messages.empty() || messages.back().text) messages.push_back({QByteArray(), false});
+      messages.back().bytes.append(reinterpret_cast<const char*>(burst.block->data()),
+                                   static_cast<qsizetype>(burst.block->size()));
       continue;
     }
-    if (messages.empty() || messages.back().text) messages.push_back({QByteArray(), false});
-    messages.back().bytes.append(reinterpret_cast<const char*>(burst.block->data()),
-                                 static_cast<qsizetype>(burst.block->size()));
+    ForEachExtensionRecord(burst.block, [&](const CExtensionRecord& record) {
+      if (record.kind == EXT_LOOK) {
+        endItems();
+        if (const std::optional<CPictureLook> look = LookOfRecord(record))
+          messages.push_back({CWebContent::LookJson(*look), true});
+      } else if (const QJsonValue item = CPresenceJson::Item(record); !item.isNull()) {
+        items.append(item);
+      }
+    });
   }
+  endItems();
   return messages;
-}
-
-QString CSpectatorGroup::LookText(const Block& look) {
-  // One EXT_LOOK record, as the hub encoded it.
-  CExtensionReader reader;
-  for (std::size_t at = 0; look && at + kTagBytes <= look->size(); at += kTagBytes) {
-    if (reader.Take(static_cast<std::uint32_t>(RecordInt(look->data() + at))) != CExtensionReader::Status::kRecord)
-      continue;
-    if (const std::optional<CPictureLook> taken = LookOfRecord(reader.Record()))
-      return QString::fromUtf8(CWebContent::LookJson(*taken));
-  }
-  return {};
 }
 
 void CSpectatorGroup::Send(Spectator& spectator, const std::vector<Message>& messages) {
@@ -189,13 +206,24 @@ void CSpectatorGroup::CatchUp(Spectator& spectator) {
   if (!m_hub.Regreet(ticket)) return;
   spectator.behind = false;
   spectator.joinSeq = ticket.seq;
-  spectator.bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
   SendGreeting(spectator, ticket);
 }
 
 void CSpectatorGroup::SendGreeting(Spectator& spectator, const CRelayHub::Ticket& ticket) {
-  // The look first: the page draws the picture's cells with it.
-  if (ticket.look) spectator.socket->sendTextMessage(LookText(ticket.look));
+  // The look first: the page draws the picture's cells with it. The presence then takes
+  // the place of whatever the page knew of it, which a spectator that fell behind may
+  // have missed a part of.
+  std::vector<Message> messages;
+  if (ticket.look) messages = MessagesAfter({{ticket.look, 1, true}}, 0);
+  QJsonArray items;
+  ForEachExtensionRecord(ticket.presence, [&](const CExtensionRecord& record) {
+    if (const QJsonValue item = CPresenceJson::Item(record); !item.isNull()) items.append(item);
+  });
+  messages.push_back({CPresenceJson::Message(items, true), true});
+  qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
+  for (const Message& message : messages) bound += message.bytes.size();
+  spectator.bound = bound;
+  Send(spectator, messages);
   Send(spectator, GreetingBytes(ticket.greeting));
 }
 

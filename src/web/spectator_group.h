@@ -1,10 +1,12 @@
 #pragma once
 // The spectators of a session: the browsers watching over WebSockets, one group of the
 // relay hub on the thread that owns the web server. Each is greeted like a participant
-// (the picture's look first, then its cells) and then handed, in binary messages, every
-// relayed burst numbered after its join, in the server's order, with the picture's look
-// in its place among them whenever it changes. The look and, now and then, how many
-// participants and spectators there are come as text messages (CWebContent's JSON).
+// (the picture's look first, then who is there, the chat kept and the description, then
+// its cells) and then handed, in binary messages, every relayed burst numbered after its
+// join, in the server's order, with the picture's look and the participants' comings,
+// goings, cursors and chat in their places among them. Those, and now and then how many
+// participants and spectators there are, come as text messages (CWebContent's and
+// CPresenceJson's JSON), each encoded once for every spectator it goes to.
 //
 // Spectators only watch: anything one sends is a protocol error that closes it, and the
 // relay never waits for them. A spectator that falls behind (its unsent bytes would pass
@@ -76,22 +78,22 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   struct Pending {
     Block block;
     std::uint64_t seq;
-    bool look;  // an EXT_LOOK, sent as text
+    bool extension;  // records of the wire extension, sent as text
   };
   // The messages of the bursts numbered above seq, in order: binary runs of records, and
-  // the looks as text.
+  // the extension's records as text (a look alone, the others a run at a time).
   struct Message {
     QByteArray bytes;
     bool text;
   };
   static std::vector<Message> MessagesAfter(const std::vector<Pending>& bursts, std::uint64_t seq);
-  static QString LookText(const Block& look);
 
   Spectator* Find(QWebSocket* socket);
   void TakeInbox();
   void Send(Spectator& spectator, const QByteArray& bytes);
   void Send(Spectator& spectator, const std::vector<Message>& messages);
-  // The picture's look and then its cells, as the ticket holds them.
+  // The picture's look, the presence and then its cells, as the ticket holds them; the
+  // spectator's bound counts them all.
   void SendGreeting(Spectator& spectator, const CRelayHub::Ticket& ticket);
   void FallBehind(Spectator& spectator);
   // Greets a spectator that fell behind once its socket has drained enough.

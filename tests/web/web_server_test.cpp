@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -12,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,6 +27,7 @@
 #include "model/picture_look.h"
 #include "model/row_cell_grid.h"
 #include "model/text_palette.h"
+#include "records/extension_record.h"
 #include "records/record_decoder.h"
 #include "support/test_participant.h"
 #include "server/listening_socket.h"
@@ -372,6 +377,83 @@ TEST_F(WebServerTest, ASpectatorIsToldTheLookFirstAndWhereItChanges) {
   CGlyphFont standard(8, 16, 256);
   ASSERT_TRUE(CFontTable::Load(CFontTable::Standard(), standard));
   EXPECT_TRUE(Ask("GET /font/Amiga%20Topaz HTTP/1.1\r\n\r\n").endsWith(CWebContent::FontBytes(standard)));
+}
+
+// Who is there, the chat kept and the description come before the picture, as one
+// message in place of whatever the page knew; then every coming, going, cursor move and
+// chat line in its place among the records, a guest's too once nobody speaks the extension.
+TEST_F(WebServerTest, ASpectatorIsToldThePresenceOnArrivalThenEveryChangeInOrder) {
+  CTestParticipant ann(server->GetPort());
+  ASSERT_TRUE(ann.WaitConnected());
+  Bytes announced;
+  CExtensionRecord{EXT_HELLO, {1, 0}, {"Ann"}}.AppendTo(announced);
+  CExtensionRecord{EXT_DESCRIPTION, {}, {"Harbour", "Ann", "", "", ""}}.AppendTo(announced);
+  CExtensionRecord{EXT_CHAT, {0, 0}, {"", "hello all"}}.AppendTo(announced);
+  ann.Send(announced);
+  // Its own line comes back to it once the server has taken all three.
+  auto annHas = [&](const std::string& text) {
+    return std::search(ann.Received().begin(), ann.Received().end(), text.begin(), text.end()) != ann.Received().end();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return annHas("ll"); }));
+
+  QWebSocket socket;
+  std::vector<QByteArray> messages;  // "T" or "B", then the message; the counts left out
+  QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { messages.push_back("B" + m); });
+  QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& m) {
+    if (!m.startsWith("{\"participants\"")) messages.push_back("T" + m.toUtf8());
+  });
+  socket.open(QUrl("ws://127.0.0.1:" + QString::number(web->GetPort()) + "/session"));
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 3; }));
+  EXPECT_TRUE(messages[0].startsWith("T{\"look\""));
+  EXPECT_TRUE(messages[2].startsWith("B\x01"));  // REC_SIZE
+  auto presence = [&](std::size_t i) {
+    return messages.at(i).startsWith("T") ? QJsonDocument::fromJson(messages.at(i).mid(1)).object() : QJsonObject();
+  };
+  const QJsonObject arrival = presence(1);
+  EXPECT_TRUE(arrival["whole"].toBool());
+  const QJsonArray state = arrival["presence"].toArray();
+  ASSERT_EQ(state.size(), 3) << messages[1].toStdString();
+  const QJsonObject join = state[0]["join"].toObject();
+  EXPECT_EQ(join["alias"], "Ann");
+  EXPECT_EQ(join["guest"], false);
+  const int id = join["id"].toInt();
+  EXPECT_NE(id, 0);
+  EXPECT_EQ(state[1]["chat"]["text"], "hello all");
+  EXPECT_EQ(state[1]["chat"]["alias"], "Ann");
+  EXPECT_EQ(state[2]["description"]["title"], "Harbour");
+  EXPECT_EQ(state[2]["description"]["author"], "Ann");
+
+  Bytes moves;
+  CExtensionRecord{EXT_CURSOR, {0, 2, 1, 0, 0, 2, 1, 0}, {}}.AppendTo(moves);
+  const Bytes change = CellsRecord({1, 1, 2, 2}, {MakeCell(0x4F, 'Q')});
+  moves.insert(moves.end(), change.begin(), change.end());
+  CExtensionRecord{EXT_CHAT, {0, 0}, {"", "bye"}}.AppendTo(moves);
+  moves.push_back(0);  // REC_TERMINATE
+  moves.insert(moves.end(), 3, 0);
+  ann.Send(moves);
+  ann.Socket().disconnectFromHost();
+  auto shown = [&] {
+    std::string all;
+    for (const QByteArray& m : messages) all += m.toStdString().substr(0, 80) + "\n";
+    return all;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 7; })) << shown();
+  const QJsonObject cursor = presence(3)["presence"][0]["cursor"].toObject();
+  EXPECT_EQ(cursor["id"], id);
+  EXPECT_EQ(cursor["column"], 2);
+  EXPECT_EQ(cursor["row"], 1);
+  EXPECT_EQ(cursor["selection"].toArray(), (QJsonArray{0, 0, 2, 1}));
+  EXPECT_EQ(messages[4], "B" + AsBytes(change));
+  EXPECT_EQ(presence(5)["presence"][0]["chat"]["text"], "bye");
+  EXPECT_EQ(presence(6)["presence"], (QJsonArray{QJsonObject{{"leave", id}}}));
+
+  // A peer of the original records, now that nobody speaks the extension: a guest.
+  CTestParticipant guest(server->GetPort());
+  ASSERT_TRUE(guest.WaitConnected());
+  guest.Send(change);
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 9; })) << shown();
+  EXPECT_EQ(presence(7)["presence"][0]["join"]["guest"], true);
+  EXPECT_EQ(messages[8], "B" + AsBytes(change));
 }
 
 }  // namespace
