@@ -4,7 +4,9 @@
 FILE`, pixel for pixel. Then a raw participant sends a record; once the page has drawn
 it, its pixels must be those of the picture the server saved when stopped. Last, an XBin
 picture in the 8 x 8 font with colours of its own is drawn as its export is. The page's
-words are German for a German browser and English for one whose language it lacks.
+words are German for a German browser and English for one whose language it lacks. A
+spectator sees an announced participant in the list, its cursor in its colour, its chat
+line and the picture's title.
 
 The browser is driven over its remote debugging pipe; every wait is bounded, and nothing
 but 127.0.0.1 is spoken to. Skips (exit 77) when Chromium's headless shell is absent.
@@ -23,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 import zlib
 
 COLUMNS, ROWS = 48, 16
@@ -292,6 +295,109 @@ def check_look(quorvel, browser_path, work, env, failures):
         server.wait(timeout=WAIT_S)
 
 
+def extension_record(kind, numbers=b"", texts=()):
+    """A record of the wire extension (its numbers packed, then its texts): its header
+    word, then its payload 3 bytes a word."""
+    payload = numbers
+    for text in texts:
+        data = text.encode()
+        payload += struct.pack("<H", len(data)) + data
+    words = bytes([len(payload) & 0xFF, len(payload) >> 8, kind, 0xE5])
+    for at in range(0, len(payload), 3):
+        words += payload[at:at + 3].ljust(3, b"\0") + b"\xe5"
+    return words
+
+
+def extension_records(stream):
+    """(kind, payload) of each extension record among the words of stream."""
+    records, at = [], 0
+    while at + 4 <= len(stream):
+        word = stream[at:at + 4]
+        at += 4
+        if word[3] != 0xE5:
+            continue
+        size, kind = word[0] | word[1] << 8, word[2]
+        payload = b"".join(stream[at + 4 * i:at + 4 * i + 3] for i in range((size + 2) // 3))[:size]
+        at += 4 * ((size + 2) // 3)
+        records.append((kind, payload))
+    return records
+
+
+def announced(port, alias, greeting, then, until):
+    """A copy that speaks the extension, announced as alias and greeted, then sent then,
+    and the extension's records it has received once one of the kind until has come."""
+    copy = socket.create_connection(("127.0.0.1", port), timeout=WAIT_S)
+    copy.sendall(extension_record(1, struct.pack("<2i", 1, 0), (alias,)) + then)
+    received = b""
+    deadline = time.monotonic() + WAIT_S
+    while time.monotonic() < deadline:
+        records = extension_records(received[greeting:]) if len(received) >= greeting else []
+        if any(kind == until for kind, _ in records):
+            return copy, records
+        chunk = copy.recv(1 << 16)
+        assert chunk, f"the server closed on {alias}: {extension_records(received[greeting:])}"
+        received += chunk
+    raise RuntimeError(f"{alias} was never answered")
+
+
+def check_presence(quorvel, browser_path, work, env, failures):
+    """A spectator page sees who is drawing: an announced participant's alias in the list,
+    its cursor over the picture in its colour, its chat line and the picture's title."""
+    picture = os.path.join(work, "presence.bin")
+    with open(picture, "wb") as f:
+        f.write(bytes([32, 0x07]) * (COLUMNS * ROWS))
+    server = subprocess.Popen([quorvel, "--serve", "0", picture, "--width", str(COLUMNS), "--web", "0",
+                               "--web-bind", "127.0.0.1", "--bind", "127.0.0.1"], stdout=subprocess.PIPE, env=env)
+    browser = ann = bob = None
+    try:
+        deadline = time.monotonic() + WAIT_S
+        port = read_port(server.stdout, "listening on port", deadline)
+        web_port = read_port(server.stdout, "web page on port", deadline)
+        greeting = 12 + 20 + 2 * COLUMNS * ROWS
+        column, row = 5, 3
+        # Ann's own chat line comes back to her once the server has taken it all.
+        chat, description = 6, 9
+        ann, _ = announced(port, "Ann", greeting,
+                           extension_record(description, b"", ("Harbour", "Ann", "", "", "")) +
+                           extension_record(chat, struct.pack("<iq", 0, 0), ("", "hello all")), chat)
+        # Another copy is told Ann's colour, as the page is; the description ends its welcome.
+        bob, told = announced(port, "Bob", greeting, b"", description)
+        joins = [struct.unpack("<3i", payload[:12]) for kind, payload in told if kind == 4]
+        colour = next(c for _, c, _ in joins)
+        with urllib.request.urlopen(f"http://127.0.0.1:{web_port}/palette", timeout=WAIT_S) as answer:
+            wanted = bytes.fromhex(json.load(answer)[colour][1:])
+        width, height = COLUMNS * 8 * 2, ROWS * 16 * 2
+        browser = Browser(browser_path, width, height, os.path.join(work, "profile-presence"))
+        browser.open(f"http://127.0.0.1:{web_port}/", width, height)
+        try:
+            browser.wait_for("document.getElementById('people').textContent.includes('Ann') && "
+                             "document.getElementById('chat').textContent.includes('hello all') && "
+                             "document.getElementById('described').textContent.includes('Harbour')",
+                             "showed Ann, her chat line and the title")
+            ann.sendall(extension_record(3, struct.pack("<8i", 0, column, row, 0, 0, 0, 0, 0)))
+            browser.wait_for("document.querySelector('#cursors .cursor') !== null", "showed Ann's cursor")
+        except RuntimeError as e:
+            shown = browser.evaluate("['people', 'chat', 'described'].map(id => document.getElementById(id)"
+                                     ".textContent).join(' | ')")
+            failures.append(f"{e} (it shows {shown!r})")
+            return
+        # The cursor's frame, in the middle of the cell's left edge.
+        left, top = browser.evaluate(
+            "(r => [r.left, r.top])(document.getElementById('picture').getBoundingClientRect())")
+        x, y = round(left) + column * 8, round(top) + row * 16 + 8
+        shot = browser.screenshot(1, 1, x, y)
+        if shot[2][0] != wanted:
+            failures.append(f"Ann's cursor is drawn in #{shot[2][0].hex()}, not her colour #{wanted.hex()}")
+    finally:
+        for copy in (ann, bob):
+            if copy:
+                copy.close()
+        if browser:
+            browser.close()
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=WAIT_S)
+
+
 def main():
     quorvel = sys.argv[1]
     browser_path = find_browser()
@@ -353,6 +459,7 @@ def main():
         if problem:
             failures.append(f"the changed page is not the server's picture: {problem}")
         check_look(quorvel, browser_path, work, env, failures)
+        check_presence(quorvel, browser_path, work, env, failures)
     finally:
         if browser:
             browser.close()
@@ -365,8 +472,8 @@ def main():
     if failures:
         return 1
     print("browser: the page matches the exported picture before and after a participant's change, "
-          "in a picture's own font and colours, Fit shows it at a whole zoom, and its words follow the browser's "
-          "language")
+          "in a picture's own font and colours, Fit shows it at a whole zoom, its words follow the browser's "
+          "language, and a spectator sees a participant's alias, cursor, chat line and the picture's title")
     return 0
 
 
