@@ -151,14 +151,14 @@ std::vector<CSpectatorGroup::Message> CSpectatorGroup::MessagesAfter(const std::
   QJsonArray items;  // of the run of extension records not yet in a message
   auto endItems = [&] {
     if (items.isEmpty()) return;
-    messages.push_back({CPresenceJson::Message(items), true});
+    messages.push_back({{}, QString::fromUtf8(CPresenceJson::Message(items))});
     items = QJsonArray();
   };
   for (const Pending& burst : bursts) {
     if (burst.seq <= seq) continue;
     if (!burst.extension) {
       endItems();
-      if (messages.empty() || messages.back().text) messages.push_back({QByteArray(), false});
+      if (messages.empty() || messages.back().IsText()) messages.push_back({});
       messages.back().bytes.append(reinterpret_cast<const char*>(burst.block->data()),
                                    static_cast<qsizetype>(burst.block->size()));
       continue;
@@ -167,7 +167,7 @@ std::vector<CSpectatorGroup::Message> CSpectatorGroup::MessagesAfter(const std::
       if (record.kind == EXT_LOOK) {
         endItems();
         if (const std::optional<CPictureLook> look = LookOfRecord(record))
-          messages.push_back({CWebContent::LookJson(*look), true});
+          messages.push_back({{}, QString::fromUtf8(CWebContent::LookJson(*look))});
       } else if (const QJsonValue item = CPresenceJson::Item(record); !item.isNull()) {
         items.append(item);
       }
@@ -180,7 +180,7 @@ std::vector<CSpectatorGroup::Message> CSpectatorGroup::MessagesAfter(const std::
 void CSpectatorGroup::Send(Spectator& spectator, const std::vector<Message>& messages) {
   for (const Message& message : messages) {
     if (spectator.behind) return;
-    if (message.text) spectator.socket->sendTextMessage(QString::fromUtf8(message.bytes));
+    if (message.IsText()) spectator.socket->sendTextMessage(message.text);
     else Send(spectator, message.bytes);
   }
 }
@@ -219,9 +219,9 @@ void CSpectatorGroup::SendGreeting(Spectator& spectator, const CRelayHub::Ticket
   ForEachExtensionRecord(ticket.presence, [&](const CExtensionRecord& record) {
     if (const QJsonValue item = CPresenceJson::Item(record); !item.isNull()) items.append(item);
   });
-  messages.push_back({CPresenceJson::Message(items, true), true});
+  messages.push_back({{}, QString::fromUtf8(CPresenceJson::Message(items, true))});
   qint64 bound = static_cast<qint64>(ticket.greeting->Size()) + kBehindBytes;
-  for (const Message& message : messages) bound += message.bytes.size();
+  for (const Message& message : messages) bound += message.bytes.size() + message.text.size();
   spectator.bound = bound;
   Send(spectator, messages);
   Send(spectator, GreetingBytes(ticket.greeting));

@@ -16,7 +16,9 @@
 // the page would get by reconnecting, without the gap. Only one that takes nothing for
 // as long as a stalled participant is allowed is cut off, alone.
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -82,9 +84,11 @@ class CSpectatorGroup : public QObject, public CRelayTarget {
   };
   // The messages of the bursts numbered above seq, in order: binary runs of records, and
   // the extension's records as text (a look alone, the others a run at a time).
+  // A text message is held as the text its sockets take, shared by every spectator.
   struct Message {
-    QByteArray bytes;
-    bool text;
+    QByteArray bytes;  // a binary message's
+    QString text;      // a text message's (never empty)
+    bool IsText() const { return !text.isEmpty(); }
   };
   static std::vector<Message> MessagesAfter(const std::vector<Pending>& bursts, std::uint64_t seq);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -318,6 +319,14 @@ TEST_F(WebServerTest, SpectatorsTheirThreadCannotKeepUpWithAreSentThePictureAgai
   EXPECT_LT(w.records.size(), static_cast<qsizetype>(flood.size()));
   EXPECT_EQ(small.Spectators(), 1u);
   EXPECT_EQ(w.socket.state(), QAbstractSocket::ConnectedState);
+  // Greeted again, it is told again who is there, in place of what it may have missed:
+  // by now the participant, a guest.
+  std::vector<QString> wholes;
+  std::copy_if(w.texts.begin(), w.texts.end(), std::back_inserter(wholes),
+               [](const QString& t) { return t.contains("\"whole\":true"); });
+  ASSERT_GE(wholes.size(), 2u);
+  EXPECT_FALSE(wholes.front().contains("\"join\""));
+  EXPECT_TRUE(wholes.back().contains("\"guest\":true")) << wholes.back().toStdString();
   // And the relay goes on from that picture.
   const Bytes after = CellsRecord({1, 1, 2, 2}, {MakeCell(0x4F, 'Q')});
   const qsizetype had = w.records.size();
