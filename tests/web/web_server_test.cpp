@@ -441,28 +441,40 @@ TEST_F(WebServerTest, ASpectatorIsToldThePresenceOnArrivalThenEveryChangeInOrder
   moves.insert(moves.end(), 3, 0);
   ann.Send(moves);
   ann.Socket().disconnectFromHost();
+  // What came after the greeting, a record run or a presence item at a time: runs of
+  // the extension's records may share a message.
+  auto events = [&] {
+    std::vector<QByteArray> out;
+    for (std::size_t i = 3; i < messages.size(); ++i) {
+      if (messages[i].startsWith("B")) out.push_back(messages[i]);
+      else
+        for (const QJsonValue item : presence(i)["presence"].toArray())
+          out.push_back("T" + QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return out;
+  };
+  auto item = [](const QJsonObject& object) { return "T" + QJsonDocument(object).toJson(QJsonDocument::Compact); };
   auto shown = [&] {
     std::string all;
-    for (const QByteArray& m : messages) all += m.toStdString().substr(0, 80) + "\n";
+    for (const QByteArray& m : messages) all += m.toStdString().substr(0, 100) + "\n";
     return all;
   };
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 7; })) << shown();
-  const QJsonObject cursor = presence(3)["presence"][0]["cursor"].toObject();
-  EXPECT_EQ(cursor["id"], id);
-  EXPECT_EQ(cursor["column"], 2);
-  EXPECT_EQ(cursor["row"], 1);
-  EXPECT_EQ(cursor["selection"].toArray(), (QJsonArray{0, 0, 2, 1}));
-  EXPECT_EQ(messages[4], "B" + AsBytes(change));
-  EXPECT_EQ(presence(5)["presence"][0]["chat"]["text"], "bye");
-  EXPECT_EQ(presence(6)["presence"], (QJsonArray{QJsonObject{{"leave", id}}}));
+  ASSERT_TRUE(PumpUntil([&] { return events().size() >= 4; })) << shown();
+  std::vector<QByteArray> seen = events();
+  EXPECT_EQ(seen[0], item({{"cursor", QJsonObject{{"id", id}, {"column", 2}, {"row", 1},
+                                                  {"selection", QJsonArray{0, 0, 2, 1}}, {"idle", false}}}}));
+  EXPECT_EQ(seen[1], "B" + AsBytes(change));
+  EXPECT_TRUE(seen[2].contains("\"text\":\"bye\"")) << seen[2].toStdString();
+  EXPECT_EQ(seen[3], item({{"leave", id}}));
 
   // A peer of the original records, now that nobody speaks the extension: a guest.
   CTestParticipant guest(server->GetPort());
   ASSERT_TRUE(guest.WaitConnected());
   guest.Send(change);
-  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 9; })) << shown();
-  EXPECT_EQ(presence(7)["presence"][0]["join"]["guest"], true);
-  EXPECT_EQ(messages[8], "B" + AsBytes(change));
+  ASSERT_TRUE(PumpUntil([&] { return events().size() >= 6; })) << shown();
+  seen = events();
+  EXPECT_TRUE(seen[4].contains("\"guest\":true")) << seen[4].toStdString();
+  EXPECT_EQ(seen[5], "B" + AsBytes(change));
 }
 
 }  // namespace
