@@ -126,9 +126,10 @@ struct Source {
   Places places;
 };
 
-bool ReadSource(const std::string& spec, int height, Source& source) {
-  const std::size_t eq = spec.find('=');
-  source.path = spec.substr(0, eq);
+// argument: FONT, or FONT=MAP to take the code of each glyph from a map.
+bool ReadSource(const std::string& argument, int height, Source& source) {
+  const std::size_t eq = argument.find('=');
+  source.path = argument.substr(0, eq);
   const std::string& path = source.path;
   Bytes data;
   if (!ReadAll(path, data)) return false;
@@ -141,7 +142,7 @@ bool ReadSource(const std::string& spec, int height, Source& source) {
   if (data.size() < 4 + glyphBytes)
     return Fail(path + " is truncated: fewer than " + std::to_string(glyphs) + " glyphs follow the header");
   source.glyphs.assign(data.begin() + 4, data.begin() + 4 + static_cast<std::ptrdiff_t>(glyphBytes));
-  if (eq != std::string::npos) return ReadMap(spec.substr(eq + 1), glyphs, source.places);
+  if (eq != std::string::npos) return ReadMap(argument.substr(eq + 1), glyphs, source.places);
   if (data[2] & kModeHasTable) return ReadTable(data, 4 + glyphBytes, glyphs, path, source.places);
   if (glyphs != kCodes) return Fail(path + " has 512 glyphs and no Unicode table or map to tell which is which");
   for (int code = 0; code < kCodes; ++code) Place(source.places, Cp437ToUnicode(code), code, 0);

@@ -93,16 +93,14 @@ unsigned CFile::Read(void* buffer, unsigned count) {
     if (n == 0) break;
     done += static_cast<unsigned>(n);
   }
-  Report();
+  Report(true);
   return done;
 }
 
-void CFile::Report() const {
+void CFile::Report(bool reading) const {
   if (m_pProgress == nullptr) return;
   // What is being written has no length yet that says how far it has come.
-  const bool reading = (::fcntl(m_fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
-  const std::uint64_t at = GetPosition();
-  if (!m_pProgress->Continue(at, reading ? GetLength() : 0))
+  if (!m_pProgress->Continue(GetPosition(), reading ? GetLength() : 0))
     throw CFileException(CFileException::cancelled, 0, m_strFileName);
 }
 
@@ -120,7 +118,7 @@ void CFile::Write(const void* buffer, unsigned count) {
     if (n == 0) ThrowErrno(ENOSPC);
     done += static_cast<unsigned>(n);
   }
-  Report();
+  Report(false);
 }
 
 std::uint64_t CFile::GetPosition() const {

@@ -62,6 +62,7 @@ class CFile {
   std::string m_strFileName;
 
  private:
-  void Report() const;
+  // After a read (the file's length is the total) or a write (no total yet).
+  void Report(bool reading) const;
   CProgress* m_pProgress = nullptr;
 };

@@ -114,7 +114,7 @@ std::string CPresenceFollower::WelcomeNote() const {
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i)
     text += (i == 0 ? "" : i + 1 == parts.size() ? TranslateText("CPresenceFollower", " and ") : ", ") + parts[i];
-  const bool one = parts.size() == 1 && unnamed == 0 && m_nWelcomeGuests <= 1;
+  const bool one = parts.size() == 1 && m_nWelcomeGuests <= 1;
   return FillIn(
       one ? TranslateText("CPresenceFollower", "%1 is here") : TranslateText("CPresenceFollower", "%1 are here"),
       {text});
